@@ -1,0 +1,5 @@
+# The lower layer of lib/Tarvix: strings, paths, conversions, streams, files and the clipboard.
+# No windows or dialogs here; the containers, the database and the file finder build on it.
+# One source per class; list each new source of this layer here.
+set(TARVIX_TEXT_SOURCES
+)

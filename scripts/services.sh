@@ -1,0 +1,121 @@
+# Starts and stops what the tests and the program need: Xvfb, a persistent wineserver and a private
+# PostgreSQL cluster on loopback. Sourced by test.sh and run.sh; every start registers its stop in
+# stop_services, which the callers run from an EXIT trap.
+# shellcheck shell=bash
+
+XVFB_PID=""
+PG_DATA=""
+PG_STARTED=""
+WINESERVER_STARTED=""
+PG_BIN="$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1)"
+
+stop_services() {
+  if [ -n "$WINESERVER_STARTED" ]; then wineserver -k >/dev/null 2>&1 || true; fi
+  if [ -n "$PG_STARTED" ]; then
+    su postgres -s /bin/sh -c "'$PG_BIN/pg_ctl' -D '$PG_DATA' -m fast -w stop" >/dev/null 2>&1 || true
+  fi
+  if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; fi
+  XVFB_PID=""; PG_STARTED=""; WINESERVER_STARTED=""
+}
+
+free_display() {
+  local n
+  for n in $(seq 91 199); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { echo "$n"; return 0; }
+  done
+  return 1
+}
+
+start_xvfb() {
+  local n
+  n=$(free_display) || die "no free X display between :91 and :199 (stale /tmp/.X*-lock files?)"
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$LOGDIR/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 1 100); do
+    [ -e "/tmp/.X11-unix/X$n" ] && break
+    kill -0 "$XVFB_PID" 2>/dev/null || die "Xvfb :$n did not start (log: $LOGDIR/xvfb.log)"
+    sleep 0.1
+  done
+  [ -e "/tmp/.X11-unix/X$n" ] || die "Xvfb :$n did not open its socket within 10 s (log: $LOGDIR/xvfb.log)"
+  export DISPLAY=":$n"
+}
+
+start_wineserver() {
+  wineserver -p || die "wineserver would not start for $WINEPREFIX"
+  WINESERVER_STARTED=1
+  # The first program in a prefix starts Wine's own services, which would inherit its output pipes
+  # and hold them open: start them now, with their output going nowhere.
+  wine cmd /c exit </dev/null >/dev/null 2>&1 || die "wine cannot run programs in $WINEPREFIX"
+}
+
+port_in_use() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+
+free_port() {
+  local p
+  for p in $(seq 55432 55532); do
+    port_in_use "$p" || { echo "$p"; return 0; }
+  done
+  return 1
+}
+
+# A cluster of our own in the build folder, owned by the postgres user, listening on 127.0.0.1 only.
+start_postgres() {
+  [ -n "$PG_BIN" ] || die "PostgreSQL is not installed (run scripts/setup.sh)"
+  id postgres >/dev/null 2>&1 || die "the postgres user is missing (reinstall the postgresql package)"
+  PG_DATA="$BUILD_DIR/pg/data"
+  local sock="$BUILD_DIR/pg/socket"
+  mkdir -p "$BUILD_DIR/pg" "$sock"
+  chown postgres "$BUILD_DIR/pg" "$sock"
+  if [ ! -f "$PG_DATA/PG_VERSION" ]; then
+    rm -rf "$PG_DATA"
+    su postgres -s /bin/sh -c "'$PG_BIN/initdb' -D '$PG_DATA' -U postgres -A trust -E UTF8 --locale=C.UTF-8" \
+      >"$LOGDIR/initdb.log" 2>&1 || die "initdb failed (log: $LOGDIR/initdb.log)"
+  fi
+  PG_PORT=$(free_port) || die "no free port between 55432 and 55532 for PostgreSQL"
+  su postgres -s /bin/sh -c "'$PG_BIN/pg_ctl' -D '$PG_DATA' -l '$BUILD_DIR/pg/postgres.log' -w -t 30 \
+      -o \"-p $PG_PORT -k $sock -c listen_addresses=127.0.0.1\" start" >/dev/null 2>&1 ||
+    die "PostgreSQL would not start on 127.0.0.1:$PG_PORT (log: $BUILD_DIR/pg/postgres.log)"
+  PG_STARTED=1
+  local psql=("$PG_BIN/psql" -h "$sock" -p "$PG_PORT" -U postgres -v ON_ERROR_STOP=1 -q)
+  su postgres -s /bin/sh -c "$(printf '%q ' "${psql[@]}") -d postgres" >"$LOGDIR/psql.log" 2>&1 <<SQL ||
+DO \$\$ BEGIN
+  IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = '$PG_TEST_USER') THEN
+    CREATE ROLE $PG_TEST_USER LOGIN;
+  END IF;
+  ALTER ROLE $PG_TEST_USER PASSWORD '$PG_TEST_PASSWORD';
+END \$\$;
+SELECT 'CREATE DATABASE $PG_TEST_DB OWNER $PG_TEST_USER ENCODING ''UTF8'''
+  WHERE NOT EXISTS (SELECT FROM pg_database WHERE datname = '$PG_TEST_DB') \gexec
+SQL
+    die "could not create the test role and database (log: $LOGDIR/psql.log)"
+  # Password logins over TCP for the drivers; the local socket stays trusted for this script.
+  if ! grep -q '^host all all 127.0.0.1/32 md5' "$PG_DATA/pg_hba.conf"; then
+    sed -i 's|^host\s\+all\s\+all\s\+127.0.0.1/32\s\+trust|host all all 127.0.0.1/32 md5|' "$PG_DATA/pg_hba.conf"
+    su postgres -s /bin/sh -c "'$PG_BIN/pg_ctl' -D '$PG_DATA' reload" >/dev/null 2>&1
+  fi
+}
+
+# Everything a test needs: the display, Wine, PostgreSQL with its test role, the test DSNs and a
+# scratch folder, all exported to the programs started afterwards.
+start_test_services() {
+  trap stop_services EXIT
+  trap 'exit 130' INT TERM
+
+  PG_TEST_USER=orvid_test
+  PG_TEST_DB=orvid_test
+  PG_TEST_PASSWORD="t$(head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n')"
+  start_xvfb
+  start_wineserver
+  start_postgres
+
+  # Scratch space the tests may fill; the SQLite driver runs natively, so it needs Unix paths.
+  export ORVID_TEST_TMP_UNIX="$BUILD_DIR/test-tmp"
+  rm -rf "$ORVID_TEST_TMP_UNIX"; mkdir -p "$ORVID_TEST_TMP_UNIX"
+  export ORVID_TEST_PG="DRIVER={PostgreSQL Unicode};SERVER=127.0.0.1;PORT=$PG_PORT;DATABASE=$PG_TEST_DB;UID=$PG_TEST_USER;PWD=$PG_TEST_PASSWORD;"
+  export ORVID_TEST_PG_PASSWORD="$PG_TEST_PASSWORD"
+  export ORVID_TEST_PG_PORT="$PG_PORT"
+  export ODBCINI="$BUILD_DIR/odbc.ini"
+  printf '%s\n' "[OrvidTestSQLite]" "Driver=SQLite3" "Database=$ORVID_TEST_TMP_UNIX/dsn.db" "" \
+    "[OrvidTestPG]" "Driver=PostgreSQL Unicode" "Servername=127.0.0.1" "Port=$PG_PORT" \
+    "Database=$PG_TEST_DB" "Username=$PG_TEST_USER" "Password=$PG_TEST_PASSWORD" >"$ODBCINI"
+}
