@@ -1,0 +1,1 @@
+SELECT id, name, city, joined, vip FROM customers ORDER BY name
