@@ -1,0 +1,119 @@
+#pragma once
+// One cell of a row: typed getters and setters, comparison and conversion to text.
+
+#include <Core/Types.hpp>
+#include <Hadrix/ColumnTypes.hpp>
+#include <Hadrix/Value.hpp>
+#include <Tarvix/String.hpp>
+
+class CRow;
+class CRowSet;
+class CColumn;
+class CTable;
+
+class CField
+{
+public:
+	CRow& Row() const					{ return m_oRow; }
+	CColumn& Column() const				{ return m_oColumn; }
+	int ColumnIndex() const				{ return m_nColumn; }
+
+	bool IsNull() const					{ return m_bNull; }
+	bool Modified() const				{ return m_bModified; }
+
+	// Typed getters: the field is not null and the column's storage type is the one named (the
+	// pointer getters check the column type).
+	int GetInt() const;
+	int64_t GetInt64() const;
+	double GetDouble() const;
+	tchar GetChar() const;
+	const tchar* GetString() const;
+	bool GetBool() const;
+	time_t GetTimeT() const;
+	const MDTIMESTAMP* GetTimeStamp() const;
+	void* GetPtr() const;
+	CRow* GetRowPtr() const;
+	CRowSet* GetRowSetPtr() const;
+
+	//! The value: null when the field is null; a timestamp yields its time_t (MDST_TIME_T).
+	CValue GetValue() const;
+
+	// Typed setters. Once the row is in a table, read-only and indexed fields are fixed, the
+	// table's field-change hook runs before a change, and an effective change of a non-transient
+	// column marks the field, the row and the table modified. Setting the value already held
+	// does nothing.
+	void SetNull();
+	void SetInt(int nValue);
+	void SetInt64(int64_t nValue);
+	void SetDouble(double dValue);
+	void SetChar(tchar cValue);
+	void SetString(const tchar* pszValue);
+	void SetBool(bool bValue);
+	void SetTimeT(time_t tValue);
+	void SetTimeStamp(const MDTIMESTAMP& oValue);
+	void SetPtr(void* pValue);
+	void SetRowPtr(CRow* pValue);
+	void SetRowSetPtr(CRowSet* pValue);
+
+	//! Copies another field of the same storage type, null included (not timestamps or pointers).
+	void SetField(const CField& oField);
+
+	//! Copies a value from a bound buffer and clears the null mark: no checks, hooks or marking.
+	//! A fixed string is cut to the column's length; a variable string takes the whole text.
+	void SetRaw(const void* pSource);
+	//! Copies the value out (a variable string with its terminator; else AllocSize() bytes).
+	void GetRaw(void* pDest) const;
+
+	//! Negative, zero or positive; nulls first. Requires the same storage type.
+	int Compare(const CField& oField) const;
+	int Compare(const CValue& oValue) const;
+
+	//! Equality by value; two nulls are equal. Requires the same storage type (a timestamp field
+	//! compares with a time_t value through its time_t).
+	bool Equals(const CValue& oValue) const;
+	//! Equality by value with another field of the same storage type (timestamps by all seven
+	//! members, pointers by address); two nulls are equal.
+	bool Equals(const CField& oField) const;
+
+	//! The display text; null gives "". Without a format the column type's default is used.
+	CString Format(const tchar* pszFormat = nullptr) const;
+	//! The diagnostic text used by the dumps; null gives "(null)".
+	CString DumpText() const;
+
+	//! The default display format of a column type.
+	static const tchar* DefaultFormat(COLTYPE eColType);
+
+	//! A timestamp as a local time_t, by mktime() with the fraction dropped. A date that has no
+	//! time_t (before 1970, or beyond the run-time library's range) gives -1.
+	static time_t TimeStampToTimeT(const MDTIMESTAMP& oTimeStamp);
+	//! As above; false (and tValue untouched) when the date has no time_t.
+	static bool TimeStampToTimeT(const MDTIMESTAMP& oTimeStamp, time_t& tValue);
+	//! A time_t as a timestamp through local time, fraction 0; false (record zeroed) when the
+	//! time_t has no local-time representation.
+	static bool TimeTToTimeStamp(time_t tValue, MDTIMESTAMP& oTimeStamp);
+
+private:
+	friend class CRow;
+	friend class CTable;
+
+	CField(CRow& oRow, CColumn& oColumn, int nColumn, bool bNull, void* pValue);
+	~CField() = default;
+	CField(const CField&) = delete;
+	CField& operator=(const CField&) = delete;
+
+	bool InTable() const;
+	void CheckChange() const;
+	void Changing(const CValue& oNewValue);
+	void MarkModified();
+	void StoreString(const tchar* pszValue, size_t nLength);
+	void FreeVarStr();
+	int CompareValue(STGTYPE eType, const void* pOther, bool bOtherNull) const;
+
+	CRow&		m_oRow;			//!< Row the field belongs to.
+	CColumn&	m_oColumn;		//!< Its column.
+	int			m_nColumn;		//!< Position of the column in the table.
+	bool		m_bModified;	//!< Changed while the row is in a table.
+	bool		m_bNull;		//!< The value is null.
+	void*		m_pValue;		//!< The slot in the row's value block; a variable string's own
+								//!< block; a pointer column's pointer value.
+};

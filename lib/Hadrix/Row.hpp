@@ -1,0 +1,75 @@
+#pragma once
+// One row of an in-memory table: a block of fields with a status.
+
+#include <Core/Types.hpp>
+#include <Hadrix/Field.hpp>
+
+class CTable;
+
+namespace Tarvix
+{
+class IInputStream;
+class IOutputStream;
+}
+
+class CRow
+{
+public:
+	//! Status bits; a row that is not in a table has status 0.
+	enum
+	{
+		CLEAN		= 1,	//!< In the table, unchanged since load or reset.
+		INSERTED	= 2,	//!< Added as new.
+		UPDATED		= 4,	//!< A field changed while in the table.
+	};
+
+	//! A row for the table's current columns; every field starts null when bNull is true.
+	//! The fields and the value block live in one zeroed allocation.
+	CRow(CTable& oTable, bool bNull);
+
+	//! Releases the variable-string blocks, then the allocation.
+	virtual ~CRow();
+
+	CField& operator[](int nColumn);
+	const CField& operator[](int nColumn) const;
+
+	CTable& Table() const				{ return m_oTable; }
+	int ColumnCount() const				{ return m_nColumns; }
+
+	int Status() const					{ return m_nStatus; }
+	bool InTable() const				{ return m_nStatus != 0; }
+	bool Inserted() const				{ return (m_nStatus & INSERTED) != 0; }
+	bool Updated() const				{ return (m_nStatus & UPDATED) != 0; }
+
+	//! Sets the status bits (used by the table).
+	void SetStatus(int nStatus)			{ m_nStatus = nStatus; }
+	//! A field changed while the row is in a table: no longer clean, updated.
+	void MarkUpdated()					{ m_nStatus = (m_nStatus & ~CLEAN) | UPDATED; }
+	//! Clears every field's modified mark.
+	void ClearModified();
+
+	//! Reads the row in the table stream format: a null mark per field, the value block, then the
+	//! text of each variable-string column. Damaged data raises CStreamException (the caller
+	//! discards the row).
+	void Read(Tarvix::IInputStream& rStream);
+	//! Writes the row in the table stream format.
+	void Write(Tarvix::IOutputStream& rStream) const;
+
+	//! The row's value block (the values of all columns in column order).
+	unsigned char* ValueBlock() const	{ return m_pBlock; }
+	//! The size of the value block in bytes.
+	int ValueBlockSize() const			{ return m_nBlockSize; }
+
+private:
+	CRow(const CRow&) = delete;
+	CRow& operator=(const CRow&) = delete;
+
+	void ReadText(Tarvix::IInputStream& rStream, CField& oField);
+
+	CTable&			m_oTable;		//!< The table the row was created for.
+	CField*			m_pFields;		//!< The allocation: m_nColumns fields, then the value block.
+	int				m_nColumns;		//!< Number of fields.
+	int				m_nStatus;		//!< Status bits.
+	unsigned char*	m_pBlock;		//!< The value block inside the allocation.
+	int				m_nBlockSize;	//!< Its size in bytes.
+};
