@@ -49,8 +49,14 @@ void DebugWrite(const tchar* pszFormat, ...);
 
 // The process-wide leak-report flag, off by default. When it is on at process exit, the debugger
 // output receives "Leak reporting enabled.\n" followed by the count of blocks still allocated.
+// There is no debug heap here, so the blocks cannot be listed one by one: diagnostic builds count
+// the blocks allocated with the C++ operator new (malloc and system allocations are not counted).
 void EnableLeakReporting(bool bEnable);
 bool IsLeakReportingEnabled();
+
+// Diagnostic builds: the number of blocks allocated with operator new and not yet freed (0 in
+// release builds).
+long AllocatedBlockCount();
 
 } // namespace Core
 
