@@ -4,11 +4,12 @@
 #include <cstring>
 #include <cwchar>
 
-// The mapping is the one of the classic locale's character-type facet, written out: a byte widens
-// to the character with the same code (0 to 255), a character from 0 to 255 narrows to the byte
-// with the same value, every wider character to '?'. It is written out because libstdc++'s
-// facet on this run time asks the C library (btowc/wctob) and so follows setlocale(): after the
-// programs' setlocale(LC_ALL, "") it would narrow through the ANSI code page instead.
+// The mapping is the one of the classic locale's character-type facet as the C++ standard library
+// defines it, written out: a byte widens to the character with the same code (0 to 255), a
+// character from 0 to 255 narrows to the byte with the same value, every wider character to '?'.
+// It is written out because libstdc++'s facet on this run time goes through the C library
+// (btowc/wctob) and so through the ANSI code page: it widens the byte 0x80 to the euro sign,
+// narrows U+0080 to '?' and U+20AC to 0x80, and best-fits U+0100 to 'A', whatever the locale.
 
 namespace Core
 {

@@ -32,6 +32,7 @@ volatile long g_bLeakReportRegistered = 0;
 // before leak reporting was switched on and destroyed after the exit report count as still
 // allocated.
 volatile long g_nLiveBlocks = 0;
+volatile long g_nAllocations = 0;
 
 int DefaultReport(int nType, const char* pszMessage)
 {
@@ -199,6 +200,11 @@ long AllocatedBlockCount()
 	return g_nLiveBlocks;
 }
 
+long AllocationCount()
+{
+	return g_nAllocations;
+}
+
 } // namespace Core
 
 #ifdef _DEBUG
@@ -224,6 +230,7 @@ void* CountedNew(size_t nSize)
 	}
 
 	InterlockedIncrement(&Core::g_nLiveBlocks);
+	InterlockedIncrement(&Core::g_nAllocations);
 	return pBlock;
 }
 

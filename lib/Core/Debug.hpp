@@ -57,6 +57,8 @@ bool IsLeakReportingEnabled();
 // Diagnostic builds: the number of blocks allocated with operator new and not yet freed (0 in
 // release builds).
 long AllocatedBlockCount();
+// Diagnostic builds: the number of blocks ever allocated with operator new (0 in release builds).
+long AllocationCount();
 
 } // namespace Core
 

@@ -141,6 +141,9 @@ tstring FmtEx(const tchar* pszFormat, va_list args)
 {
 	ASSERT(pszFormat != nullptr);
 
+	if (pszFormat == nullptr)
+		return tstring();
+
 	va_list argsCount;
 	va_copy(argsCount, args);
 	int nLength = _vscwprintf(pszFormat, argsCount);
