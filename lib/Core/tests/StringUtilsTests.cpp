@@ -1,5 +1,6 @@
 #include <Core/StringUtils.hpp>
 #include <Core/Exception.hpp>
+#include <Core/Debug.hpp>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,24 @@ TEST(FmtTest, FmtExFormatsCallersArgumentList)
 {
 	EXPECT_EQ(L"1,two,three", CallFmtEx(L"%d,%s,%hs", 1, L"two", "three"));
 }
+
+#ifdef _DEBUG
+TEST(FmtTest, MeasuresOnceAndAllocatesOnce)
+{
+	const tstring strArg(1000, L'x');
+
+	long nBefore = Core::AllocationCount();
+	tstring str = Fmt(L"%s-%d-%hs", strArg.c_str(), 12345, "narrow");
+	EXPECT_EQ(nBefore + 1, Core::AllocationCount());
+	EXPECT_EQ(1000u + 13u, str.size());
+
+	// format<> prints on the stack; only the returned string (longer than the small-string buffer)
+	// is allocated.
+	nBefore = Core::AllocationCount();
+	tstring strNumber = Core::format(ULLONG_MAX);
+	EXPECT_EQ(nBefore + 1, Core::AllocationCount());
+}
+#endif
 
 // ---- format<> ------------------------------------------------------------------------------
 
