@@ -47,10 +47,11 @@ void DebugTrace(const tchar* pszFormat, ...);
 // Formats the text and writes it to the debugger output (OutputDebugStringW). Diagnostic builds only.
 void DebugWrite(const tchar* pszFormat, ...);
 
-// The process-wide leak-report flag, off by default. When it is on at process exit, the debugger
-// output receives "Leak reporting enabled.\n" followed by the count of blocks still allocated.
-// There is no debug heap here, so the blocks cannot be listed one by one: diagnostic builds count
-// the blocks allocated with the C++ operator new (malloc and system allocations are not counted).
+// The process-wide leak-report flag, off by default. When it is on at process exit, a diagnostic
+// build writes "Leak reporting enabled.\n" to the debugger output, followed by the number of
+// blocks still allocated. There is no debug heap here, so the blocks cannot be listed one by one
+// (no size, contents or place of allocation): what is counted is the blocks allocated with the C++
+// operator new; malloc() and system allocations are not counted.
 void EnableLeakReporting(bool bEnable);
 bool IsLeakReportingEnabled();
 

@@ -12,8 +12,6 @@ namespace Core
 class Exception : public std::exception
 {
 public:
-	// Empty message; for derived classes that compose their message after construction.
-	Exception();
 	explicit Exception(const tstring& strMessage);
 	// Copies the message only; the copy converts its own narrow text on its first what().
 	Exception(const Exception& oSource);
@@ -29,6 +27,9 @@ public:
 	virtual const tchar* Message() const noexcept;
 
 protected:
+	// Empty message; for derived classes that compose their message after construction.
+	Exception();
+
 	tstring m_strMessage;
 
 private:
