@@ -18,9 +18,9 @@ enum COLTYPE
 	MDCT_VARSTR		= 5,	//!< String of at most Length characters, in its own heap block.
 	MDCT_BOOL		= 6,	//!< Boolean.
 	MDCT_IDENTITY	= 7,	//!< 32-bit integer key handed out by the table; at most one per table.
-	MDCT_DATETIME	= 8,	//!< Date and time as a time_t (local time).
-	MDCT_DATE		= 9,	//!< Date held as a time_t.
-	MDCT_TIME		= 10,	//!< Time of day held as a time_t.
+	MDCT_DATETIME	= 8,	//!< Date and time as an MDTIME (seconds since 1970, local time).
+	MDCT_DATE		= 9,	//!< Date held as an MDTIME.
+	MDCT_TIME		= 10,	//!< Time of day held as an MDTIME.
 	MDCT_TIMESTAMP	= 11,	//!< An ODBC timestamp record.
 	MDCT_VOIDPTR	= 12,	//!< Untyped pointer, held in the field itself.
 	MDCT_ROWPTR		= 13,	//!< Pointer to a CRow.
@@ -40,10 +40,15 @@ enum STGTYPE
 	MDST_CHAR		= 4,
 	MDST_STRING		= 5,
 	MDST_BOOL		= 6,
-	MDST_TIME_T		= 7,
+	MDST_TIME_T		= 7,	//!< An MDTIME.
 	MDST_TIMESTAMP	= 8,
 	MDST_POINTER	= 9,
 };
+
+//! The time_t of the time_t column types: 64 bits wide whatever the width of the run-time
+//! library's time_t (32 bits for 32-bit msvcrt builds), so that dates after 2038 survive. It is
+//! converted with _mktime64() and _localtime64().
+typedef __time64_t MDTIME;
 
 //! The timestamp record: year (signed), month, day, hour, minute, second and fraction (ns).
 typedef TIMESTAMP_STRUCT MDTIMESTAMP;

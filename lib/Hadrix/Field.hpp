@@ -29,13 +29,13 @@ public:
 	tchar GetChar() const;
 	const tchar* GetString() const;
 	bool GetBool() const;
-	time_t GetTimeT() const;
+	MDTIME GetTimeT() const;
 	const MDTIMESTAMP* GetTimeStamp() const;
 	void* GetPtr() const;
 	CRow* GetRowPtr() const;
 	CRowSet* GetRowSetPtr() const;
 
-	//! The value: null when the field is null; a timestamp yields its time_t (MDST_TIME_T).
+	//! The value: null when the field is null; a timestamp yields its MDTIME (MDST_TIME_T).
 	CValue GetValue() const;
 
 	// Typed setters. Once the row is in a table, read-only and indexed fields are fixed, the
@@ -49,7 +49,7 @@ public:
 	void SetChar(tchar cValue);
 	void SetString(const tchar* pszValue);
 	void SetBool(bool bValue);
-	void SetTimeT(time_t tValue);
+	void SetTimeT(MDTIME tValue);
 	void SetTimeStamp(const MDTIMESTAMP& oValue);
 	void SetPtr(void* pValue);
 	void SetRowPtr(CRow* pValue);
@@ -63,13 +63,15 @@ public:
 	void SetRaw(const void* pSource);
 	//! Copies the value out (a variable string with its terminator; else AllocSize() bytes).
 	void GetRaw(void* pDest) const;
+	//! Marks the field null with no checks, hooks or marking (a loader's NULL; defined by the ODBC layer).
+	void SetRawNull();
 
 	//! Negative, zero or positive; nulls first. Requires the same storage type.
 	int Compare(const CField& oField) const;
 	int Compare(const CValue& oValue) const;
 
 	//! Equality by value; two nulls are equal. Requires the same storage type (a timestamp field
-	//! compares with a time_t value through its time_t).
+	//! compares with an MDTIME value through its MDTIME).
 	bool Equals(const CValue& oValue) const;
 	//! Equality by value with another field of the same storage type (timestamps by all seven
 	//! members, pointers by address); two nulls are equal.
@@ -83,14 +85,14 @@ public:
 	//! The default display format of a column type.
 	static const tchar* DefaultFormat(COLTYPE eColType);
 
-	//! A timestamp as a local time_t, by mktime() with the fraction dropped. A date that has no
-	//! time_t (before 1970, or beyond the run-time library's range) gives -1.
-	static time_t TimeStampToTimeT(const MDTIMESTAMP& oTimeStamp);
-	//! As above; false (and tValue untouched) when the date has no time_t.
-	static bool TimeStampToTimeT(const MDTIMESTAMP& oTimeStamp, time_t& tValue);
-	//! A time_t as a timestamp through local time, fraction 0; false (record zeroed) when the
-	//! time_t has no local-time representation.
-	static bool TimeTToTimeStamp(time_t tValue, MDTIMESTAMP& oTimeStamp);
+	//! A timestamp as a local MDTIME, by _mktime64() with the fraction dropped. A date that has no
+	//! MDTIME (before 1970, or beyond the run-time library's range) gives -1.
+	static MDTIME TimeStampToTimeT(const MDTIMESTAMP& oTimeStamp);
+	//! As above; false (and tValue untouched) when the date has no MDTIME.
+	static bool TimeStampToTimeT(const MDTIMESTAMP& oTimeStamp, MDTIME& tValue);
+	//! An MDTIME as a timestamp through local time, fraction 0; false (record zeroed) when the
+	//! MDTIME has no local-time representation.
+	static bool TimeTToTimeStamp(MDTIME tValue, MDTIMESTAMP& oTimeStamp);
 
 private:
 	friend class CRow;

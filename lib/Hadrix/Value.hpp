@@ -17,11 +17,11 @@ public:
 	explicit CValue(const tchar* pszValue);
 	explicit CValue(bool bValue);
 	explicit CValue(void* pValue);
-	//! A 64-bit value of type MDST_INT64 or MDST_TIME_T (time_t and int64_t are the same type here).
+	//! A 64-bit value of type MDST_INT64 or MDST_TIME_T (MDTIME and int64_t are the same type).
 	CValue(int64_t nValue, STGTYPE eType);
 
-	//! A time_t value (MDST_TIME_T).
-	static CValue TimeT(time_t tValue);
+	//! An MDTIME value (MDST_TIME_T).
+	static CValue TimeT(MDTIME tValue);
 
 	CValue(const CValue& oValue);
 	CValue& operator=(const CValue& oValue);
@@ -37,7 +37,7 @@ public:
 	tchar GetChar() const;
 	const tchar* GetString() const;
 	bool GetBool() const;
-	time_t GetTimeT() const;
+	MDTIME GetTimeT() const;
 	void* GetPtr() const;
 
 	//! Same type and value (strings compared exactly); two nulls are equal.
@@ -57,7 +57,7 @@ private:
 		tchar			m_cChar;
 		const tchar*	m_pszString;
 		bool			m_bBool;
-		time_t			m_tTime;
+		MDTIME			m_tTime;
 		void*			m_pPtr;
 	};
 
