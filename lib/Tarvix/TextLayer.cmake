@@ -2,4 +2,13 @@
 # No windows or dialogs here; the containers, the database and the file finder build on it.
 # One source per class; list each new source of this layer here.
 set(TARVIX_TEXT_SOURCES
+  String.cpp
+  StrArray.cpp
+  Path.cpp
+  StrCvt.cpp
+  StrCvtException.cpp
+  StrTok.cpp
+  VerInfoReader.cpp
+  Win32Exception.cpp
+  RegistryException.cpp
 )
