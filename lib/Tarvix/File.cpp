@@ -429,6 +429,15 @@ size_t CFile::ReadTextFile(const tchar* pszPath, tstring& strText, bool& bUnicod
     return strText.length();
 }
 
+tstring CFile::ReadTextFile(const tchar* pszPath, bool& bUnicode)
+{
+    tstring strText;
+
+    ReadTextFile(pszPath, strText, bUnicode);
+
+    return strText;
+}
+
 size_t CFile::ReadTextFile(const tchar* pszPath, CString& strText, bool& bUnicode)
 {
     tstring strWide;

@@ -60,6 +60,7 @@ public:
     // Returns the text's length.
     static size_t ReadTextFile(const tchar* pszPath, CString& strText, bool& bUnicode);
     static size_t ReadTextFile(const tchar* pszPath, tstring& strText, bool& bUnicode);
+    static tstring ReadTextFile(const tchar* pszPath, bool& bUnicode);
     // Replaces the file with the text: FF FE and UTF-16 LE, or single bytes without a mark.
     static void WriteTextFile(const tchar* pszPath, const CString& strText, bool bUnicode);
     static void WriteTextFile(const tchar* pszPath, const tstring& strText, bool bUnicode);

@@ -105,7 +105,7 @@ int64_t CMemStream::Seek(int64_t lOffset, unsigned nFrom)
     ASSERT(m_nMode != 0);
     ASSERT((nFrom == FILE_BEGIN) || (nFrom == FILE_CURRENT) || (nFrom == FILE_END));
 
-    int64_t lPos;
+    int64_t lPos = 0;
 
     switch (nFrom)
     {

@@ -11,4 +11,12 @@ set(TARVIX_TEXT_SOURCES
   VerInfoReader.cpp
   Win32Exception.cpp
   RegistryException.cpp
+  Stream.cpp
+  StreamException.cpp
+  File.cpp
+  FileException.cpp
+  Buffer.cpp
+  MemStream.cpp
+  MemStreamException.cpp
+  Clipboard.cpp
 )

@@ -202,6 +202,7 @@ TEST(ClipboardFormatTest, StandardFormatNamesBothWays)
     EXPECT_FALSE(CClipboard::IsStdFormat(0xC000));
 }
 
+#ifdef _DEBUG
 namespace
 {
 
@@ -216,7 +217,6 @@ bool CaptureReport(int nType, char* pszMessage, int* pnReturnValue)
 
 } // namespace
 
-#ifdef _DEBUG
 TEST(ClipboardFormatTest, AStandardNumberOutsideTheTableIsUnknownAndAsserts)
 {
     s_strReport.clear();

@@ -227,6 +227,11 @@ struct TextCase
     bool        m_bUnicode;
 };
 
+void PrintTo(const TextCase& oCase, std::ostream* pStream)
+{
+    *pStream << oCase.m_pszName;
+}
+
 class TextFileTest : public StreamTesting::ScratchTest, public ::testing::WithParamInterface<TextCase>
 {
 };
@@ -241,6 +246,10 @@ TEST_P(TextFileTest, ReadsTheTextAfterTheMark)
     bool    bUnicode = !oCase.m_bUnicode;
     EXPECT_EQ(oCase.m_strText.length(), CFile::ReadTextFile(strPath.c_str(), strText, bUnicode));
     EXPECT_EQ(oCase.m_strText, strText);
+    EXPECT_EQ(oCase.m_bUnicode, bUnicode);
+
+    bUnicode = !oCase.m_bUnicode;
+    EXPECT_EQ(oCase.m_strText, CFile::ReadTextFile(strPath.c_str(), bUnicode));
     EXPECT_EQ(oCase.m_bUnicode, bUnicode);
 
     CString str(L"previous");

@@ -52,6 +52,11 @@ struct LineCase
     std::vector<tstring> m_vLines;
 };
 
+void PrintTo(const LineCase& oCase, std::ostream* pStream)
+{
+    *pStream << oCase.m_pszName;
+}
+
 // Every case is read as single bytes and as UTF-16, from memory and from a file.
 class ReadLineTest : public StreamTesting::ScratchTest, public ::testing::WithParamInterface<LineCase>
 {
