@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The print test: the test case PrinterDCPrintJob.PrintsTwoPagesOfLines of TarvixTests prints two
+# pages of numbered lines through CPrinterDC to the default printer and writes the lines it printed,
+# page by page, to expected.txt; this script then checks the PDF that the printer wrote: pdfinfo's
+# page count must be 2 and pdftotext's lines of each page must be the expected ones.
+# Needs the test services (display, wineserver) and the test printer:
+#   BUILD_DIR=/work/main/build-x scripts/with-services.sh tests/print/with-printer.sh tests/print/check-print.sh
+# The diagnostic TarvixTests must be built (ORVID_TARGET=TarvixTests scripts/build.sh).
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+BUILD_DIR="${BUILD_DIR:-$here/build}"
+: "${ORVID_TEST_PRINT_DIR:?run this inside tests/print/with-printer.sh}"
+: "${ORVID_TEST_PRINTER:?run this inside tests/print/with-printer.sh}"
+
+say() { printf '[check-print] %s\n' "$*" >&2; }
+fail() { say "FAILED: $*"; echo "0 passed, 1 failed"; exit 1; }
+
+exe="$BUILD_DIR/diag/lib/Tarvix/TarvixTests.exe"
+[ -f "$exe" ] || exe="$(find "$BUILD_DIR/diag" -name TarvixTests.exe -print -quit)"
+[ -n "$exe" ] && [ -f "$exe" ] || fail "TarvixTests.exe is not built in $BUILD_DIR/diag"
+
+"$BUILD_DIR/diag/wine-run.sh" "$exe" --gtest_filter='PrinterDCPrintJob.PrintsTwoPagesOfLines' \
+  || fail "the print test case failed"
+expected="$ORVID_TEST_PRINT_DIR/expected.txt"
+[ -f "$expected" ] || fail "the print test case wrote no $expected (skipped?)"
+
+# The job leaves the queue, then cups-pdf finishes its file.
+pdf=""
+for _ in $(seq 1 200); do
+  if [ -z "$(lpstat -o "$ORVID_TEST_PRINTER" 2>/dev/null)" ]; then
+    pdf="$(find "$ORVID_TEST_PRINT_DIR" -name '*.pdf' -print -quit)"
+    [ -n "$pdf" ] && pdfinfo "$pdf" >/dev/null 2>&1 && break
+  fi
+  sleep 0.1
+done
+[ -n "$pdf" ] || fail "no PDF arrived in $ORVID_TEST_PRINT_DIR"
+say "output: $pdf"
+
+pages="$(pdfinfo "$pdf" | sed -n 's/^Pages:[[:space:]]*//p')"
+[ "$pages" = 2 ] || fail "the PDF has '$pages' pages, expected 2"
+
+pdftotext -layout "$pdf" "$ORVID_TEST_PRINT_DIR/actual.txt"
+python3 - "$expected" "$ORVID_TEST_PRINT_DIR/actual.txt" <<'PY' || fail "the printed lines differ"
+import sys
+
+def pages(path, encoding):
+    with open(path, encoding=encoding) as f:
+        text = f.read()
+    result = [[l.strip() for l in page.splitlines() if l.strip()] for page in text.split("\f")]
+    while result and not result[-1]:
+        result.pop()
+    return result
+
+expected = pages(sys.argv[1], "utf-8")
+actual = pages(sys.argv[2], "utf-8")
+if expected != actual:
+    for n in range(max(len(expected), len(actual))):
+        e = expected[n] if n < len(expected) else []
+        a = actual[n] if n < len(actual) else []
+        if e != a:
+            print(f"page {n + 1}: expected {len(e)} lines, got {len(a)}", file=sys.stderr)
+            for i in range(max(len(e), len(a))):
+                el = e[i] if i < len(e) else "<none>"
+                al = a[i] if i < len(a) else "<none>"
+                if el != al:
+                    print(f"  line {i + 1}: expected {el!r}, got {al!r}", file=sys.stderr)
+                    break
+    sys.exit(1)
+print(f"[check-print] {len(expected)} pages, {sum(len(p) for p in expected)} lines as expected", file=sys.stderr)
+PY
+echo "1 passed, 0 failed"
