@@ -152,6 +152,31 @@ TEST_F(FileTest, WrittenBytesReadBackWithSizeSeekAndEndOfFile)
     EXPECT_TRUE(oFile.IsEOF());
 }
 
+TEST_F(FileTest, AClosedFileRaisesWithTheSystemReason)
+{
+    const tstring strPath = PathOf(L"closed.bin");
+    WriteBytes(strPath, Bytes{ 1 });
+
+    CFile oFile;
+    oFile.Open(strPath.c_str(), GENERIC_READ);
+    oFile.Close();
+
+    const tstring strReason = static_cast<const tchar*>(CStrCvt::FormatError(ERROR_INVALID_HANDLE));
+    char c = 0;
+
+    StreamTesting::AssertCounter oAsserts;
+    EXPECT_EQ(L"An error occured reading from:\n\n" + strPath + L"\n\n" + strReason,
+              MessageOf([&] { oFile.Read(&c, 1); }));
+    EXPECT_EQ(L"An error occured writing to:\n\n" + strPath + L"\n\n" + strReason,
+              MessageOf([&] { oFile.Write(&c, 1); }));
+    EXPECT_EQ(L"An error occured seeking in:\n\n" + strPath + L"\n\n" + strReason,
+              MessageOf([&] { oFile.Seek(0, FILE_BEGIN); }));
+#ifdef _DEBUG
+    EXPECT_LE(3, oAsserts.Reports());
+#endif
+    EXPECT_FALSE(strReason.empty());
+}
+
 TEST_F(FileTest, EmptyFileIsAtItsEndRightAfterOpening)
 {
     const tstring strPath = PathOf(L"empty.txt");

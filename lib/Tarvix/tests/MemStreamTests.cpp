@@ -2,6 +2,7 @@
 
 #include <Tarvix/Buffer.hpp>
 #include <Tarvix/MemStreamException.hpp>
+#include "StreamTestUtils.hpp"
 
 #include <gtest/gtest.h>
 #include <cstring>
@@ -172,4 +173,20 @@ TEST(MemStreamTest, AStreamCanBeReopenedOverTheSameBuffer)
     oStream.Close();
     EXPECT_EQ(0u, oBuffer.Size());
     EXPECT_EQ(nullptr, oBuffer.Buffer());
+}
+
+TEST(MemStreamTest, AClosedStreamRaisesInsteadOfTouchingMemory)
+{
+    CBuffer    oBuffer("abc", 3);
+    CMemStream oStream(oBuffer);
+    char       aData[2];
+
+    StreamTesting::AssertCounter oAsserts;
+    EXPECT_EQ(L"An error occured reading from a memory stream", MessageOf([&] { oStream.Read(aData, 2); }));
+    EXPECT_EQ(L"An error occured writing to a memory stream", MessageOf([&] { oStream.Write("xy", 2); }));
+    EXPECT_EQ(L"An error occured seeking to a memory stream position", MessageOf([&] { oStream.Seek(0, FILE_BEGIN); }));
+#ifdef _DEBUG
+    EXPECT_EQ(3, oAsserts.Reports());
+#endif
+    EXPECT_EQ(CBuffer("abc", 3), oBuffer);
 }

@@ -2,6 +2,7 @@
 // Helpers for the stream, file and clipboard tests: a scratch folder of the test's own, file bytes,
 // and a lock that keeps parallel test processes off the clipboard at the same time.
 
+#include <Core/Debug.hpp>
 #include <Core/Types.hpp>
 #include <gtest/gtest.h>
 #include <string>
@@ -124,6 +125,32 @@ public:
 
 private:
     HANDLE m_hMutex;
+};
+
+// Counts the assertion reports made while it exists (diagnostic builds) and keeps them quiet, for
+// tests that check that a misuse is survived, not only reported.
+class AssertCounter
+{
+public:
+    AssertCounter() : m_pfnOld(Core::SetReportHook(&Hook)) { Count() = 0; }
+    ~AssertCounter() { Core::SetReportHook(m_pfnOld); }
+    AssertCounter(const AssertCounter&) = delete;
+    AssertCounter& operator=(const AssertCounter&) = delete;
+
+    int Reports() const { return Count(); }
+
+private:
+    static int& Count() { static int s_nCount = 0; return s_nCount; }
+
+    static bool Hook(int nType, char* /*pszMessage*/, int* pnReturnValue)
+    {
+        if (nType == Core::REPORT_ASSERT)
+            ++Count();
+        *pnReturnValue = 0;
+        return true;
+    }
+
+    Core::ReportHook m_pfnOld;
 };
 
 } // namespace StreamTesting
