@@ -1,0 +1,1008 @@
+#include <Hadrix/Field.hpp>
+#include <Hadrix/Row.hpp>
+#include <Hadrix/Column.hpp>
+#include <Hadrix/Table.hpp>
+#include <Core/Debug.hpp>
+#include <Core/StringUtils.hpp>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <cwctype>
+#include <new>
+
+namespace
+{
+
+//! The block a variable string points at until it is first set: never written or freed.
+tchar s_szEmptyVarStr[1] = { L'\0' };
+
+//! A broken-down date and time, taken from the stored fields (never from an invalid tm).
+struct DateFields
+{
+	int	m_nYear;	//!< Full year, may be negative.
+	int	m_nMonth;	//!< 1 to 12 for a valid date.
+	int	m_nDay;		//!< 1 to 31.
+	int	m_nHour;	//!< 0 to 23.
+	int	m_nMinute;
+	int	m_nSecond;
+};
+
+const tchar* const s_apszDays[] =
+	{ L"Sunday", L"Monday", L"Tuesday", L"Wednesday", L"Thursday", L"Friday", L"Saturday" };
+const tchar* const s_apszMonths[] =
+	{ L"January", L"February", L"March", L"April", L"May", L"June", L"July", L"August",
+	  L"September", L"October", L"November", L"December" };
+
+bool IsLeapYear(int nYear)
+{
+	return ((nYear % 4) == 0) && (((nYear % 100) != 0) || ((nYear % 400) == 0));
+}
+
+//! Days since 1970-01-01 in the proleptic Gregorian calendar.
+int64_t DaysFromCivil(int64_t nYear, int nMonth, int nDay)
+{
+	nYear -= (nMonth <= 2) ? 1 : 0;
+	const int64_t nEra = ((nYear >= 0) ? nYear : nYear - 399) / 400;
+	const int64_t nYoe = nYear - nEra * 400;
+	const int64_t nDoy = (153 * (nMonth + ((nMonth > 2) ? -3 : 9)) + 2) / 5 + nDay - 1;
+	const int64_t nDoe = nYoe * 365 + nYoe / 4 - nYoe / 100 + nDoy;
+
+	return nEra * 146097 + nDoe - 719468;
+}
+
+bool ValidDate(const DateFields& oDate)
+{
+	return (oDate.m_nMonth >= 1) && (oDate.m_nMonth <= 12) && (oDate.m_nDay >= 1)
+		&& (oDate.m_nDay <= 31);
+}
+
+//! 0 = Sunday; -1 when the month or day is out of range.
+int WeekDay(const DateFields& oDate)
+{
+	if (!ValidDate(oDate))
+		return -1;
+
+	const int64_t nDays = DaysFromCivil(oDate.m_nYear, oDate.m_nMonth, oDate.m_nDay);
+
+	// 1970-01-01 was a Thursday.
+	return static_cast<int>((((nDays + 4) % 7) + 7) % 7);
+}
+
+//! 0-based day of the year; -1 when the month or day is out of range.
+int YearDay(const DateFields& oDate)
+{
+	if (!ValidDate(oDate))
+		return -1;
+
+	static const int s_anStart[] = { 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334 };
+
+	int nDay = s_anStart[oDate.m_nMonth - 1] + oDate.m_nDay - 1;
+
+	if ((oDate.m_nMonth > 2) && IsLeapYear(oDate.m_nYear))
+		++nDay;
+
+	return nDay;
+}
+
+void AppendNumber(tstring& str, int nValue, int nDigits, bool bNoPad)
+{
+	if (bNoPad)
+		str += Core::Fmt(L"%d", nValue);
+	else
+		str += Core::Fmt(L"%0*d", nDigits, nValue);
+}
+
+void AppendName(tstring& str, const tchar* const* apszNames, int nCount, int nIndex, bool bAbbrev)
+{
+	if ((nIndex < 0) || (nIndex >= nCount))
+	{
+		str += L"?";
+		return;
+	}
+
+	const tchar* pszName = apszNames[nIndex];
+
+	str.append(pszName, bAbbrev ? 3 : wcslen(pszName));
+}
+
+void FormatDate(tstring& str, const tchar* pszFormat, const DateFields& oDate);
+
+//! One conversion (cSpec, with the '#' flag when bAlt) of the date.
+void FormatField(tstring& str, tchar cSpec, bool bAlt, const DateFields& oDate)
+{
+	const int nHour12 = ((oDate.m_nHour % 12) == 0) ? 12 : (oDate.m_nHour % 12);
+
+	switch (cSpec)
+	{
+		case L'a':	AppendName(str, s_apszDays, 7, WeekDay(oDate), true);					break;
+		case L'A':	AppendName(str, s_apszDays, 7, WeekDay(oDate), false);					break;
+		case L'b':	AppendName(str, s_apszMonths, 12, oDate.m_nMonth - 1, true);			break;
+		case L'B':	AppendName(str, s_apszMonths, 12, oDate.m_nMonth - 1, false);			break;
+		case L'c':	FormatDate(str, bAlt ? L"%A, %B %#d, %Y, %H:%M:%S" : L"%m/%d/%y %H:%M:%S", oDate); break;
+		case L'd':	AppendNumber(str, oDate.m_nDay, 2, bAlt);								break;
+		case L'H':	AppendNumber(str, oDate.m_nHour, 2, bAlt);								break;
+		case L'I':	AppendNumber(str, nHour12, 2, bAlt);									break;
+		case L'j':	AppendNumber(str, YearDay(oDate) + 1, 3, bAlt);							break;
+		case L'm':	AppendNumber(str, oDate.m_nMonth, 2, bAlt);								break;
+		case L'M':	AppendNumber(str, oDate.m_nMinute, 2, bAlt);							break;
+		case L'p':	str += (oDate.m_nHour < 12) ? L"AM" : L"PM";							break;
+		case L'S':	AppendNumber(str, oDate.m_nSecond, 2, bAlt);							break;
+		case L'U':
+		{
+			const int nYDay = YearDay(oDate), nWDay = WeekDay(oDate);
+			AppendNumber(str, (nYDay < 0) ? 0 : (nYDay + 7 - nWDay) / 7, 2, bAlt);
+			break;
+		}
+		case L'W':
+		{
+			const int nYDay = YearDay(oDate), nWDay = WeekDay(oDate);
+			AppendNumber(str, (nYDay < 0) ? 0 : (nYDay + 7 - ((nWDay + 6) % 7)) / 7, 2, bAlt);
+			break;
+		}
+		case L'w':	AppendNumber(str, (WeekDay(oDate) < 0) ? 0 : WeekDay(oDate), 1, bAlt);	break;
+		case L'x':	FormatDate(str, bAlt ? L"%A, %B %#d, %Y" : L"%m/%d/%y", oDate);			break;
+		case L'X':	FormatDate(str, L"%H:%M:%S", oDate);									break;
+		case L'y':	AppendNumber(str, ((oDate.m_nYear % 100) + 100) % 100, 2, bAlt);		break;
+		case L'Y':	str += Core::Fmt(L"%d", oDate.m_nYear);									break;
+		case L'z':
+		case L'Z':																			break;
+		case L'%':	str += L'%';															break;
+		default:
+			// Not a conversion this formatter knows: kept as written.
+			str += L'%';
+			if (bAlt)
+				str += L'#';
+			str += cSpec;
+			break;
+	}
+}
+
+//! The wide strftime() conversions of the run-time library's "C" locale, over stored fields.
+void FormatDate(tstring& str, const tchar* pszFormat, const DateFields& oDate)
+{
+	for (const tchar* psz = pszFormat; *psz != L'\0'; ++psz)
+	{
+		if (*psz != L'%')
+		{
+			str += *psz;
+			continue;
+		}
+
+		bool bAlt = false;
+
+		if (psz[1] == L'#')
+		{
+			bAlt = true;
+			++psz;
+		}
+
+		if (psz[1] == L'\0')
+		{
+			// A lone '%' at the end is kept.
+			str += L'%';
+			if (bAlt)
+				str += L'#';
+			break;
+		}
+
+		++psz;
+		FormatField(str, *psz, bAlt, oDate);
+	}
+}
+
+bool LocalFields(MDTIME tValue, DateFields& oDate)
+{
+	const struct tm* pTM = _localtime64(&tValue);
+
+	if (pTM == nullptr)
+		return false;
+
+	oDate.m_nYear = pTM->tm_year + 1900;
+	oDate.m_nMonth = pTM->tm_mon + 1;
+	oDate.m_nDay = pTM->tm_mday;
+	oDate.m_nHour = pTM->tm_hour;
+	oDate.m_nMinute = pTM->tm_min;
+	oDate.m_nSecond = pTM->tm_sec;
+
+	return true;
+}
+
+DateFields StampFields(const MDTIMESTAMP& oStamp)
+{
+	DateFields oDate;
+
+	oDate.m_nYear = oStamp.year;
+	oDate.m_nMonth = oStamp.month;
+	oDate.m_nDay = oStamp.day;
+	oDate.m_nHour = oStamp.hour;
+	oDate.m_nMinute = oStamp.minute;
+	oDate.m_nSecond = oStamp.second;
+
+	return oDate;
+}
+
+bool SameStamp(const MDTIMESTAMP& oLhs, const MDTIMESTAMP& oRhs)
+{
+	return (oLhs.year == oRhs.year) && (oLhs.month == oRhs.month) && (oLhs.day == oRhs.day)
+		&& (oLhs.hour == oRhs.hour) && (oLhs.minute == oRhs.minute)
+		&& (oLhs.second == oRhs.second) && (oLhs.fraction == oRhs.fraction);
+}
+
+template<typename T>
+int Order(T lhs, T rhs)
+{
+	return (lhs < rhs) ? -1 : ((rhs < lhs) ? 1 : 0);
+}
+
+int CompareText(const tchar* pszLhs, const tchar* pszRhs, bool bCaseSensitive)
+{
+	return bCaseSensitive ? wcscmp(pszLhs, pszRhs) : _wcsicoll(pszLhs, pszRhs);
+}
+
+CString ToCString(const tstring& str)
+{
+	return CString(str.c_str());
+}
+
+} // namespace
+
+////////////////////////////////////////////////////////////////////////////////
+// Construction and state.
+
+CField::CField(CRow& oRow, CColumn& oColumn, int nColumn, bool bNull, void* pValue)
+	: m_oRow(oRow)
+	, m_oColumn(oColumn)
+	, m_nColumn(nColumn)
+	, m_bModified(false)
+	, m_bNull(bNull)
+	, m_pValue(pValue)
+{
+	if (oColumn.ColType() == MDCT_VARSTR)
+		m_pValue = s_szEmptyVarStr;
+}
+
+bool CField::InTable() const
+{
+	return m_oRow.InTable();
+}
+
+void CField::CheckChange() const
+{
+	ASSERT(!(InTable() && m_oColumn.ReadOnly()));
+	ASSERT(!(InTable() && (m_oColumn.Index() != nullptr)));
+}
+
+void CField::Changing(const CValue& oNewValue)
+{
+	if (InTable())
+		m_oRow.Table().OnFieldChanging(m_oRow, m_nColumn, oNewValue, true);
+}
+
+void CField::MarkModified()
+{
+	if (InTable() && !m_oColumn.Transient())
+	{
+		m_bModified = true;
+		m_oRow.MarkUpdated();
+		m_oRow.Table().OnFieldModified();
+	}
+}
+
+void CField::StoreString(const tchar* pszValue, size_t nLength)
+{
+	if (m_oColumn.ColType() == MDCT_VARSTR)
+	{
+		void* pOld = (m_pValue == s_szEmptyVarStr) ? nullptr : m_pValue;
+		void* pNew = realloc(pOld, (nLength + 1) * sizeof(tchar));
+
+		if (pNew == nullptr)
+			throw std::bad_alloc();
+
+		m_pValue = pNew;
+	}
+	else
+	{
+		ASSERT(m_oColumn.ColType() == MDCT_FXDSTR);
+		ASSERT(nLength <= static_cast<size_t>(m_oColumn.Length()));
+	}
+
+	tchar* pszDest = static_cast<tchar*>(m_pValue);
+
+	wmemmove(pszDest, pszValue, nLength);
+	pszDest[nLength] = L'\0';
+}
+
+void CField::FreeVarStr()
+{
+	if ((m_oColumn.ColType() == MDCT_VARSTR) && (m_pValue != s_szEmptyVarStr))
+	{
+		free(m_pValue);
+		m_pValue = s_szEmptyVarStr;
+	}
+}
+
+////////////////////////////////////////////////////////////////////////////////
+// Getters.
+
+int CField::GetInt() const
+{
+	ASSERT(!m_bNull && (m_oColumn.StgType() == MDST_INT));
+
+	return *static_cast<const int*>(m_pValue);
+}
+
+int64_t CField::GetInt64() const
+{
+	ASSERT(!m_bNull && (m_oColumn.StgType() == MDST_INT64));
+
+	return *static_cast<const int64_t*>(m_pValue);
+}
+
+double CField::GetDouble() const
+{
+	ASSERT(!m_bNull && (m_oColumn.StgType() == MDST_DOUBLE));
+
+	return *static_cast<const double*>(m_pValue);
+}
+
+tchar CField::GetChar() const
+{
+	ASSERT(!m_bNull && (m_oColumn.StgType() == MDST_CHAR));
+
+	return *static_cast<const tchar*>(m_pValue);
+}
+
+const tchar* CField::GetString() const
+{
+	ASSERT(!m_bNull && (m_oColumn.StgType() == MDST_STRING));
+
+	return static_cast<const tchar*>(m_pValue);
+}
+
+bool CField::GetBool() const
+{
+	ASSERT(!m_bNull && (m_oColumn.StgType() == MDST_BOOL));
+
+	return *static_cast<const unsigned char*>(m_pValue) != 0;
+}
+
+MDTIME CField::GetTimeT() const
+{
+	ASSERT(!m_bNull && (m_oColumn.StgType() == MDST_TIME_T));
+
+	return *static_cast<const MDTIME*>(m_pValue);
+}
+
+const MDTIMESTAMP* CField::GetTimeStamp() const
+{
+	ASSERT(!m_bNull && (m_oColumn.StgType() == MDST_TIMESTAMP));
+
+	return static_cast<const MDTIMESTAMP*>(m_pValue);
+}
+
+void* CField::GetPtr() const
+{
+	ASSERT(!m_bNull && (m_oColumn.ColType() == MDCT_VOIDPTR));
+
+	return m_pValue;
+}
+
+CRow* CField::GetRowPtr() const
+{
+	ASSERT(!m_bNull && (m_oColumn.ColType() == MDCT_ROWPTR));
+
+	return static_cast<CRow*>(m_pValue);
+}
+
+CRowSet* CField::GetRowSetPtr() const
+{
+	ASSERT(!m_bNull && (m_oColumn.ColType() == MDCT_ROWSETPTR));
+
+	return static_cast<CRowSet*>(m_pValue);
+}
+
+CValue CField::GetValue() const
+{
+	if (m_bNull)
+		return CValue();
+
+	switch (m_oColumn.StgType())
+	{
+		case MDST_INT:			return CValue(GetInt());
+		case MDST_INT64:		return CValue(GetInt64());
+		case MDST_DOUBLE:		return CValue(GetDouble());
+		case MDST_CHAR:			return CValue(GetChar());
+		case MDST_STRING:		return CValue(GetString());
+		case MDST_BOOL:			return CValue(GetBool());
+		case MDST_TIME_T:		return CValue::TimeT(GetTimeT());
+		case MDST_TIMESTAMP:	return CValue::TimeT(TimeStampToTimeT(*GetTimeStamp()));
+		case MDST_POINTER:		return CValue(m_pValue);
+		case MDST_NULL:			break;
+	}
+
+	return CValue();
+}
+
+////////////////////////////////////////////////////////////////////////////////
+// Setters.
+
+void CField::SetNull()
+{
+	ASSERT(m_oColumn.Nullable());
+	CheckChange();
+
+	if (m_bNull)
+		return;
+
+	m_bNull = true;
+	MarkModified();
+}
+
+void CField::SetInt(int nValue)
+{
+	ASSERT(m_oColumn.StgType() == MDST_INT);
+	CheckChange();
+	ASSERT(!m_oColumn.ForeignKey()
+		|| (m_oColumn.FKTable()->SelectRow(m_oColumn.FKColumn(), CValue(nValue)) != nullptr));
+
+	int* pValue = static_cast<int*>(m_pValue);
+
+	if (!m_bNull && (*pValue == nValue))
+		return;
+
+	Changing(CValue(nValue));
+	*pValue = nValue;
+	m_bNull = false;
+	MarkModified();
+}
+
+void CField::SetInt64(int64_t nValue)
+{
+	ASSERT(m_oColumn.StgType() == MDST_INT64);
+	CheckChange();
+	ASSERT(!m_oColumn.ForeignKey()
+		|| (m_oColumn.FKTable()->SelectRow(m_oColumn.FKColumn(), CValue(nValue)) != nullptr));
+
+	int64_t* pValue = static_cast<int64_t*>(m_pValue);
+
+	if (!m_bNull && (*pValue == nValue))
+		return;
+
+	Changing(CValue(nValue));
+	*pValue = nValue;
+	m_bNull = false;
+	MarkModified();
+}
+
+void CField::SetDouble(double dValue)
+{
+	ASSERT(m_oColumn.StgType() == MDST_DOUBLE);
+	CheckChange();
+
+	double* pValue = static_cast<double*>(m_pValue);
+
+	if (!m_bNull && (*pValue == dValue))
+		return;
+
+	Changing(CValue(dValue));
+	*pValue = dValue;
+	m_bNull = false;
+	MarkModified();
+}
+
+void CField::SetChar(tchar cValue)
+{
+	ASSERT(m_oColumn.StgType() == MDST_CHAR);
+	CheckChange();
+
+	tchar* pValue = static_cast<tchar*>(m_pValue);
+
+	if (!m_bNull && (*pValue == cValue))
+		return;
+
+	Changing(CValue(cValue));
+	*pValue = cValue;
+	m_bNull = false;
+	MarkModified();
+}
+
+void CField::SetString(const tchar* pszValue)
+{
+	ASSERT(m_oColumn.StgType() == MDST_STRING);
+	ASSERT(pszValue != nullptr);
+	CheckChange();
+
+	if (pszValue == nullptr)
+		pszValue = L"";
+
+	size_t nLength = wcslen(pszValue);
+
+	ASSERT(nLength <= static_cast<size_t>(m_oColumn.Length()));
+
+	// Never store more than the column holds (the fixed slot has no room for it).
+	if (nLength > static_cast<size_t>(m_oColumn.Length()))
+		nLength = static_cast<size_t>(m_oColumn.Length());
+
+	const tchar* pszStored = static_cast<const tchar*>(m_pValue);
+
+	if (!m_bNull && (wcsncmp(pszStored, pszValue, nLength) == 0) && (pszStored[nLength] == L'\0'))
+		return;
+
+	Changing(CValue::Borrowed(pszValue));
+	StoreString(pszValue, nLength);
+	m_bNull = false;
+	MarkModified();
+}
+
+void CField::SetBool(bool bValue)
+{
+	ASSERT(m_oColumn.StgType() == MDST_BOOL);
+	CheckChange();
+
+	unsigned char* pValue = static_cast<unsigned char*>(m_pValue);
+
+	if (!m_bNull && ((*pValue != 0) == bValue))
+		return;
+
+	Changing(CValue(bValue));
+	*pValue = bValue ? 1 : 0;
+	m_bNull = false;
+	MarkModified();
+}
+
+void CField::SetTimeT(MDTIME tValue)
+{
+	ASSERT(m_oColumn.StgType() == MDST_TIME_T);
+	CheckChange();
+
+	MDTIME* pValue = static_cast<MDTIME*>(m_pValue);
+
+	if (!m_bNull && (*pValue == tValue))
+		return;
+
+	Changing(CValue::TimeT(tValue));
+	*pValue = tValue;
+	m_bNull = false;
+	MarkModified();
+}
+
+void CField::SetTimeStamp(const MDTIMESTAMP& oValue)
+{
+	ASSERT(m_oColumn.StgType() == MDST_TIMESTAMP);
+	CheckChange();
+
+	MDTIMESTAMP* pValue = static_cast<MDTIMESTAMP*>(m_pValue);
+
+	if (!m_bNull && SameStamp(*pValue, oValue))
+		return;
+
+	if (InTable())
+		Changing(CValue::TimeT(TimeStampToTimeT(oValue)));
+
+	*pValue = oValue;
+	m_bNull = false;
+	MarkModified();
+}
+
+void CField::SetPtr(void* pValue)
+{
+	ASSERT(m_oColumn.StgType() == MDST_POINTER);
+	ASSERT(pValue != nullptr);
+	CheckChange();
+
+	if (!m_bNull && (m_pValue == pValue))
+		return;
+
+	m_pValue = pValue;
+	m_bNull = false;
+	MarkModified();
+}
+
+void CField::SetRowPtr(CRow* pValue)
+{
+	SetPtr(pValue);
+}
+
+void CField::SetRowSetPtr(CRowSet* pValue)
+{
+	SetPtr(pValue);
+}
+
+void CField::SetField(const CField& oField)
+{
+	ASSERT(m_oColumn.StgType() == oField.m_oColumn.StgType());
+	ASSERT(m_oColumn.StgType() != MDST_TIMESTAMP);
+	ASSERT(m_oColumn.StgType() != MDST_POINTER);
+
+	if (oField.IsNull())
+	{
+		SetNull();
+		return;
+	}
+
+	switch (m_oColumn.StgType())
+	{
+		case MDST_INT:		SetInt(oField.GetInt());		break;
+		case MDST_INT64:	SetInt64(oField.GetInt64());	break;
+		case MDST_DOUBLE:	SetDouble(oField.GetDouble());	break;
+		case MDST_CHAR:		SetChar(oField.GetChar());		break;
+		case MDST_STRING:	SetString(oField.GetString());	break;
+		case MDST_BOOL:		SetBool(oField.GetBool());		break;
+		case MDST_TIME_T:	SetTimeT(oField.GetTimeT());	break;
+		default:											break;
+	}
+}
+
+void CField::SetRaw(const void* pSource)
+{
+	ASSERT(pSource != nullptr);
+
+	switch (m_oColumn.ColType())
+	{
+		case MDCT_CHAR:
+			*static_cast<tchar*>(m_pValue) = *static_cast<const tchar*>(pSource);
+			break;
+
+		case MDCT_FXDSTR:
+		{
+			const tchar* pszSource = static_cast<const tchar*>(pSource);
+			const size_t nMax = static_cast<size_t>(m_oColumn.Length());
+			size_t nLength = 0;
+
+			while ((nLength < nMax) && (pszSource[nLength] != L'\0'))
+				++nLength;
+
+			StoreString(pszSource, nLength);
+			break;
+		}
+
+		case MDCT_VARSTR:
+		{
+			const tchar* pszSource = static_cast<const tchar*>(pSource);
+
+			StoreString(pszSource, wcslen(pszSource));
+			break;
+		}
+
+		case MDCT_BOOL:
+			*static_cast<unsigned char*>(m_pValue) = (*static_cast<const unsigned char*>(pSource) != 0) ? 1 : 0;
+			break;
+
+		case MDCT_VOIDPTR:
+		case MDCT_ROWPTR:
+		case MDCT_ROWSETPTR:
+			ASSERT(false);
+			return;
+
+		default:
+			memcpy(m_pValue, pSource, m_oColumn.AllocSize());
+			break;
+	}
+
+	m_bNull = false;
+}
+
+void CField::GetRaw(void* pDest) const
+{
+	ASSERT(pDest != nullptr);
+
+	if (m_oColumn.ColType() == MDCT_VARSTR)
+	{
+		const tchar* pszValue = static_cast<const tchar*>(m_pValue);
+
+		wmemcpy(static_cast<tchar*>(pDest), pszValue, wcslen(pszValue) + 1);
+	}
+	else if (m_oColumn.StgType() != MDST_POINTER)
+	{
+		memcpy(pDest, m_pValue, m_oColumn.AllocSize());
+	}
+}
+
+////////////////////////////////////////////////////////////////////////////////
+// Comparison.
+
+int CField::Compare(const CField& oField) const
+{
+	ASSERT(m_oColumn.StgType() == oField.m_oColumn.StgType());
+
+	if (m_bNull || oField.m_bNull)
+		return m_bNull ? (oField.m_bNull ? 0 : -1) : 1;
+
+	if (m_oColumn.StgType() != oField.m_oColumn.StgType())
+		return 0;
+
+	return CompareValue(m_oColumn.StgType(), oField.m_pValue, false);
+}
+
+int CField::Compare(const CValue& oValue) const
+{
+	if (m_bNull || oValue.IsNull())
+		return m_bNull ? (oValue.IsNull() ? 0 : -1) : 1;
+
+	const STGTYPE eType = m_oColumn.StgType();
+
+	// Timestamps and pointers are not ordered.
+	if ((eType == MDST_TIMESTAMP) || (eType == MDST_POINTER))
+		return 0;
+
+	ASSERT(eType == oValue.Type());
+
+	if (eType != oValue.Type())
+		return 0;
+
+	switch (eType)
+	{
+		case MDST_INT:		{ const int n = oValue.GetInt();			return CompareValue(eType, &n, false); }
+		case MDST_INT64:	{ const int64_t n = oValue.GetInt64();		return CompareValue(eType, &n, false); }
+		case MDST_DOUBLE:	{ const double d = oValue.GetDouble();		return CompareValue(eType, &d, false); }
+		case MDST_CHAR:		{ const tchar c = oValue.GetChar();			return CompareValue(eType, &c, false); }
+		case MDST_STRING:	return CompareValue(eType, oValue.GetString(), false);
+		case MDST_BOOL:		{ const unsigned char b = oValue.GetBool() ? 1 : 0;	return CompareValue(eType, &b, false); }
+		case MDST_TIME_T:	{ const MDTIME t = oValue.GetTimeT();		return CompareValue(eType, &t, false); }
+		default:			return 0;
+	}
+}
+
+int CField::CompareValue(STGTYPE eType, const void* pOther, bool /*bOtherNull*/) const
+{
+	switch (eType)
+	{
+		case MDST_CHAR:
+			return static_cast<int>(*static_cast<const tchar*>(m_pValue))
+				 - static_cast<int>(*static_cast<const tchar*>(pOther));
+		case MDST_BOOL:
+			return static_cast<int>(*static_cast<const unsigned char*>(m_pValue) != 0)
+				 - static_cast<int>(*static_cast<const unsigned char*>(pOther) != 0);
+		case MDST_INT:
+			return Order(*static_cast<const int*>(m_pValue), *static_cast<const int*>(pOther));
+		case MDST_INT64:
+			return Order(*static_cast<const int64_t*>(m_pValue), *static_cast<const int64_t*>(pOther));
+		case MDST_DOUBLE:
+			return Order(*static_cast<const double*>(m_pValue), *static_cast<const double*>(pOther));
+		case MDST_TIME_T:
+			return Order(*static_cast<const MDTIME*>(m_pValue), *static_cast<const MDTIME*>(pOther));
+		case MDST_STRING:
+			return CompareText(static_cast<const tchar*>(m_pValue), static_cast<const tchar*>(pOther),
+							   m_oColumn.CaseSensitive());
+		default:
+			return 0;
+	}
+}
+
+bool CField::Equals(const CValue& oValue) const
+{
+	if (m_bNull || oValue.IsNull())
+		return m_bNull && oValue.IsNull();
+
+	const STGTYPE eType = m_oColumn.StgType();
+
+	if (eType == MDST_TIMESTAMP)
+	{
+		ASSERT(oValue.Type() == MDST_TIME_T);
+
+		return (oValue.Type() == MDST_TIME_T)
+			&& (TimeStampToTimeT(*GetTimeStamp()) == oValue.GetTimeT());
+	}
+
+	ASSERT(eType == oValue.Type());
+
+	if (eType != oValue.Type())
+		return false;
+
+	switch (eType)
+	{
+		case MDST_INT:		return GetInt() == oValue.GetInt();
+		case MDST_INT64:	return GetInt64() == oValue.GetInt64();
+		case MDST_DOUBLE:	return GetDouble() == oValue.GetDouble();
+		case MDST_CHAR:		return GetChar() == oValue.GetChar();
+		case MDST_STRING:	return CompareText(GetString(), oValue.GetString(), m_oColumn.CaseSensitive()) == 0;
+		case MDST_BOOL:		return GetBool() == oValue.GetBool();
+		case MDST_TIME_T:	return GetTimeT() == oValue.GetTimeT();
+		case MDST_POINTER:	return m_pValue == oValue.GetPtr();
+		default:			return false;
+	}
+}
+
+bool CField::Equals(const CField& oField) const
+{
+	if (m_bNull || oField.m_bNull)
+		return m_bNull && oField.m_bNull;
+
+	const STGTYPE eType = m_oColumn.StgType();
+
+	ASSERT(eType == oField.m_oColumn.StgType());
+
+	if (eType != oField.m_oColumn.StgType())
+		return false;
+
+	switch (eType)
+	{
+		case MDST_TIMESTAMP:	return SameStamp(*GetTimeStamp(), *oField.GetTimeStamp());
+		case MDST_POINTER:		return m_pValue == oField.m_pValue;
+		default:				return CompareValue(eType, oField.m_pValue, false) == 0;
+	}
+}
+
+////////////////////////////////////////////////////////////////////////////////
+// Text.
+
+const tchar* CField::DefaultFormat(COLTYPE eColType)
+{
+	static const tchar* const s_apszFormats[MDCT_COUNT] =
+	{
+		L"%d", L"%I64d", L"%g", L"%c", L"%s", L"%s", L"No|Yes", L"%d",
+		L"%d/%m/%y %H:%M:%S", L"%d/%m/%y", L"%H:%M:%S", L"%d/%m/%y %H:%M:%S",
+		L"%p", L"%p", L"%p",
+	};
+
+	if ((eColType < 0) || (eColType >= MDCT_COUNT))
+		return L"";
+
+	return s_apszFormats[eColType];
+}
+
+CString CField::Format(const tchar* pszFormat) const
+{
+	if (m_bNull)
+		return CString(L"");
+
+	if (pszFormat == nullptr)
+		pszFormat = DefaultFormat(m_oColumn.ColType());
+
+	tstring str;
+
+	switch (m_oColumn.ColType())
+	{
+		case MDCT_INT:
+		case MDCT_IDENTITY:
+			str = Core::Fmt(pszFormat, GetInt());
+			break;
+
+		case MDCT_INT64:
+			str = Core::Fmt(pszFormat, GetInt64());
+			break;
+
+		case MDCT_DOUBLE:
+			str = Core::Fmt(pszFormat, GetDouble());
+			break;
+
+		case MDCT_CHAR:
+			str = Core::Fmt(pszFormat, static_cast<int>(GetChar()));
+			break;
+
+		case MDCT_FXDSTR:
+		case MDCT_VARSTR:
+			return CString(GetString());
+
+		case MDCT_BOOL:
+		{
+			const tchar* pszBar = wcschr(pszFormat, L'|');
+
+			ASSERT(pszBar != nullptr);
+
+			if (GetBool())
+				str = (pszBar != nullptr) ? tstring(pszBar + 1) : tstring();
+			else
+				str = (pszBar != nullptr) ? tstring(pszFormat, pszBar - pszFormat) : tstring(pszFormat);
+			break;
+		}
+
+		case MDCT_DATETIME:
+		case MDCT_DATE:
+		case MDCT_TIME:
+		{
+			DateFields oDate;
+
+			// A MDTIME with no local-time representation shows as no text.
+			if (LocalFields(GetTimeT(), oDate))
+				FormatDate(str, pszFormat, oDate);
+			break;
+		}
+
+		case MDCT_TIMESTAMP:
+			FormatDate(str, pszFormat, StampFields(*GetTimeStamp()));
+			break;
+
+		case MDCT_VOIDPTR:
+		case MDCT_ROWPTR:
+		case MDCT_ROWSETPTR:
+			str = Core::Fmt(pszFormat, m_pValue);
+			break;
+	}
+
+	return ToCString(str);
+}
+
+CString CField::DumpText() const
+{
+	if (m_bNull)
+		return CString(L"(null)");
+
+	tstring str;
+
+	switch (m_oColumn.StgType())
+	{
+		case MDST_INT:		str = Core::Fmt(L"%d", GetInt());						break;
+		case MDST_INT64:	str = Core::Fmt(L"%I64d", GetInt64());					break;
+		case MDST_DOUBLE:	str = Core::Fmt(L"%f", GetDouble());					break;
+		case MDST_CHAR:		str = Core::Fmt(L"%c", static_cast<int>(GetChar()));	break;
+		case MDST_STRING:	str = GetString();										break;
+		case MDST_BOOL:		str = GetBool() ? L"Y" : L"N";							break;
+		case MDST_TIME_T:
+		{
+			DateFields oDate;
+
+			if (LocalFields(GetTimeT(), oDate))
+				FormatDate(str, L"%d/%m/%y %H:%M:%S", oDate);
+			else
+				str = L"(invalid)";
+			break;
+		}
+		case MDST_TIMESTAMP:
+			FormatDate(str, L"%d/%m/%y %H:%M:%S", StampFields(*GetTimeStamp()));
+			break;
+		case MDST_POINTER:	str = Core::Fmt(L"%p", m_pValue);						break;
+		case MDST_NULL:																break;
+	}
+
+	for (tchar& c : str)
+	{
+		if (iswcntrl(c))
+			c = L'.';
+	}
+
+	return ToCString(str);
+}
+
+////////////////////////////////////////////////////////////////////////////////
+// Timestamp and MDTIME conversions.
+
+bool CField::TimeStampToTimeT(const MDTIMESTAMP& oTimeStamp, MDTIME& tValue)
+{
+	struct tm oTM;
+
+	memset(&oTM, 0, sizeof(oTM));
+	oTM.tm_year = oTimeStamp.year - 1900;
+	oTM.tm_mon = oTimeStamp.month - 1;
+	oTM.tm_mday = oTimeStamp.day;
+	oTM.tm_hour = oTimeStamp.hour;
+	oTM.tm_min = oTimeStamp.minute;
+	oTM.tm_sec = oTimeStamp.second;
+	oTM.tm_isdst = -1;
+
+	const MDTIME tResult = _mktime64(&oTM);
+
+	if (tResult == static_cast<MDTIME>(-1))
+		return false;
+
+	tValue = tResult;
+	return true;
+}
+
+MDTIME CField::TimeStampToTimeT(const MDTIMESTAMP& oTimeStamp)
+{
+	MDTIME tValue = static_cast<MDTIME>(-1);
+
+	TimeStampToTimeT(oTimeStamp, tValue);
+	return tValue;
+}
+
+bool CField::TimeTToTimeStamp(MDTIME tValue, MDTIMESTAMP& oTimeStamp)
+{
+	memset(&oTimeStamp, 0, sizeof(oTimeStamp));
+
+	DateFields oDate;
+
+	if (!LocalFields(tValue, oDate))
+		return false;
+
+	oTimeStamp.year = static_cast<SQLSMALLINT>(oDate.m_nYear);
+	oTimeStamp.month = static_cast<SQLUSMALLINT>(oDate.m_nMonth);
+	oTimeStamp.day = static_cast<SQLUSMALLINT>(oDate.m_nDay);
+	oTimeStamp.hour = static_cast<SQLUSMALLINT>(oDate.m_nHour);
+	oTimeStamp.minute = static_cast<SQLUSMALLINT>(oDate.m_nMinute);
+	oTimeStamp.second = static_cast<SQLUSMALLINT>(oDate.m_nSecond);
+	oTimeStamp.fraction = 0;
+
+	return true;
+}

@@ -1,0 +1,247 @@
+#include <Hadrix/Row.hpp>
+#include <Hadrix/Table.hpp>
+#include <Hadrix/Column.hpp>
+#include <Core/Debug.hpp>
+#include <Core/StringUtils.hpp>
+#include <Tarvix/Stream.hpp>
+#include <Tarvix/StreamException.hpp>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <new>
+
+namespace
+{
+
+//! The bytes the fields take at the start of a row's allocation, rounded up so that the value
+//! block that follows starts on an 8-byte boundary.
+size_t FieldBytes(int nColumns)
+{
+	return (static_cast<size_t>(nColumns) * sizeof(CField) + 7) & ~static_cast<size_t>(7);
+}
+
+[[noreturn]] void ThrowDamaged(const CTable& oTable, const CColumn& oColumn, const tchar* pszWhat)
+{
+	throw CStreamException(Core::Fmt(L"The table data for '%s' is damaged: %s (column '%s').",
+									 static_cast<const tchar*>(oTable.Name()), pszWhat,
+									 static_cast<const tchar*>(oColumn.Name())));
+}
+
+} // namespace
+
+CRow::CRow(CTable& oTable, bool bNull)
+	: m_oTable(oTable)
+	, m_pFields(nullptr)
+	, m_nColumns(oTable.ColumnCount())
+	, m_nStatus(0)
+	, m_pBlock(nullptr)
+	, m_nBlockSize(0)
+{
+	if (m_nColumns == 0)
+		return;
+
+	for (int i = 0; i < m_nColumns; ++i)
+		m_nBlockSize += oTable.Column(i).AllocSize();
+
+	const size_t nFieldBytes = FieldBytes(m_nColumns);
+
+	// One zeroed allocation: the fields, then the value block.
+	void* pAlloc = calloc(1, nFieldBytes + static_cast<size_t>(m_nBlockSize));
+
+	if (pAlloc == nullptr)
+		throw std::bad_alloc();
+
+	m_pFields = static_cast<CField*>(pAlloc);
+	m_pBlock = static_cast<unsigned char*>(pAlloc) + nFieldBytes;
+
+	int nOffset = 0;
+
+	for (int i = 0; i < m_nColumns; ++i)
+	{
+		CColumn& oColumn = oTable.Column(i);
+		void* pValue = (oColumn.StgType() == MDST_POINTER) ? nullptr : m_pBlock + nOffset;
+
+		new (&m_pFields[i]) CField(*this, oColumn, i, bNull, pValue);
+		nOffset += oColumn.AllocSize();
+	}
+}
+
+CRow::~CRow()
+{
+	for (int i = 0; i < m_nColumns; ++i)
+	{
+		m_pFields[i].FreeVarStr();
+		m_pFields[i].~CField();
+	}
+
+	free(m_pFields);
+}
+
+CField& CRow::operator[](int nColumn)
+{
+	ASSERT((nColumn >= 0) && (nColumn < m_nColumns));
+
+	return m_pFields[nColumn];
+}
+
+const CField& CRow::operator[](int nColumn) const
+{
+	ASSERT((nColumn >= 0) && (nColumn < m_nColumns));
+
+	return m_pFields[nColumn];
+}
+
+void CRow::ClearModified()
+{
+	for (int i = 0; i < m_nColumns; ++i)
+		m_pFields[i].m_bModified = false;
+}
+
+void CRow::Write(Tarvix::IOutputStream& rStream) const
+{
+	if (m_nColumns == 0)
+		return;
+
+	// The null marks, one byte per field.
+	unsigned char abMarks[64];
+	unsigned char* pMarks = (m_nColumns <= 64) ? abMarks : new unsigned char[m_nColumns];
+
+	for (int i = 0; i < m_nColumns; ++i)
+		pMarks[i] = m_pFields[i].m_bNull ? 1 : 0;
+
+	try
+	{
+		rStream.Write(pMarks, static_cast<size_t>(m_nColumns));
+	}
+	catch (...)
+	{
+		if (pMarks != abMarks)
+			delete[] pMarks;
+		throw;
+	}
+
+	if (pMarks != abMarks)
+		delete[] pMarks;
+
+	// The value block.
+	if (m_nBlockSize > 0)
+		rStream.Write(m_pBlock, static_cast<size_t>(m_nBlockSize));
+
+	// The variable strings: a length in characters, then the text and its terminator.
+	for (int i = 0; i < m_nColumns; ++i)
+	{
+		const CField& oField = m_pFields[i];
+
+		if (oField.Column().ColType() != MDCT_VARSTR)
+			continue;
+
+		const tchar* pszText = static_cast<const tchar*>(oField.m_pValue);
+		const int32_t nLength = static_cast<int32_t>(wcslen(pszText));
+
+		rStream.Write(&nLength, sizeof(nLength));
+		rStream.Write(pszText, (static_cast<size_t>(nLength) + 1) * sizeof(tchar));
+	}
+}
+
+void CRow::Read(Tarvix::IInputStream& rStream)
+{
+	if (m_nColumns == 0)
+		return;
+
+	// The null marks.
+	unsigned char abMarks[64];
+	unsigned char* pMarks = (m_nColumns <= 64) ? abMarks : new unsigned char[m_nColumns];
+
+	try
+	{
+		rStream.Read(pMarks, static_cast<size_t>(m_nColumns));
+
+		for (int i = 0; i < m_nColumns; ++i)
+		{
+			const CColumn& oColumn = m_pFields[i].Column();
+
+			if (pMarks[i] > 1)
+				ThrowDamaged(m_oTable, oColumn, L"a null mark is neither 0 nor 1");
+
+			if ((pMarks[i] == 1) && !oColumn.Nullable())
+				ThrowDamaged(m_oTable, oColumn, L"a null is held where the column allows none");
+		}
+	}
+	catch (...)
+	{
+		if (pMarks != abMarks)
+			delete[] pMarks;
+		throw;
+	}
+
+	for (int i = 0; i < m_nColumns; ++i)
+		m_pFields[i].m_bNull = (pMarks[i] == 1);
+
+	if (pMarks != abMarks)
+		delete[] pMarks;
+
+	// The value block; a fixed string must end inside its slot.
+	if (m_nBlockSize > 0)
+		rStream.Read(m_pBlock, static_cast<size_t>(m_nBlockSize));
+
+	for (int i = 0; i < m_nColumns; ++i)
+	{
+		CField& oField = m_pFields[i];
+		const CColumn& oColumn = oField.Column();
+
+		if (oColumn.ColType() == MDCT_FXDSTR)
+		{
+			const tchar* pszText = static_cast<const tchar*>(oField.m_pValue);
+			const size_t nSlot = static_cast<size_t>(oColumn.Length()) + 1;
+
+			if (wmemchr(pszText, L'\0', nSlot) == nullptr)
+				ThrowDamaged(m_oTable, oColumn, L"a text is longer than the column allows");
+		}
+		else if (oColumn.ColType() == MDCT_BOOL)
+		{
+			unsigned char* pValue = static_cast<unsigned char*>(oField.m_pValue);
+
+			*pValue = (*pValue != 0) ? 1 : 0;
+		}
+	}
+
+	// The variable strings.
+	for (int i = 0; i < m_nColumns; ++i)
+	{
+		if (m_pFields[i].Column().ColType() == MDCT_VARSTR)
+			ReadText(rStream, m_pFields[i]);
+	}
+}
+
+void CRow::ReadText(Tarvix::IInputStream& rStream, CField& oField)
+{
+	const CColumn& oColumn = oField.Column();
+	int32_t nLength = 0;
+
+	rStream.Read(&nLength, sizeof(nLength));
+
+	if ((nLength < 0) || (nLength > oColumn.Length()))
+		ThrowDamaged(m_oTable, oColumn, L"a text length is out of the column's range");
+
+	const size_t nChars = static_cast<size_t>(nLength) + 1;
+	tchar* pszText = static_cast<tchar*>(malloc(nChars * sizeof(tchar)));
+
+	if (pszText == nullptr)
+		throw std::bad_alloc();
+
+	try
+	{
+		rStream.Read(pszText, nChars * sizeof(tchar));
+
+		if (pszText[nLength] != L'\0')
+			ThrowDamaged(m_oTable, oColumn, L"a text is not terminated");
+	}
+	catch (...)
+	{
+		free(pszText);
+		throw;
+	}
+
+	oField.FreeVarStr();
+	oField.m_pValue = pszText;
+}

@@ -1,0 +1,10 @@
+#include <Hadrix/RowSet.hpp>
+
+CRowSet::CRowSet()
+{
+}
+
+CRowSet::~CRowSet()
+{
+	DeleteAll();
+}

@@ -1,0 +1,10 @@
+#include <Hadrix/TableSet.hpp>
+
+CTableSet::CTableSet()
+{
+}
+
+CTableSet::~CTableSet()
+{
+	RemoveAll();
+}
