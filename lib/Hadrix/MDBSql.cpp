@@ -1,0 +1,78 @@
+// The SQL half of CMDB: running a query into a new table, loading and writing all tables.
+
+#include <Hadrix/MDB.hpp>
+#include <Hadrix/Table.hpp>
+#include <Hadrix/Row.hpp>
+#include <Hadrix/Column.hpp>
+#include <Hadrix/SQLSource.hpp>
+#include <Hadrix/SQLCursor.hpp>
+#include <Core/Debug.hpp>
+#include <Core/StringUtils.hpp>
+
+#include <memory>
+
+CTable* CMDB::Query(const tchar* pszName, CSQLSource& rSource, const tchar* pszQuery)
+{
+    ASSERT(pszName != nullptr);
+    ASSERT(rSource.IsOpen());
+
+    CString strQuery;
+
+    if ( (pszQuery == nullptr) || (*pszQuery == L'\0') )
+        strQuery = Core::Fmt(L"SELECT * FROM %s", pszName).c_str();
+    else
+        strQuery = pszQuery;
+
+    std::unique_ptr<CTable> pTable(CreateTable(pszName));
+    std::unique_ptr<CSQLCursor> pCursor(rSource.ExecQuery(strQuery));
+
+    for (int i = 0; i < pCursor->NumColumns(); ++i)
+    {
+        const SQLColumn& oColumn = pCursor->Column(i);
+
+        pTable->AddColumn(oColumn.m_strName, oColumn.m_eColType, oColumn.m_nSize,
+                          oColumn.m_bNullable ? CColumn::NULLABLE : 0);
+    }
+
+    while (pCursor->Fetch())
+    {
+        std::unique_ptr<CRow> pRow(pTable->CreateRow());
+
+        pCursor->GetRow(*pRow);
+        pTable->InsertRow(*pRow, false);
+        pRow.release();
+    }
+
+    return pTable.release();
+}
+
+void CMDB::Read(CSQLSource& rSource)
+{
+    ASSERT(rSource.IsOpen());
+
+    for (int i = 0; i < m_vTables.Count(); ++i)
+        m_vTables[i]->Read(rSource);
+}
+
+void CMDB::Write(CSQLSource& rSource, int nFlags)
+{
+    ASSERT(rSource.IsOpen());
+
+    if (nFlags & WRITE_INSERTS)
+    {
+        for (int i = 0; i < m_vTables.Count(); ++i)
+            m_vTables[i]->Write(rSource, WRITE_INSERTS);
+    }
+
+    if (nFlags & WRITE_UPDATES)
+    {
+        for (int i = 0; i < m_vTables.Count(); ++i)
+            m_vTables[i]->Write(rSource, WRITE_UPDATES);
+    }
+
+    if (nFlags & WRITE_DELETES)
+    {
+        for (int i = m_vTables.Count() - 1; i >= 0; --i)
+            m_vTables[i]->Write(rSource, WRITE_DELETES);
+    }
+}

@@ -1,0 +1,22 @@
+#pragma once
+// How a value of a column type is bound to an ODBC column or parameter.
+
+#include <Hadrix/ColumnTypes.hpp>
+
+#include <windows.h>
+#include <sql.h>
+
+struct ODBCBinding
+{
+    SQLSMALLINT m_nCType;       // The C type of the buffer.
+    SQLSMALLINT m_nSQLType;     // The SQL type of the same kind, for parameters.
+    int         m_nBufLen;      // Bytes of the value buffer, a multiple of 4.
+    int         m_nColSize;     // The column size passed with a parameter.
+};
+
+// The longest text a bound buffer holds, in characters; longer values are cut.
+const int ODBC_MAX_TEXT_LENGTH = 65535;
+
+// The binding of a column type of nLength characters (strings only). Text buffers hold at most
+// ODBC_MAX_TEXT_LENGTH characters. Returns false for the pointer types, which cannot be bound.
+bool ODBCBindingOf(COLTYPE eColType, int nLength, ODBCBinding& oBinding);

@@ -1,0 +1,411 @@
+// The connection, statements and transactions against the real drivers, and what a failure says.
+
+#include "ODBCTestDrivers.hpp"
+
+#include <Hadrix/ODBCCursor.hpp>
+#include <Hadrix/ODBCException.hpp>
+#include <Hadrix/MDB.hpp>
+#include <Hadrix/Table.hpp>
+#include <Hadrix/Row.hpp>
+#include <Tarvix/StrArray.hpp>
+
+#include <memory>
+#include <vector>
+#include <regex>
+
+using namespace OdbcTest;
+
+namespace
+{
+
+// The message of the exception that pfnAction raises (and its kind), or "" if it raises none.
+template<typename Action>
+std::wstring MessageOf(Action pfnAction, int* peKind = nullptr)
+{
+    try
+    {
+        pfnAction();
+    }
+    catch (const CSQLException& e)
+    {
+        if (peKind != nullptr)
+            *peKind = e.m_eError;
+
+        return Wide(e.m_strError);
+    }
+
+    return std::wstring();
+}
+
+// A reason is made of records "SQLSTATE - message\n" (a driver's message may hold line breaks
+// of its own); there is at least one.
+void ExpectDiagnosticLines(const std::wstring& strMessage)
+{
+    const std::wstring strMark = L"\n\nReason:\n\n";
+    size_t nPos = strMessage.find(strMark);
+
+    ASSERT_NE(std::wstring::npos, nPos) << Narrow(strMessage);
+
+    std::wstring strReason = strMessage.substr(nPos + strMark.size());
+
+    EXPECT_TRUE(std::regex_match(strReason, std::wregex(L"[0-9A-Z]{5} - [\\s\\S]*\\n"))) << Narrow(strMessage);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Removing passwords from a connection string.
+
+struct PasswordCase
+{
+    const wchar_t* m_pszConnection;
+    const wchar_t* m_pszExpected;
+};
+
+class RemovePasswords : public ::testing::TestWithParam<PasswordCase> {};
+
+TEST_P(RemovePasswords, LeavesEveryOtherEntry)
+{
+    EXPECT_EQ(std::wstring(GetParam().m_pszExpected),
+              Wide(CODBCSource::RemovePasswords(GetParam().m_pszConnection)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RemovePasswords, ::testing::Values(
+    PasswordCase{ L"DSN=Sales;UID=u;PWD=secret;", L"DSN=Sales;UID=u;" },
+    PasswordCase{ L"PWD=secret;DSN=Sales;", L"DSN=Sales;" },
+    PasswordCase{ L"DSN=Sales;UID=u;PWD=;", L"DSN=Sales;UID=u;" },
+    PasswordCase{ L"DSN=Sales;pwd=secret", L"DSN=Sales;" },
+    PasswordCase{ L"DSN=Sales; Pwd =secret;UID=u;", L"DSN=Sales;UID=u;" },
+    PasswordCase{ L"DSN=Sales;PWD={a;b}}PWD=c;};UID=u;", L"DSN=Sales;UID=u;" },
+    PasswordCase{ L"DSN=Sales;PWD={}}};UID=u;", L"DSN=Sales;UID=u;" },
+    PasswordCase{ L"DSN=Sales;PWD={never closed;UID=u;", L"DSN=Sales;" },
+    PasswordCase{ L"DSN=Sales;PWD=a;PWD=b;", L"DSN=Sales;" },
+    PasswordCase{ L"DRIVER={SQLite3};DATABASE=/tmp/x.db;", L"DRIVER={SQLite3};DATABASE=/tmp/x.db;" },
+    PasswordCase{ L"DSN=Sales;XPWD=kept;", L"DSN=Sales;XPWD=kept;" }));
+
+// ---------------------------------------------------------------------------------------------
+// Failed connections: the heading, the text without its password, the driver's reason; the
+// source stays closed and takes the next Open.
+
+struct BadConnection
+{
+    const char*   m_pszName;
+    std::wstring (*m_pfnConnection)();
+};
+
+void PrintTo(const BadConnection& oCase, std::ostream* pOut) { *pOut << oCase.m_pszName; }
+
+std::wstring MissingDriver() { return L"DRIVER={No Such Driver};DATABASE=x;PWD=hidden;"; }
+std::wstring WrongDsn()      { return L"DSN=NoSuchDataSource;UID=u;PWD=hidden;"; }
+std::wstring DeadServer()
+{
+    // Nothing listens on port 1 of the loopback address.
+    return L"DRIVER={PostgreSQL Unicode};SERVER=127.0.0.1;PORT=1;DATABASE=x;UID=u;PWD=hidden;";
+}
+std::wstring WrongPassword()
+{
+    return L"DRIVER={PostgreSQL Unicode};SERVER=127.0.0.1;PORT=" + Env("ORVID_TEST_PG_PORT")
+         + L";DATABASE=orvid_test;UID=orvid_test;PWD={hidden;}}PWD=x};";
+}
+
+class FailedOpen : public ::testing::TestWithParam<BadConnection> {};
+
+TEST_P(FailedOpen, ReportsTheReasonAndLeavesTheSourceClosed)
+{
+    const std::wstring strConnection = GetParam().m_pfnConnection();
+    CODBCSource oSource;
+    int eKind = -1;
+
+    std::wstring strMessage = MessageOf([&] { oSource.Open(strConnection.c_str()); }, &eKind);
+
+    EXPECT_EQ(CSQLException::E_CONNECT, eKind);
+    EXPECT_EQ(0u, strMessage.find(L"Failed to connect to Database:\n\n")) << Narrow(strMessage);
+    EXPECT_EQ(std::wstring::npos, strMessage.find(L"PWD")) << Narrow(strMessage);
+    EXPECT_EQ(std::wstring::npos, strMessage.find(L"hidden")) << Narrow(strMessage);
+    EXPECT_NE(std::wstring::npos, strMessage.find(Wide(CODBCSource::RemovePasswords(strConnection.c_str()))));
+    ExpectDiagnosticLines(strMessage);
+    EXPECT_FALSE(oSource.IsOpen());
+
+    // The same object connects next time.
+    std::wstring strGood = L"DRIVER={SQLite3};DATABASE=" + Env("ORVID_TEST_TMP_UNIX") + L"/failed-open.db;";
+
+    EXPECT_EQ(L"", MessageOf([&] { oSource.Open(strGood.c_str()); }));
+    EXPECT_TRUE(oSource.IsOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailedOpen, ::testing::Values(
+    BadConnection{ "MissingDriver", MissingDriver },
+    BadConnection{ "WrongDsn", WrongDsn },
+    BadConnection{ "DeadServer", DeadServer },
+    BadConnection{ "WrongPassword", WrongPassword }),
+    [](const ::testing::TestParamInfo<BadConnection>& oInfo) { return std::string(oInfo.param.m_pszName); });
+
+// ---------------------------------------------------------------------------------------------
+// Enumerations.
+
+bool Contains(const CStrArray& astrNames, const wchar_t* pszName)
+{
+    for (size_t i = 0; i < astrNames.Size(); ++i)
+        if (Wide(astrNames[i]) == pszName)
+            return true;
+
+    return false;
+}
+
+TEST(ODBCSourceEnumeration, ListsTheInstalledDrivers)
+{
+    CStrArray astrNames;
+    astrNames.Add(CString(L"kept"));
+
+    CODBCSource::InstalledDrivers(astrNames);
+
+    EXPECT_TRUE(Contains(astrNames, L"kept"));
+    EXPECT_TRUE(Contains(astrNames, L"SQLite3"));
+    EXPECT_TRUE(Contains(astrNames, L"PostgreSQL Unicode"));
+}
+
+// Driver names registered for one test in the prefix's registry, removed again at the end.
+class FakeDrivers
+{
+public:
+    explicit FakeDrivers(int nCount)
+    {
+        if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"Software\\ODBC\\ODBCINST.INI\\ODBC Drivers", 0, nullptr, 0,
+                            KEY_READ | KEY_WRITE, nullptr, &m_hKey, nullptr) != ERROR_SUCCESS)
+            m_hKey = nullptr;
+
+        for (int i = 0; i < nCount && m_hKey != nullptr; ++i)
+        {
+            wchar_t szName[64];
+            _snwprintf(szName, 64, L"Orvid Enumeration Test Driver %03d", i);
+            szName[63] = L'\0';
+            m_vNames.push_back(szName);
+            RegSetValueExW(m_hKey, szName, 0, REG_SZ, reinterpret_cast<const BYTE*>(L"Installed"), sizeof(L"Installed"));
+        }
+    }
+
+    ~FakeDrivers()
+    {
+        for (const std::wstring& strName : m_vNames)
+            RegDeleteValueW(m_hKey, strName.c_str());
+
+        if (m_hKey != nullptr)
+            RegCloseKey(m_hKey);
+    }
+
+    bool Registered() const { return m_hKey != nullptr; }
+
+    std::vector<std::wstring> m_vNames;
+
+private:
+    HKEY m_hKey = nullptr;
+
+    FakeDrivers(const FakeDrivers&) = delete;
+    FakeDrivers& operator=(const FakeDrivers&) = delete;
+};
+
+TEST(ODBCSourceEnumeration, GrowsTheBufferForALongDriverList)
+{
+    // 100 names of 33 characters: more than three times the first buffer of 1024 characters.
+    FakeDrivers oFakes(100);
+    ASSERT_TRUE(oFakes.Registered());
+
+    CStrArray astrNames;
+    CODBCSource::InstalledDrivers(astrNames);
+
+    for (const std::wstring& strName : oFakes.m_vNames)
+        EXPECT_TRUE(Contains(astrNames, strName.c_str())) << Narrow(strName);
+    EXPECT_TRUE(Contains(astrNames, L"SQLite3"));
+}
+
+TEST(ODBCSourceEnumeration, ListsTheDataSources)
+{
+    CStrArray astrNames;
+
+    CODBCSource::DataSources(astrNames);
+
+    EXPECT_TRUE(Contains(astrNames, L"OrvidTestSQLite"));
+    EXPECT_TRUE(Contains(astrNames, L"OrvidTestPG"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Statements and transactions on each driver.
+
+class ODBCSourceTest : public DriverTest
+{
+protected:
+    // The rows a query returns.
+    int Rows(const std::wstring& strQuery)
+    {
+        CMDB oDB;
+        std::unique_ptr<CTable> pTable(oDB.Query(L"Query", m_oSource, strQuery.c_str()));
+
+        return pTable->RowCount();
+    }
+};
+
+TEST_P(ODBCSourceTest, OpenAndCloseAreRepeatable)
+{
+    EXPECT_TRUE(m_oSource.IsOpen());
+
+    m_oSource.Close();
+    EXPECT_FALSE(m_oSource.IsOpen());
+    m_oSource.Close();
+    EXPECT_FALSE(m_oSource.IsOpen());
+
+    m_oSource.Open(m_strConnection.c_str());
+    EXPECT_TRUE(m_oSource.IsOpen());
+}
+
+TEST_P(ODBCSourceTest, FailingStatementReportsItsSQLStates)
+{
+    const wchar_t* pszSQL = L"SELECT no_such_column FROM no_such_table";
+    int eKind = -1;
+
+    std::wstring strMessage = MessageOf([&] { m_oSource.ExecStmt(pszSQL); }, &eKind);
+
+    EXPECT_EQ(CSQLException::E_EXEC, eKind);
+    EXPECT_EQ(0u, strMessage.find(std::wstring(L"Failed to execute the statement:\n\n") + pszSQL + L"\n\nReason:\n\n"))
+        << Narrow(strMessage);
+    ExpectDiagnosticLines(strMessage);
+
+    // The same failure through a query, and the connection still works afterwards.
+    EXPECT_EQ(strMessage, MessageOf([&] { delete m_oSource.ExecQuery(pszSQL); }));
+    EXPECT_EQ(L"", MessageOf([&] { m_oSource.ExecStmt(L"SELECT 1"); }));
+}
+
+TEST_P(ODBCSourceTest, UpdateTouchingNoRowsIsNoResult)
+{
+    CreateTable(L"src_nodata", L"id INTEGER");
+
+    // The driver answers SQL_NO_DATA: neither call fails, the query has no columns and no rows.
+    EXPECT_EQ(L"", MessageOf([&] { m_oSource.ExecStmt(L"UPDATE src_nodata SET id = 2 WHERE id = 1"); }));
+
+    CODBCCursor oCursor(m_oSource);
+    m_oSource.ExecQuery(L"UPDATE src_nodata SET id = 2 WHERE id = 1", oCursor);
+
+    EXPECT_FALSE(oCursor.IsOpen());
+    EXPECT_EQ(0, oCursor.NumColumns());
+    EXPECT_FALSE(oCursor.Fetch());
+}
+
+TEST_P(ODBCSourceTest, BatchSkipsResultsWithoutColumns)
+{
+    if (!Postgres())
+        GTEST_SKIP() << "the SQLite driver runs one statement per call";
+
+    CreateTable(L"src_batch", L"id INTEGER");
+    Exec(L"INSERT INTO src_batch VALUES (1)");
+
+    std::unique_ptr<CSQLCursor> pCursor(m_oSource.ExecQuery(L"UPDATE src_batch SET id = 2; SELECT id, 7 AS seven FROM src_batch"));
+
+    ASSERT_EQ(2, pCursor->NumColumns());
+    EXPECT_EQ(L"id", Wide(pCursor->Column(0).m_strName));
+    EXPECT_EQ(L"seven", Wide(pCursor->Column(1).m_strName));
+}
+
+TEST_P(ODBCSourceTest, CommitKeepsAndRollbackDiscards)
+{
+    CreateTable(L"src_trans", L"id INTEGER");
+
+    m_oSource.BeginTrans();
+    EXPECT_TRUE(m_oSource.InTrans());
+    Exec(L"INSERT INTO src_trans VALUES (1)");
+    m_oSource.RollbackTrans();
+    EXPECT_FALSE(m_oSource.InTrans());
+
+    m_oSource.BeginTrans();
+    Exec(L"INSERT INTO src_trans VALUES (2)");
+    m_oSource.CommitTrans();
+    EXPECT_FALSE(m_oSource.InTrans());
+
+    // Closing with a transaction open rolls it back.
+    m_oSource.BeginTrans();
+    Exec(L"INSERT INTO src_trans VALUES (3)");
+    m_oSource.Close();
+    EXPECT_FALSE(m_oSource.InTrans());
+    m_oSource.Open(m_strConnection.c_str());
+
+    EXPECT_EQ(0, Rows(L"SELECT id FROM src_trans WHERE id <> 2"));
+    EXPECT_EQ(1, Rows(L"SELECT id FROM src_trans WHERE id = 2"));
+}
+
+TEST_P(ODBCSourceTest, FailingCommitStaysInTransaction)
+{
+    // A constraint checked only at commit time makes the commit fail.
+    if (Postgres())
+    {
+        CreateTable(L"src_commit", L"id INTEGER, CONSTRAINT src_commit_u UNIQUE (id) DEFERRABLE INITIALLY DEFERRED");
+    }
+    else
+    {
+        Exec(L"PRAGMA foreign_keys = ON");
+        CreateTable(L"src_parent", L"id INTEGER PRIMARY KEY");
+        CreateTable(L"src_commit", L"id INTEGER REFERENCES src_parent(id) DEFERRABLE INITIALLY DEFERRED");
+    }
+
+    m_oSource.BeginTrans();
+    Exec(L"INSERT INTO src_commit VALUES (1)");
+    if (Postgres())
+        Exec(L"INSERT INTO src_commit VALUES (1)");
+
+    int eKind = -1;
+    std::wstring strMessage = MessageOf([&] { m_oSource.CommitTrans(); }, &eKind);
+
+    EXPECT_EQ(CSQLException::E_TRANS, eKind);
+    EXPECT_EQ(0u, strMessage.find(L"Failed to process transaction:\n\nCommit Transaction\n\nReason:\n\n")) << Narrow(strMessage);
+    ExpectDiagnosticLines(strMessage);
+    EXPECT_TRUE(m_oSource.InTrans());
+
+    EXPECT_EQ(L"", MessageOf([&] { m_oSource.RollbackTrans(); }));
+    EXPECT_FALSE(m_oSource.InTrans());
+}
+
+TEST_P(ODBCSourceTest, LongDiagnosticIsCutTo255Characters)
+{
+    if (!Postgres())
+        GTEST_SKIP() << "needs a message of the statement's own making";
+
+    std::wstring strLong(300, L'x');
+    std::wstring strMessage = MessageOf([&] {
+        m_oSource.ExecStmt((L"DO $$ BEGIN RAISE EXCEPTION '" + strLong + L"'; END $$").c_str()); });
+
+    std::wsmatch oMatch;
+    ASSERT_TRUE(std::regex_search(strMessage, oMatch, std::wregex(L"\n\nReason:\n\n[0-9A-Z]{5} - ([^\\n]*)\n"))) << Narrow(strMessage);
+    EXPECT_EQ(255, static_cast<int>(oMatch[1].length()));
+}
+
+TEST_P(ODBCSourceTest, ServerGoingAwayDuringFetch)
+{
+    if (!Postgres())
+        GTEST_SKIP() << "needs a server";
+
+    // A second connection that fetches from the server in blocks, then loses its server process.
+    CODBCSource oVictim;
+    oVictim.Open((m_strConnection + L"UseDeclareFetch=1;Fetch=10;").c_str());
+
+    CMDB oDB;
+    std::unique_ptr<CTable> pPidTable(oDB.Query(L"Pid", oVictim, L"SELECT pg_backend_pid() AS pid"));
+    ASSERT_EQ(1, pPidTable->RowCount());
+    int nPid = pPidTable->Row(0)[0].GetInt();
+
+    int eKind = -1;
+    std::wstring strMessage = MessageOf([&] {
+        std::unique_ptr<CSQLCursor> pCursor(oVictim.ExecQuery(L"SELECT g FROM generate_series(1, 1000) AS g"));
+        pCursor->Fetch();
+        m_oSource.ExecStmt((L"SELECT pg_terminate_backend(" + std::to_wstring(nPid) + L")").c_str());
+        while (pCursor->Fetch())
+            ;
+    }, &eKind);
+
+    EXPECT_EQ(CSQLException::E_FETCH, eKind) << Narrow(strMessage);
+    EXPECT_EQ(0u, strMessage.find(L"Failed to fetch result set:\n\nSELECT g FROM")) << Narrow(strMessage);
+    ExpectDiagnosticLines(strMessage);
+
+    // The source takes the next Open.
+    oVictim.Close();
+    EXPECT_EQ(L"", MessageOf([&] { oVictim.Open(m_strConnection.c_str()); }));
+    EXPECT_TRUE(oVictim.IsOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, ODBCSourceTest, ODBC_DRIVERS);
+
+} // namespace
