@@ -3,10 +3,9 @@
 
 #include <Core/Types.hpp>
 #include <Tarvix/Stream.hpp>
+#include <Tarvix/String.hpp>
 #include <cstddef>
 #include <windows.h>
-
-class CString;
 
 class CBuffer
 {

@@ -3,11 +3,10 @@
 // and CStream, their common base with the line-oriented text functions.
 
 #include <Core/Types.hpp>
+#include <Tarvix/String.hpp>
 #include <cstddef>
 #include <cstdint>
 #include <windows.h>
-
-class CString;
 
 namespace Tarvix
 {
