@@ -1,0 +1,10 @@
+#include <Tarvix/Thread.hpp>
+
+CThread::CThread()
+	: m_hThread(NULL), m_nThreadID(0)
+{
+}
+
+CThread::~CThread()
+{
+}
