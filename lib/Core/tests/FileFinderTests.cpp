@@ -107,6 +107,56 @@ protected:
 		::CloseHandle(hFile);
 	}
 
+	//! Makes a link to a folder (the link's target given relative to the test's root); false when
+	//! the system cannot make one. Wine's CreateSymbolicLinkW reports success without making a
+	//! link, but its folders are Unix folders, so there a Unix symbolic link is made instead.
+	bool MakeFolderLink(const std::wstring& strLink, const std::wstring& strTarget)
+	{
+		const std::wstring strLinkPath   = Path(strLink);
+		const std::wstring strTargetPath = Path(strTarget);
+
+		::CreateSymbolicLinkW(strLinkPath.c_str(), strTargetPath.c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY);
+
+		if (!IsFolderLink(strLinkPath) && (strLinkPath.compare(0, 2, L"Z:") == 0))
+		{
+			std::wstring strCommand = L"ln -s \"" + UnixPath(strTargetPath) + L"\" \"" + UnixPath(strLinkPath) + L"\"";
+			STARTUPINFOW        oStartup;
+			PROCESS_INFORMATION oProcess;
+
+			::ZeroMemory(&oStartup, sizeof(oStartup));
+			oStartup.cb = sizeof(oStartup);
+
+			if (::CreateProcessW(L"Z:\\bin\\ln", &strCommand[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &oStartup, &oProcess))
+			{
+				::CloseHandle(oProcess.hThread);
+				::CloseHandle(oProcess.hProcess);
+
+				// The handle of a Unix process cannot be waited for: look for the link instead.
+				for (int i = 0; (i < 250) && !IsFolderLink(strLinkPath); ++i)
+					::Sleep(20);
+			}
+		}
+
+		return IsFolderLink(strLinkPath);
+	}
+
+	static bool IsFolderLink(const std::wstring& strPath)
+	{
+		const DWORD dwAttributes = ::GetFileAttributesW(strPath.c_str());
+		const DWORD dwLink       = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+
+		return (dwAttributes != INVALID_FILE_ATTRIBUTES) && ((dwAttributes & dwLink) == dwLink);
+	}
+
+	static std::wstring UnixPath(const std::wstring& strPath)
+	{
+		std::wstring strUnix = strPath.substr(2);
+
+		std::replace(strUnix.begin(), strUnix.end(), L'\\', L'/');
+
+		return strUnix;
+	}
+
 	//! The child of the node whose folder has the given name, or null.
 	static const Node* Child(const Node& oNode, const std::wstring& strName)
 	{
@@ -238,4 +288,38 @@ TEST_F(FileFinderTest, AnUnsearchablePathGivesEmptyLists)
 		EXPECT_EQ(pRoot->Data().m_astrDirs.Size(), 0u) << i;
 		EXPECT_EQ(pRoot->Children().Size(), 0) << i;
 	}
+}
+
+// A link back up the tree would make the search endless: the linked folder keeps its node, with
+// empty lists, and the search goes on. A link elsewhere is followed like any folder.
+TEST_F(FileFinderTest, ALinkBackUpTheTreeIsNotFollowed)
+{
+	if (!MakeFolderLink(L"dir.sql\\deeper.sql\\back.sql", L"") || !MakeFolderLink(L"notes.sql", L"notes"))
+		GTEST_SKIP() << "The system made no folder link";
+
+	CFileFinder::Find(m_strRoot.c_str(), L"*.sql", true, m_oTree);
+
+	const Node* pRoot = m_oTree.Root();
+
+	ASSERT_NE(pRoot, nullptr);
+	EXPECT_EQ(Sorted(pRoot->Data().m_astrDirs), (Names{ L"dir.sql", L"empty.sql", L"notes.sql" }));
+
+	const Node* pLinked = Child(*pRoot, L"notes.sql");
+
+	ASSERT_NE(pLinked, nullptr);
+	EXPECT_EQ(Sorted(pLinked->Data().m_astrFiles), (Names{ L"x.sql" }));
+
+	const Node* pDir    = Child(*pRoot, L"dir.sql");
+	const Node* pDeeper = (pDir != nullptr) ? Child(*pDir, L"deeper.sql") : nullptr;
+
+	ASSERT_NE(pDeeper, nullptr);
+	EXPECT_EQ(Sorted(pDeeper->Data().m_astrFiles), (Names{ L"d.sql" }));
+	EXPECT_EQ(Sorted(pDeeper->Data().m_astrDirs), (Names{ L"back.sql" }));
+
+	const Node* pBack = Child(*pDeeper, L"back.sql");
+
+	ASSERT_NE(pBack, nullptr);
+	EXPECT_EQ(pBack->Data().m_astrFiles.Size(), 0u);
+	EXPECT_EQ(pBack->Data().m_astrDirs.Size(), 0u);
+	EXPECT_EQ(pBack->Children().Size(), 0);
 }
