@@ -28,7 +28,9 @@ public:
 	//! Clears the tree, then makes the root node for pszPath and fills it with the entries of that
 	//! folder matching pszMask (folders and files alike). With bRecurse every sub-folder found
 	//! becomes a child node and is searched the same way, depth first. A folder that cannot be
-	//! searched gives a node with empty lists. pszPath and pszMask must be non-null.
+	//! searched gives a node with empty lists, and so does a linked folder (reparse point) that
+	//! leads back to a folder higher up the same branch, which would make the search endless.
+	//! pszPath and pszMask must be non-null.
 	static void Find(const tchar* pszPath, const tchar* pszMask, bool bRecurse, TTree<CDirFiles>& oTree);
 
 private:
