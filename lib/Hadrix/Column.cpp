@@ -44,7 +44,11 @@ int CColumn::DefaultAllocSize(COLTYPE eColType, int nLength)
 		case MDCT_INT64:		return sizeof(int64_t);
 		case MDCT_DOUBLE:		return sizeof(double);
 		case MDCT_CHAR:			return RoundUp4(sizeof(tchar));
-		case MDCT_FXDSTR:		return RoundUp4((nLength + 1) * static_cast<int>(sizeof(tchar)));
+		case MDCT_FXDSTR:
+			ASSERT((nLength >= 0) && (nLength <= MAX_LENGTH));
+			if ((nLength < 0) || (nLength > MAX_LENGTH))
+				nLength = MAX_LENGTH;
+			return RoundUp4((nLength + 1) * static_cast<int>(sizeof(tchar)));
 		case MDCT_VARSTR:		return 0;
 		case MDCT_BOOL:			return RoundUp4(sizeof(bool));
 		case MDCT_IDENTITY:		return sizeof(int);

@@ -64,6 +64,9 @@ public:
 	//! The bytes a value of the column type reserves in a row (the caller's length for strings).
 	static int DefaultAllocSize(COLTYPE eColType, int nLength);
 
+	//! The longest string a column can declare: its fixed slot still fits a 32-bit size.
+	static constexpr int MAX_LENGTH = 0x3FFFFFFC;
+
 private:
 	CColumn(const CColumn&) = delete;
 	CColumn& operator=(const CColumn&) = delete;

@@ -5,6 +5,7 @@
 #include <Core/StringUtils.hpp>
 #include <Tarvix/Stream.hpp>
 #include <Tarvix/StreamException.hpp>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -40,10 +41,18 @@ CRow::CRow(CTable& oTable, bool bNull)
 	if (m_nColumns == 0)
 		return;
 
+	int64_t nBlockSize = 0;
+
 	for (int i = 0; i < m_nColumns; ++i)
-		m_nBlockSize += oTable.Column(i).AllocSize();
+		nBlockSize += oTable.Column(i).AllocSize();
 
 	const size_t nFieldBytes = FieldBytes(m_nColumns);
+
+	// Columns whose sizes add up beyond what a 32-bit process can allocate.
+	if (nBlockSize + static_cast<int64_t>(nFieldBytes) > INT32_MAX)
+		throw std::bad_alloc();
+
+	m_nBlockSize = static_cast<int>(nBlockSize);
 
 	// One zeroed allocation: the fields, then the value block.
 	void* pAlloc = calloc(1, nFieldBytes + static_cast<size_t>(m_nBlockSize));

@@ -180,8 +180,14 @@ int CTable::AddColumn(const tchar* pszName, COLTYPE eColType, int nLength, int n
 	else if ((eColType != MDCT_FXDSTR) && (eColType != MDCT_VARSTR))
 		nLength = 0;
 
+	// A length beyond what a row can hold is a programming error; it is kept in range so that
+	// no size computed from it overflows.
+	ASSERT((nLength >= 0) && (nLength <= CColumn::MAX_LENGTH));
+
 	if (nLength < 0)
 		nLength = 0;
+	else if (nLength > CColumn::MAX_LENGTH)
+		nLength = CColumn::MAX_LENGTH;
 
 	if (Transient())
 		nFlags |= CColumn::TRANSIENT;
@@ -602,10 +608,12 @@ void CTable::Read(Tarvix::IInputStream& rStream)
 
 		// The least a row takes: its null marks, its value block and an empty text per variable
 		// string; with the identity counter at the end, the rows must fit the bytes left.
-		int64_t nMinRowBytes = ColumnCount() + m_vColumns.AllocSize();
+		int64_t nMinRowBytes = ColumnCount();
 
 		for (int i = 0; i < ColumnCount(); ++i)
 		{
+			nMinRowBytes += Column(i).AllocSize();
+
 			if (Column(i).ColType() == MDCT_VARSTR)
 				nMinRowBytes += sizeof(int32_t) + sizeof(tchar);
 		}

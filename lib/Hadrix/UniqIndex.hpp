@@ -13,5 +13,5 @@ public:
 	virtual CRow* FindRow(const CValue& oValue) const = 0;
 
 	//! The largest entry count a map can be prepared for.
-	static const int MAX_RESERVE = 262151;
+	static constexpr int MAX_RESERVE = 262151;
 };

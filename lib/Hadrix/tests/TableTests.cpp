@@ -669,3 +669,20 @@ TEST_F(StreamTest, DumpShowsAHeaderARuleAndTheRows)
 	EXPECT_EQ(strExpected, std::wstring(static_cast<const tchar*>(oBuffer.Buffer()),
 										 oBuffer.Size() / sizeof(tchar)));
 }
+
+TEST_F(TableTest, HugeFixedStringsNeverOverflowTheRowSizes)
+{
+	CTable oTable(m_oDB, L"Wide", 0);
+
+	// A length beyond the limit is a programming error and is kept in range.
+	ExpectAsserts(1);
+	oTable.AddColumn(L"A", MDCT_FXDSTR, 0x7FFFFFFF, CColumn::NULLABLE);
+	EXPECT_EQ(1, Asserts());
+	EXPECT_EQ(CColumn::MAX_LENGTH, oTable.Column(0).Length());
+	EXPECT_GT(oTable.Column(0).AllocSize(), 0);
+
+	// Two such columns cannot make a row: the allocation fails cleanly.
+	oTable.AddColumn(L"B", MDCT_FXDSTR, CColumn::MAX_LENGTH, CColumn::NULLABLE);
+	EXPECT_THROW(delete oTable.CreateRow(), std::bad_alloc);
+	EXPECT_EQ(0, oTable.RowCount());
+}
