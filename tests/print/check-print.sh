@@ -15,7 +15,7 @@ BUILD_DIR="${BUILD_DIR:-$here/build}"
 say() { printf '[check-print] %s\n' "$*" >&2; }
 fail() { say "FAILED: $*"; echo "0 passed, 1 failed"; exit 1; }
 
-exe="$BUILD_DIR/diag/lib/Tarvix/TarvixTests.exe"
+exe="${ORVID_PRINT_TEST_EXE:-$BUILD_DIR/diag/lib/Tarvix/TarvixTests.exe}"
 [ -f "$exe" ] || exe="$(find "$BUILD_DIR/diag" -name TarvixTests.exe -print -quit)"
 [ -n "$exe" ] && [ -f "$exe" ] || fail "TarvixTests.exe is not built in $BUILD_DIR/diag"
 

@@ -30,28 +30,31 @@ tstring UnixToWindowsPath(const char* pszUnix)
 	return str;
 }
 
-// Confirms every dialog that activates on this thread with OK, and counts them.
+// Confirms every dialog that activates on this thread with OK, and records their titles.
 class DialogConfirmer
 {
 public:
 	DialogConfirmer()
 	{
-		s_nDialogs = 0;
+		s_vTitles.clear();
 		m_hHook = ::SetWindowsHookExW(WH_CBT, &CbtProc, NULL, ::GetCurrentThreadId());
 	}
 
 	~DialogConfirmer() { ::UnhookWindowsHookEx(m_hHook); }
 
-	static int s_nDialogs;
+	static std::vector<tstring> s_vTitles;
 
 private:
 	HHOOK m_hHook;
 
 	static LRESULT CALLBACK CbtProc(int nCode, WPARAM wParam, LPARAM lParam)
 	{
-		if (nCode == HCBT_ACTIVATE)
+		// Wine also reports an activation of no window at all.
+		if ((nCode == HCBT_ACTIVATE) && (wParam != 0))
 		{
-			++s_nDialogs;
+			tchar szTitle[128] = {};
+			::GetWindowTextW(reinterpret_cast<HWND>(wParam), szTitle, 128);
+			s_vTitles.push_back(szTitle);
 			::PostMessageW(reinterpret_cast<HWND>(wParam), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
 		}
 
@@ -59,7 +62,7 @@ private:
 	}
 };
 
-int DialogConfirmer::s_nDialogs = 0;
+std::vector<tstring> DialogConfirmer::s_vTitles;
 
 class PrinterTest : public ::testing::Test
 {
@@ -165,7 +168,7 @@ TEST_F(PrinterTest, SetUpDialogReturnsTheChosenPrinter)
 	CPrinter oChosen(L"", L"", L"");
 
 	ASSERT_TRUE(oChosen.Select(NULL));
-	EXPECT_EQ(DialogConfirmer::s_nDialogs, 1);
+	EXPECT_EQ(DialogConfirmer::s_vTitles, std::vector<tstring>{ L"Print Setup" });
 	EXPECT_EQ(S(oChosen.m_strDevice), S(m_oPrinter.m_strDevice));
 	EXPECT_FALSE(oChosen.m_strDriver.Empty());
 	EXPECT_FALSE(oChosen.m_strPort.Empty());
