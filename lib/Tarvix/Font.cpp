@@ -1,4 +1,5 @@
 #include <Tarvix/Font.hpp>
+#include <Tarvix/Wnd.hpp>
 #include <Core/Debug.hpp>
 #include <cwchar>
 
@@ -137,4 +138,9 @@ void CFont::Release()
 
 	m_hFont = NULL;
 	m_bOwner = false;
+}
+
+bool CFont::Select(const CWnd& rParent)
+{
+	return Select(rParent.Handle());
 }

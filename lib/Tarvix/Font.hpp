@@ -8,6 +8,8 @@
 #include <Tarvix/String.hpp>
 #include <windows.h>
 
+class CWnd;
+
 class CFont
 {
 public:
@@ -28,6 +30,7 @@ public:
 	// The font dialog over the parent, starting from a default CLogFont; on confirmation the chosen
 	// font is created.
 	bool Select(HWND hParent);
+	bool Select(const CWnd& rParent);
 
 	// The text form of the font's LOGFONT; requires a handle.
 	CString Format(int nFields) const;

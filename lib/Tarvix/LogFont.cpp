@@ -3,6 +3,7 @@
 #include <Tarvix/StrCvt.hpp>
 #include <Tarvix/StrCvtException.hpp>
 #include <Tarvix/StrTok.hpp>
+#include <Tarvix/Wnd.hpp>
 #include <Core/Debug.hpp>
 #include <Core/StringUtils.hpp>
 #include <commdlg.h>
@@ -139,4 +140,9 @@ bool CLogFont::Select(HWND hParent)
 	oDlg.Flags       = CF_SCREENFONTS | CF_FORCEFONTEXIST | CF_NOSCRIPTSEL;
 
 	return (::ChooseFontW(&oDlg) != FALSE);
+}
+
+bool CLogFont::Select(const CWnd& rParent)
+{
+	return Select(rParent.Handle());
 }

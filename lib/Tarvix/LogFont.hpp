@@ -6,6 +6,8 @@
 #include <Tarvix/String.hpp>
 #include <windows.h>
 
+class CWnd;
+
 class CLogFont : public tagLOGFONTW
 {
 public:
@@ -32,4 +34,5 @@ public:
 	// The font dialog (screen fonts that exist) over the parent; true when confirmed, and then
 	// this structure holds the choice.
 	bool Select(HWND hParent);
+	bool Select(const CWnd& rParent);
 };

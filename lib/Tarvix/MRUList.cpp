@@ -1,6 +1,7 @@
 #include <Tarvix/MRUList.hpp>
 #include <Tarvix/AppConfig.hpp>
 #include <Tarvix/IniFile.hpp>
+#include <Tarvix/Menu.hpp>
 #include <Core/Debug.hpp>
 #include <Core/StringUtils.hpp>
 
@@ -34,9 +35,9 @@ void CMRUList::Add(const tchar* pszItem)
 		m_astrItems.Delete(m_nMaxItems);
 }
 
-void CMRUList::UpdateMenu(HMENU hMenu, UINT iFirstCmd) const
+void CMRUList::UpdateMenu(CMenu& rMenu, UINT iFirstCmd) const
 {
-	ASSERT(hMenu != NULL);
+	ASSERT(rMenu.Exists());
 
 	for (size_t i = 0; i < m_nMaxItems; ++i)
 	{
@@ -50,8 +51,8 @@ void CMRUList::UpdateMenu(HMENU hMenu, UINT iFirstCmd) const
 			bEnabled = true;
 		}
 
-		::ModifyMenuW(hMenu, iCmdID, MF_BYCOMMAND | MF_STRING, iCmdID, strText.c_str());
-		::EnableMenuItem(hMenu, iCmdID, MF_BYCOMMAND | (bEnabled ? MF_ENABLED : (MF_DISABLED | MF_GRAYED)));
+		rMenu.SetItemText(iCmdID, strText.c_str());
+		rMenu.EnableCmd(iCmdID, bEnabled);
 	}
 }
 

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 class CIniFile;
+class CMenu;
 
 namespace Tarvix
 {
@@ -29,7 +30,7 @@ public:
 
 	// Rewrites the menu items of the commands iFirstCmd ... iFirstCmd + capacity - 1 as "&1 item",
 	// enabled, or "&n " alone, disabled and grey, where there is no item. The menu must hold them.
-	void UpdateMenu(HMENU hMenu, UINT iFirstCmd) const;
+	void UpdateMenu(CMenu& rMenu, UINT iFirstCmd) const;
 
 	// Appends the non-empty values of keys "1" ... capacity, in that order.
 	void Load(const CIniFile& oIniFile, const tchar* pszSection);

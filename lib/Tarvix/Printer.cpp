@@ -1,4 +1,5 @@
 #include <Tarvix/Printer.hpp>
+#include <Tarvix/Wnd.hpp>
 #include <Core/Debug.hpp>
 #include <Core/Tokeniser.hpp>
 #include <commdlg.h>
@@ -78,4 +79,9 @@ bool CPrinter::Select(HWND hParent)
 		::GlobalFree(oDlg.hDevNames);
 
 	return bOK && (oDlg.hDevNames != NULL);
+}
+
+bool CPrinter::Select(const CWnd& rParent)
+{
+	return Select(rParent.Handle());
 }

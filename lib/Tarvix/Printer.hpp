@@ -6,6 +6,8 @@
 #include <Tarvix/String.hpp>
 #include <windows.h>
 
+class CWnd;
+
 class CPrinter
 {
 public:
@@ -17,6 +19,7 @@ public:
 	// The printer set-up dialog over the parent; when confirmed the chosen printer's names are
 	// taken. False when cancelled (the names stay as they were).
 	bool Select(HWND hParent);
+	bool Select(const CWnd& rParent);
 
 	// Takes the names from a profile text "device,driver,port"; an empty text or ",,," gives
 	// empty names.

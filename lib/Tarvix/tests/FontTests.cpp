@@ -257,3 +257,46 @@ TEST(Font, CopiesShareWithoutOwning)
 	EXPECT_EQ(::GetObjectW(hFont, sizeof(oInfo), &oInfo), static_cast<int>(sizeof(oInfo)));
 	::DeleteObject(hFont);
 }
+
+namespace
+{
+
+// Presses OK in every dialog that activates on this thread; counts them.
+class FontDialogConfirmer
+{
+public:
+	FontDialogConfirmer() : m_hHook(::SetWindowsHookExW(WH_CBT, &CbtProc, NULL, ::GetCurrentThreadId())) { s_nShown = 0; }
+	~FontDialogConfirmer() { ::UnhookWindowsHookEx(m_hHook); }
+
+	static int s_nShown;
+
+private:
+	HHOOK m_hHook;
+
+	static LRESULT CALLBACK CbtProc(int nCode, WPARAM wParam, LPARAM lParam)
+	{
+		if ((nCode == HCBT_ACTIVATE) && (wParam != 0))
+		{
+			++s_nShown;
+			::PostMessageW(reinterpret_cast<HWND>(wParam), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+		}
+
+		return ::CallNextHookEx(NULL, nCode, wParam, lParam);
+	}
+};
+
+int FontDialogConfirmer::s_nShown = 0;
+
+} // namespace
+
+TEST(Font, FontDialogConfirmedCreatesTheChosenFont)
+{
+	FontDialogConfirmer oConfirmer;
+	CFont oFont;
+
+	ASSERT_TRUE(oFont.Select(static_cast<HWND>(NULL)));
+	EXPECT_GE(FontDialogConfirmer::s_nShown, 1);
+	EXPECT_NE(oFont.Handle(), nullptr);
+	EXPECT_TRUE(oFont.Owner());
+	EXPECT_NE(CLogFont(oFont.Handle()).lfFaceName[0], L'\0');
+}

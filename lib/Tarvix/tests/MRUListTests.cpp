@@ -1,6 +1,7 @@
 #include <Tarvix/MRUList.hpp>
 #include <Tarvix/AppConfig.hpp>
 #include <Tarvix/IniFile.hpp>
+#include <Tarvix/Menu.hpp>
 #include "ConfigTestUtils.hpp"
 #include <gtest/gtest.h>
 #include <vector>
@@ -35,7 +36,7 @@ class RecentMenu
 {
 public:
 	explicit RecentMenu(UINT nItems)
-		: m_hMenu(::CreatePopupMenu())
+		: m_hMenu(::CreatePopupMenu()), m_oMenu(m_hMenu)
 	{
 		for (UINT i = 0; i < nItems; ++i)
 			::AppendMenuW(m_hMenu, MF_STRING, 104 + i, L"placeholder");
@@ -46,9 +47,11 @@ public:
 	~RecentMenu() { ::DestroyMenu(m_hMenu); }
 
 	HMENU Handle() const { return m_hMenu; }
+	CMenu& Menu() { return m_oMenu; }
 
 private:
 	HMENU m_hMenu;
+	CMenu m_oMenu;
 };
 
 } // namespace
@@ -95,7 +98,7 @@ TEST(MRUList, UpdateMenuNumbersItemsAndGreysTheEmptyOnes)
 		for (const tstring& str : c.vAdded)
 			oList.Add(str.c_str());
 
-		oList.UpdateMenu(oMenu.Handle(), 104);
+		oList.UpdateMenu(oMenu.Menu(), 104);
 
 		for (size_t i = 0; i < c.nCapacity; ++i)
 		{
@@ -118,11 +121,11 @@ TEST(MRUList, UpdateMenuReenablesAnItemThatGetsAnEntry)
 	RecentMenu oMenu(3);
 	CMRUList   oList(3);
 
-	oList.UpdateMenu(oMenu.Handle(), 104);
+	oList.UpdateMenu(oMenu.Menu(), 104);
 	ASSERT_TRUE(MenuGreyed(oMenu.Handle(), 104));
 
 	oList.Add(L"now");
-	oList.UpdateMenu(oMenu.Handle(), 104);
+	oList.UpdateMenu(oMenu.Menu(), 104);
 	EXPECT_EQ(MenuText(oMenu.Handle(), 104), L"&1 now");
 	EXPECT_FALSE(MenuGreyed(oMenu.Handle(), 104));
 	EXPECT_TRUE(MenuGreyed(oMenu.Handle(), 105));
