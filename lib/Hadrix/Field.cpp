@@ -292,19 +292,22 @@ void CField::StoreString(const tchar* pszValue, size_t nLength)
 {
 	if (m_oColumn.ColType() == MDCT_VARSTR)
 	{
-		void* pOld = (m_pValue == s_szEmptyVarStr) ? nullptr : m_pValue;
-		void* pNew = realloc(pOld, (nLength + 1) * sizeof(tchar));
+		// A new block first: the text may lie in the old one.
+		tchar* pszNew = static_cast<tchar*>(malloc((nLength + 1) * sizeof(tchar)));
 
-		if (pNew == nullptr)
+		if (pszNew == nullptr)
 			throw std::bad_alloc();
 
-		m_pValue = pNew;
+		wmemcpy(pszNew, pszValue, nLength);
+		pszNew[nLength] = L'\0';
+
+		FreeVarStr();
+		m_pValue = pszNew;
+		return;
 	}
-	else
-	{
-		ASSERT(m_oColumn.ColType() == MDCT_FXDSTR);
-		ASSERT(nLength <= static_cast<size_t>(m_oColumn.Length()));
-	}
+
+	ASSERT(m_oColumn.ColType() == MDCT_FXDSTR);
+	ASSERT(nLength <= static_cast<size_t>(m_oColumn.Length()));
 
 	tchar* pszDest = static_cast<tchar*>(m_pValue);
 

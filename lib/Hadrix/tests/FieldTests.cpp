@@ -408,6 +408,14 @@ TEST_F(FieldTest, SetFieldCopiesValueAndNull)
 	F(m_nVar).SetField((*pOther)[m_nVar]);
 	EXPECT_TRUE(F(m_nVar).IsNull());
 
+	// A text taken from the field itself.
+	F(m_nVar).SetString(L"0123456789");
+	F(m_nVar).SetString(F(m_nVar).GetString() + 4);
+	EXPECT_EQ(std::wstring(L"456789"), F(m_nVar).GetString());
+	F(m_nFxd).SetString(L"abcdef");
+	F(m_nFxd).SetString(F(m_nFxd).GetString() + 2);
+	EXPECT_EQ(std::wstring(L"cdef"), F(m_nFxd).GetString());
+
 	(*pOther)[m_nDouble].SetDouble(2.25);
 	F(m_nDouble).SetField((*pOther)[m_nDouble]);
 	EXPECT_EQ(2.25, F(m_nDouble).GetDouble());
