@@ -232,8 +232,8 @@ int main()
             double dRaw = 1e9, dQuery = 1e9, dTableBytes = 0;
             int nTableRows = 0;
 
-            // Best of three, alternating.
-            for (int nPass = 0; nPass < 3; ++nPass)
+            // Best of five, alternating.
+            for (int nPass = 0; nPass < 5; ++nPass)
             {
                 double dTime = RawFetch(oSource.Handle(), pszQuery, nRawRows);
                 if (dTime < dRaw) dRaw = dTime;

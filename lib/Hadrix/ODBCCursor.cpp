@@ -246,7 +246,13 @@ void CODBCCursor::Close()
 {
     if (m_hStmt != SQL_NULL_HSTMT)
     {
-        ::SQLFreeHandle(SQL_HANDLE_STMT, m_hStmt);
+        // A cursor goes before its connection; once the connection is closed the driver manager
+        // has released the statement with it.
+        ASSERT(m_oSource.IsOpen());
+
+        if (m_oSource.IsOpen())
+            ::SQLFreeHandle(SQL_HANDLE_STMT, m_hStmt);
+
         m_hStmt = SQL_NULL_HSTMT;
     }
 

@@ -47,7 +47,11 @@ CODBCParams::CODBCParams(CODBCSource& oSource, const tchar* pszStmt, SQLHSTMT hS
 
 CODBCParams::~CODBCParams()
 {
-    if (m_hStmt != SQL_NULL_HSTMT)
+    // A parameter set goes before its connection; once the connection is closed the driver
+    // manager has released the statement with it.
+    ASSERT(m_oSource.IsOpen());
+
+    if ( (m_hStmt != SQL_NULL_HSTMT) && m_oSource.IsOpen() )
         ::SQLFreeHandle(SQL_HANDLE_STMT, m_hStmt);
 
     delete[] m_pParams;

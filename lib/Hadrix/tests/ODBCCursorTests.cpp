@@ -68,8 +68,8 @@ INSTANTIATE_TEST_SUITE_P(Types, CursorDescribe, ::testing::Values(
     DescribeCase{ SQL_TYPE_TIMESTAMP, 23,    SQL_NULLABLE,         MDCT_TIMESTAMP, 0,     true  },
     // Short text stays in the row; longer, long and unsized text takes what its values need.
     DescribeCase{ SQL_VARCHAR,        10,    SQL_NULLABLE,         MDCT_FXDSTR,    10,    true  },
-    DescribeCase{ SQL_WCHAR,          64,    SQL_NULLABLE,         MDCT_FXDSTR,    64,    true  },
-    DescribeCase{ SQL_WVARCHAR,       65,    SQL_NULLABLE,         MDCT_VARSTR,    65,    true  },
+    DescribeCase{ SQL_WCHAR,          32,    SQL_NULLABLE,         MDCT_FXDSTR,    32,    true  },
+    DescribeCase{ SQL_WVARCHAR,       33,    SQL_NULLABLE,         MDCT_VARSTR,    33,    true  },
     DescribeCase{ SQL_VARCHAR,        255,   SQL_NULLABLE,         MDCT_VARSTR,    255,   true  },
     DescribeCase{ SQL_LONGVARCHAR,    65536, SQL_NULLABLE,         MDCT_VARSTR,    65535, true  },
     DescribeCase{ SQL_WLONGVARCHAR,   8190,  SQL_NULLABLE,         MDCT_VARSTR,    65535, true  },
@@ -77,11 +77,12 @@ INSTANTIATE_TEST_SUITE_P(Types, CursorDescribe, ::testing::Values(
     DescribeCase{ SQL_WVARCHAR,       0,     SQL_NULLABLE_UNKNOWN, MDCT_VARSTR,    65535, true  },
     DescribeCase{ SQL_WLONGVARCHAR,   1u << 30, SQL_NULLABLE,      MDCT_VARSTR,    65535, true  },
     // Bytes arrive as hexadecimal text.
-    DescribeCase{ SQL_BINARY,         16,    SQL_NULLABLE,         MDCT_FXDSTR,    35,    true  },
+    DescribeCase{ SQL_BINARY,         12,    SQL_NULLABLE,         MDCT_FXDSTR,    27,    true  },
+    DescribeCase{ SQL_BINARY,         16,    SQL_NULLABLE,         MDCT_VARSTR,    35,    true  },
     DescribeCase{ SQL_BINARY,         255,   SQL_NULLABLE,         MDCT_VARSTR,    513,   true  },
     DescribeCase{ SQL_LONGVARBINARY,  0,     SQL_NULLABLE,         MDCT_VARSTR,    65535, true  },
     // A type outside the mapping is text.
-    DescribeCase{ SQL_GUID,           36,    SQL_NO_NULLS,         MDCT_FXDSTR,    36,    false }));
+    DescribeCase{ SQL_GUID,           36,    SQL_NO_NULLS,         MDCT_VARSTR,    36,    false }));
 
 // ---------------------------------------------------------------------------------------------
 // Fetching from the drivers.

@@ -9,6 +9,8 @@
 #include <Hadrix/SQLCursor.hpp>
 #include <Hadrix/SQLParams.hpp>
 
+#include <algorithm>
+#include <cwctype>
 #include <memory>
 #include <vector>
 
@@ -139,6 +141,18 @@ TEST_F(TableSql, NewRowsAreInsertedOneStatementEach)
                     L"INSERT INTO T (K, A, C) VALUES (?, ?, ?) [3|30|y]" }), m_oSource.m_vLog);
 }
 
+TEST_F(TableSql, WritesGoToTheTableTheRowsAreLoadedFrom)
+{
+    m_oTable.SetSQLTable(L"sales.T");
+    Add(1, L"x", true);
+    Add(2, L"y", false)[3].SetString(L"z");
+
+    m_oTable.Write(m_oSource, CMDB::WRITE_INSERTS | CMDB::WRITE_UPDATES);
+
+    EXPECT_EQ((Log{ L"INSERT INTO sales.T (K, A, C) VALUES (?, ?, ?) [1|10|x]",
+                    L"UPDATE sales.T SET C = ? WHERE K = ? [z|2]" }), m_oSource.m_vLog);
+}
+
 TEST_F(TableSql, ChangedRowsAreUpdatedByKeyWithTheirChangedColumnsOnly)
 {
     Add(1, L"one", false);
@@ -199,10 +213,21 @@ TEST_F(TableSql, QueryWithoutTextSelectsTheWholeTable)
 class TableSqlTest : public DriverTest
 {
 protected:
-    // The in-memory shape of table tsql_items.
+    // Each test has its own items table: the cases run at the same time on one server.
+    void SetUp() override
+    {
+        DriverTest::SetUp();
+
+        std::string strTest = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        m_strItems = L"tsql_" + std::wstring(strTest.begin(), strTest.begin() + std::min<size_t>(strTest.size(), 20));
+        for (wchar_t& c : m_strItems)
+            c = static_cast<wchar_t>(towlower(c));
+    }
+
+    // The in-memory shape of the items table.
     std::unique_ptr<CTable> Items()
     {
-        std::unique_ptr<CTable> pTable(new CTable(m_oDB, L"tsql_items", 0));
+        std::unique_ptr<CTable> pTable(new CTable(m_oDB, m_strItems.c_str(), 0));
 
         pTable->AddColumn(L"id", MDCT_IDENTITY, 0, 0);
         pTable->AddColumn(L"name", MDCT_FXDSTR, 20, CColumn::NULLABLE);
@@ -218,7 +243,7 @@ protected:
 
     void CreateItems()
     {
-        CreateTable(L"tsql_items", std::wstring(L"id INTEGER PRIMARY KEY, name VARCHAR(20), amount DOUBLE PRECISION, ")
+        CreateTable(m_strItems, std::wstring(L"id INTEGER PRIMARY KEY, name VARCHAR(20), amount DOUBLE PRECISION, ")
                                    + L"made TIMESTAMP, flag " + GetParam().BoolType() + L", note TEXT");
     }
 
@@ -245,7 +270,8 @@ protected:
         return strText;
     }
 
-    CMDB m_oDB;
+    std::wstring m_strItems;
+    CMDB         m_oDB;
 };
 
 TEST_P(TableSqlTest, InsertedAndUpdatedRowsReadBackTheSame)
@@ -295,8 +321,8 @@ TEST_P(TableSqlTest, InsertedAndUpdatedRowsReadBackTheSame)
 TEST_P(TableSqlTest, LoadingKeepsIdentityValuesAndContinuesAfterTheLargest)
 {
     CreateItems();
-    Exec(L"INSERT INTO tsql_items (id, name) VALUES (9, 'nine')");
-    Exec(L"INSERT INTO tsql_items (id, name) VALUES (5, 'five')");
+    Exec(L"INSERT INTO " + m_strItems + L" (id, name) VALUES (9, 'nine')");
+    Exec(L"INSERT INTO " + m_strItems + L" (id, name) VALUES (5, 'five')");
 
     std::unique_ptr<CTable> pItems = Items();
     pItems->SetSQLOrderBy(L"name");
@@ -311,7 +337,7 @@ TEST_P(TableSqlTest, LoadingKeepsIdentityValuesAndContinuesAfterTheLargest)
     pItems->Row(0)[1].SetString(L"FIVE");
     pItems->Write(m_oSource, CMDB::WRITE_UPDATES);
 
-    std::unique_ptr<CTable> pCheck(m_oDB.Query(L"Query", m_oSource, L"SELECT name FROM tsql_items WHERE id = 5"));
+    std::unique_ptr<CTable> pCheck(m_oDB.Query(L"Query", m_oSource, (L"SELECT name FROM " + m_strItems + L" WHERE id = 5").c_str()));
     ASSERT_EQ(1, pCheck->RowCount());
     EXPECT_EQ(L"FIVE", Wide(pCheck->Row(0)[0].Format()));
 
@@ -321,7 +347,7 @@ TEST_P(TableSqlTest, LoadingKeepsIdentityValuesAndContinuesAfterTheLargest)
 TEST_P(TableSqlTest, FailingInsertRaisesWithTheStatement)
 {
     CreateItems();
-    Exec(L"INSERT INTO tsql_items (id, name) VALUES (1, 'taken')");
+    Exec(L"INSERT INTO " + m_strItems + L" (id, name) VALUES (1, 'taken')");
 
     std::unique_ptr<CTable> pItems = Items();
     NewItem(*pItems, L"clash");
@@ -334,12 +360,12 @@ TEST_P(TableSqlTest, FailingInsertRaisesWithTheStatement)
     catch (const CSQLException& e)
     {
         EXPECT_EQ(CSQLException::E_EXEC, e.m_eError);
-        EXPECT_EQ(0u, Wide(e.m_strError).find(L"Failed to execute the statement:\n\nINSERT INTO tsql_items (id, name, amount, made, flag, note) VALUES (?, ?, ?, ?, ?, ?)\n\nReason:\n\n"))
+        EXPECT_EQ(0u, Wide(e.m_strError).find(L"Failed to execute the statement:\n\nINSERT INTO " + m_strItems + L" (id, name, amount, made, flag, note) VALUES (?, ?, ?, ?, ?, ?)\n\nReason:\n\n"))
             << Narrow(Wide(e.m_strError));
     }
 
     // The source is still usable.
-    Exec(L"INSERT INTO tsql_items (id, name) VALUES (2, 'fine')");
+    Exec(L"INSERT INTO " + m_strItems + L" (id, name) VALUES (2, 'fine')");
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, TableSqlTest, ODBC_DRIVERS);
