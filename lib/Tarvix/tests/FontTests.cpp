@@ -151,6 +151,7 @@ TEST(LogFont, BadFieldsFailWithATraceLine)
 	}
 
 	// Fields read before the bad one keep their new values.
+	TraceCatcher oCatcher;
 	CLogFont oFont;
 	EXPECT_FALSE(oFont.Parse(L"Verdana,-20,700,x,0,0"));
 	EXPECT_EQ(tstring(oFont.lfFaceName), L"Verdana");
