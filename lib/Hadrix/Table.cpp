@@ -404,7 +404,10 @@ void CTable::DeleteRow(int nRow)
 	m_vRows.Delete(nRow);
 	++m_nDeleted;
 
+	// Out of the table now: the after-delete hook sees a row that is no longer in it.
 	std::unique_ptr<CRow> pDeleted(pRow);
+
+	pRow->SetStatus(0);
 
 	OnAfterDelete(*pRow);
 }

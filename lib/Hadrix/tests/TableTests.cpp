@@ -78,8 +78,8 @@ TEST_F(TableTest, IdentityValuesStartAtOneAndAreNeverReused)
 		L"before insert 0 out", L"after insert 1 in",
 		L"before insert 0 out", L"after insert 2 in",
 		L"before insert 0 out", L"after insert 3 in",
-		L"before delete 3 in", L"after delete 3 in",
-		L"before delete 1 in", L"after delete 1 in",
+		L"before delete 3 in", L"after delete 3 out",
+		L"before delete 1 in", L"after delete 1 out",
 		L"before insert 0 out", L"after insert 4 in",
 	};
 
