@@ -9,10 +9,7 @@
 #include <Core/Exception.hpp>
 #include <exception>
 
-#if __has_include(<Tarvix/CtrlWnd.hpp>)
 #include <Tarvix/CtrlWnd.hpp>
-#define TARVIX_HAVE_CTRLWND 1
-#endif
 
 namespace
 {
@@ -227,7 +224,6 @@ void CDialog::InitDialog(HWND hWnd)
 
 void CDialog::AttachControls()
 {
-#ifdef TARVIX_HAVE_CTRLWND
 	for (const CTRL& rEntry : m_vControls)
 	{
 		ASSERT(rEntry.m_pCtrlWnd != nullptr);
@@ -239,10 +235,6 @@ void CDialog::AttachControls()
 		if ( (rEntry.m_pCtrlWnd != nullptr) && (hCtrl != NULL) )
 			rEntry.m_pCtrlWnd->Attach(*this, rEntry.m_iID, hCtrl);
 	}
-#else
-	// No control classes in this build, so no table can name a control object.
-	ASSERT(m_vControls.empty());
-#endif
 }
 
 void CDialog::InitGravities()

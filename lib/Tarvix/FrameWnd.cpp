@@ -6,22 +6,10 @@
 #include <Core/Debug.hpp>
 #include <shellapi.h>
 
-#if __has_include(<Tarvix/Accel.hpp>)
 #include <Tarvix/Accel.hpp>
-#define TARVIX_HAVE_ACCEL 1
-#endif
-#if __has_include(<Tarvix/FrameMenu.hpp>)
 #include <Tarvix/FrameMenu.hpp>
-#define TARVIX_HAVE_FRAMEMENU 1
-#endif
-#if __has_include(<Tarvix/ToolBar.hpp>)
 #include <Tarvix/ToolBar.hpp>
-#define TARVIX_HAVE_TOOLBAR 1
-#endif
-#if __has_include(<Tarvix/StatusBar.hpp>)
 #include <Tarvix/StatusBar.hpp>
-#define TARVIX_HAVE_STATUSBAR 1
-#endif
 
 CFrameWnd::CFrameWnd(int iIconID)
 	: m_iIconID(iIconID), m_pAccel(nullptr), m_pMenu(nullptr), m_pToolBar(nullptr),
@@ -38,20 +26,12 @@ CFrameWnd::~CFrameWnd()
 
 HWND CFrameWnd::ToolBarWnd() const
 {
-#ifdef TARVIX_HAVE_TOOLBAR
 	return (m_pToolBar != nullptr) ? m_pToolBar->m_hWnd : NULL;
-#else
-	return NULL;
-#endif
 }
 
 HWND CFrameWnd::StatusBarWnd() const
 {
-#ifdef TARVIX_HAVE_STATUSBAR
 	return (m_pStatusBar != nullptr) ? m_pStatusBar->m_hWnd : NULL;
-#else
-	return NULL;
-#endif
 }
 
 CRect CFrameWnd::ClientRect() const
@@ -98,10 +78,8 @@ void CFrameWnd::OnDropFile(int /*iFile*/, const tchar* /*pszPath*/)
 
 bool CFrameWnd::ProcessMessage(MSG& rMsg)
 {
-#ifdef TARVIX_HAVE_ACCEL
 	if ( (m_pAccel != nullptr) && (m_hWnd != NULL) && m_pAccel->Translate(m_hWnd, rMsg) )
 		return true;
-#endif
 
 	if ( (m_pActiveDlg != nullptr) && (m_pActiveDlg->m_hWnd != NULL)
 	  && ::IsDialogMessageW(m_pActiveDlg->m_hWnd, &rMsg) )
@@ -119,10 +97,8 @@ void CFrameWnd::SetMenu(CFrameMenu* pMenu)
 {
 	m_pMenu = pMenu;
 
-#ifdef TARVIX_HAVE_FRAMEMENU
 	if (m_hWnd != NULL)
 		::SetMenu(m_hWnd, (pMenu != nullptr) ? pMenu->Handle() : NULL);
-#endif
 }
 
 void CFrameWnd::SetToolBar(CToolBar* pToolBar)

@@ -4,10 +4,7 @@
 #include <Tarvix/WndMap.hpp>
 #include <Core/Debug.hpp>
 
-#if __has_include(<Tarvix/CmdCtrl.hpp>)
 #include <Tarvix/CmdCtrl.hpp>
-#define TARVIX_HAVE_CMDCTRL 1
-#endif
 
 namespace
 {
@@ -289,12 +286,7 @@ void CMsgWnd::OnVertScroll(UINT /*iCode*/, UINT /*iPos*/, HWND /*hScrollBar*/)
 
 void CMsgWnd::OnCommand(UINT iCmdID)
 {
-#ifdef TARVIX_HAVE_CMDCTRL
 	CApp::This().m_rCmdControl.Execute(iCmdID);
-#else
-	// No command table class in this build: there are no commands to run.
-	(void)iCmdID;
-#endif
 }
 
 LRESULT CMsgWnd::OnCtlNotify(NMHDR& rMsgHdr)

@@ -8,11 +8,8 @@
 #include <Core/Exception.hpp>
 #include <exception>
 
-#if __has_include(<Tarvix/CmdCtrl.hpp>) && __has_include(<Tarvix/StatusBar.hpp>)
 #include <Tarvix/CmdCtrl.hpp>
 #include <Tarvix/StatusBar.hpp>
-#define TARVIX_HAVE_STATUSBAR 1
-#endif
 
 namespace
 {
@@ -354,13 +351,8 @@ void CPopupWnd::OnMenuSelect(UINT iFlags, UINT iItem, HMENU hMenu)
 
 void CPopupWnd::OnSelectMenuCmd(UINT iCmdID)
 {
-#ifdef TARVIX_HAVE_STATUSBAR
 	if (CApp::Exists() && (CApp::This().m_rMainWnd.StatusBar() != nullptr))
 		ShowStatusHint(CApp::This().m_rCmdControl.CmdHintStr(iCmdID));
-#else
-	// No status bar class in this build: no main window can show a hint.
-	(void)iCmdID;
-#endif
 }
 
 void CPopupWnd::OnSelectPopupMenu(HMENU hSubMenu)
@@ -389,7 +381,6 @@ void CPopupWnd::OnCaptureChanged()
 
 void CPopupWnd::ShowStatusHint(const tchar* pszHint)
 {
-#ifdef TARVIX_HAVE_STATUSBAR
 	if (CApp::Exists())
 	{
 		CStatusBar* pStatusBar = CApp::This().m_rMainWnd.StatusBar();
@@ -397,7 +388,4 @@ void CPopupWnd::ShowStatusHint(const tchar* pszHint)
 		if (pStatusBar != nullptr)
 			pStatusBar->Hint(pszHint);
 	}
-#else
-	(void)pszHint;
-#endif
 }

@@ -293,8 +293,8 @@ TEST(AppTest, OnlyOneApplicationAndDestructionClearsIt)
 		{
 			// The second one trips the precondition (and then takes over as the instance, which
 			// it gives up again when destroyed).
-			class Second : public CApp { public: Second(CFrameWnd& r) : CApp(r, NoCommands()) {} };
-			Second oSecond(oApp.m_oFrame);
+			class Second : public CApp { public: Second(CFrameWnd& r, CCmdControl& c) : CApp(r, c) {} };
+			Second oSecond(oApp.m_oFrame, oApp.m_oCommands);
 			EXPECT_TRUE(oReports.Contains("g_pThis == NULL"));
 			CApp::g_pThis = &oApp;
 		}

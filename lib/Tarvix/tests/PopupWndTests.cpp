@@ -1,5 +1,6 @@
 #include "WindowTestSupport.hpp"
 #include <Tarvix/PopupWnd.hpp>
+#include <Tarvix/StatusBar.hpp>
 #include <Tarvix/WndMap.hpp>
 #include <Tarvix/DC.hpp>
 #include <Core/Exception.hpp>
@@ -377,4 +378,53 @@ TEST_F(PopupWndTest, EraseBackgroundDefaultsToTheSystemAnswerAnOverrideCountsAsE
 	ReleaseDC(oWnd.m_hWnd, hDC);
 	SetClassLongPtrW(oWnd.m_hWnd, GCLP_HBRBACKGROUND, COLOR_WINDOW + 1);
 	oWnd.Destroy();
+}
+
+TEST_F(PopupWndTest, CommandsWithoutControlGoToTheApplicationsCommandTable)
+{
+	ASSERT_TRUE(m_oApp.m_oFrame.Create());
+
+	m_oApp.m_oFrame.SendMessage(WM_COMMAND, 4010);
+	m_oApp.m_oFrame.SendMessage(WM_COMMAND, MAKEWPARAM(4023, 1));  // as from an accelerator
+	m_oApp.m_oFrame.SendMessage(WM_COMMAND, 4999);                 // covered by no entry
+
+	EXPECT_EQ((std::vector<UINT>{ 4010, 4023 }), m_oApp.m_oCommands.m_vRun);
+}
+
+TEST_F(PopupWndTest, MenuSelectionShowsHintsInTheMainWindowsStatusBar)
+{
+	CFrameWnd& rFrame = m_oApp.m_oFrame;
+	ASSERT_TRUE(rFrame.Create());
+
+	CStatusBar oStatusBar(false);
+	ASSERT_TRUE(oStatusBar.Create(rFrame, 101, CRect(0, 0, 300, 20)));
+	rFrame.SetStatusBar(&oStatusBar);
+
+	HMENU hMenu = CreateMenu();
+	HMENU hSub = CreatePopupMenu();
+	AppendMenuW(hSub, MF_STRING, 4005, L"&Refresh");
+	AppendMenuW(hMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(hSub), L"&Test");
+	HMENU hEmpty = CreatePopupMenu();
+	AppendMenuW(hMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(hEmpty), L"&Empty");
+
+	struct Case { WPARAM wParam; HMENU hMenu; const wchar_t* pszHint; };
+	const Case aCases[] =
+	{
+		{ MAKEWPARAM(0, MF_POPUP), hMenu, L"Test menu group" },          // first item 4005 -> 4000
+		{ MAKEWPARAM(4005, MF_STRING), hSub, L"Refresh the test" },      // the text before \n
+		{ MAKEWPARAM(0, 0xFFFF), NULL, L"" },                             // menu closed
+		{ MAKEWPARAM(0, MF_POPUP | MF_SYSMENU), NULL, L"System Menu" },
+		{ MAKEWPARAM(1, MF_POPUP), hMenu, L"" },                          // no command in it
+	};
+
+	for (const Case& oCase : aCases)
+	{
+		oStatusBar.Hint(L"before");
+		rFrame.SendMessage(WM_MENUSELECT, oCase.wParam, reinterpret_cast<LPARAM>(oCase.hMenu));
+		EXPECT_STREQ(oCase.pszHint, oStatusBar.HintBar().Hint().c_str()) << std::hex << oCase.wParam;
+	}
+
+	rFrame.SetStatusBar(nullptr);
+	DestroyMenu(hMenu);
+	rFrame.Destroy();
 }

@@ -14,3 +14,6 @@
 #define IDS_TEST_LONG        201
 #define IDS_TEST_EXACT32     202
 #define IDS_TEST_MISSING     299
+
+#define IDR_TEST_ACCEL       300
+#define IDM_TEST_F5          4005

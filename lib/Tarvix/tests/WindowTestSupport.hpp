@@ -4,6 +4,7 @@
 // test application with a frame window, and message pumping.
 
 #include <Tarvix/App.hpp>
+#include <Tarvix/CmdCtrl.hpp>
 #include <Tarvix/FrameWnd.hpp>
 #include <Tarvix/WndMap.hpp>
 #include <Tarvix/tests/TarvixTestsRsc.h>
@@ -208,12 +209,26 @@ private:
 
 inline ReportCatcher* ReportCatcher::s_pThis = nullptr;
 
-// The application of the tests has no command table: this stands for one, never used.
-inline CCmdControl& NoCommands()
+// The command table of the test application: command 4010 and the range 4020-4029.
+class TestCommands : public CCmdControl
 {
-	alignas(16) static char s_aStorage[256] = {};
-	return *reinterpret_cast<CCmdControl*>(s_aStorage);
-}
+public:
+	TestCommands() { m_pCmdTable = s_aTable; }
+
+	void OnSingle() { m_vRun.push_back(4010); }
+	void OnRange(UINT iCmdID) { m_vRun.push_back(iCmdID); }
+
+	std::vector<UINT> m_vRun;
+
+	static const CMD s_aTable[];
+};
+
+inline const CMD TestCommands::s_aTable[] =
+{
+	CMD_ENTRY(4010, &TestCommands::OnSingle, nullptr, -1),
+	CMD_RANGE_ENTRY(4020, 4029, &TestCommands::OnRange, nullptr, -1),
+	END_CMD_TABLE
+};
 
 // A test application whose main window is a TFrame (constructed after the application, so it
 // can register itself with the main thread).
@@ -222,7 +237,7 @@ class TestApp : public CApp
 {
 public:
 	TestApp()
-		: CApp(m_oFrame, NoCommands()), m_oFrame(IDI_TEST_ICON)
+		: CApp(m_oFrame, m_oCommands), m_oFrame(IDI_TEST_ICON)
 	{
 		m_Module.SetHandle(GetModuleHandleW(NULL));
 		m_strTitle = L"Test App";
@@ -248,7 +263,8 @@ public:
 		}
 	}
 
-	TFrame m_oFrame;
+	TestCommands m_oCommands;
+	TFrame       m_oFrame;
 };
 
 // Handles the messages waiting in the queue (WM_QUIT is taken and its code returned, else -1).
