@@ -57,8 +57,10 @@ fi
 # cups-pdf writes as an unprivileged user; the folder must let it.
 chmod 0777 "$out"
 printf '%s\n' "Out $out" "Label 1" "TitlePref 1" >"$conf"
-lpadmin -p "$name" -v "cups-pdf:/$name" -P /usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd -E 2>/dev/null
 printer_added=1
+lpadmin -p "$name" -v "cups-pdf:/$name" -P /usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd -E 2>"$log.lpadmin" ||
+  { say "lpadmin could not add the printer:"; cat "$log.lpadmin" >&2; rm -f "$log.lpadmin"; exit 1; }
+rm -f "$log.lpadmin"
 lpstat -p "$name" >/dev/null 2>&1 || { say "the printer $name was not created"; exit 1; }
 say "printer $name writes into $out"
 

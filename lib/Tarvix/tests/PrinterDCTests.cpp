@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 #include <windows.h>
@@ -189,8 +190,11 @@ TEST(PrinterDCPrintJob, PrintsTwoPagesOfLines)
 	if ((pszOutDir == nullptr) || (*pszOutDir == '\0'))
 		GTEST_SKIP() << "run by tests/print/check-print.sh under tests/print/with-printer.sh";
 
+	// The test printer is the default one.
 	CPrinter oPrinter;
-	ASSERT_FALSE(oPrinter.m_strDevice.Empty());
+	const char* pszName = getenv("ORVID_TEST_PRINTER");
+	ASSERT_NE(pszName, nullptr);
+	ASSERT_EQ(S(oPrinter.m_strDevice), tstring(pszName, pszName + strlen(pszName)));
 
 	CPrinterDC oDC(oPrinter);
 	ASSERT_NE(oDC.Handle(), nullptr);
