@@ -235,6 +235,9 @@ protected:
         pTable->AddColumn(L"made", MDCT_TIMESTAMP, 0, CColumn::NULLABLE);
         pTable->AddColumn(L"flag", MDCT_BOOL, 0, CColumn::NULLABLE);
         pTable->AddColumn(L"note", MDCT_VARSTR, 1000, CColumn::NULLABLE);
+        pTable->AddColumn(L"due", MDCT_DATETIME, 0, CColumn::NULLABLE);
+        pTable->AddColumn(L"grade", MDCT_CHAR, 1, CColumn::NULLABLE);
+        pTable->AddColumn(L"big", MDCT_INT64, 0, CColumn::NULLABLE);
         pTable->AddColumn(L"seen", MDCT_INT, 0, CColumn::TRANSIENT | CColumn::NULLABLE);
         pTable->SetSQLOrderBy(L"id");
 
@@ -244,7 +247,7 @@ protected:
     void CreateItems()
     {
         CreateTable(m_strItems, std::wstring(L"id INTEGER PRIMARY KEY, name VARCHAR(20), amount DOUBLE PRECISION, ")
-                                   + L"made TIMESTAMP, flag " + GetParam().BoolType() + L", note TEXT");
+                                   + L"made TIMESTAMP, flag " + GetParam().BoolType() + L", note TEXT, due TIMESTAMP, grade CHAR(1), big BIGINT");
     }
 
     // A new row named pszName, every other persistent field null and the flag off.
@@ -257,6 +260,9 @@ protected:
         (*pRow)[3].SetNull();
         (*pRow)[4].SetBool(false);
         (*pRow)[5].SetNull();
+        (*pRow)[6].SetNull();
+        (*pRow)[7].SetNull();
+        (*pRow)[8].SetNull();
         oTable.InsertRow(*pRow, true);
 
         return *pRow;
@@ -265,8 +271,13 @@ protected:
     static std::wstring Text(const CRow& oRow)
     {
         std::wstring strText;
-        for (int c = 0; c < 6; ++c)
-            strText += (c ? L"|" : L"") + Wide(oRow[c].Format(oRow[c].Column().ColType() == MDCT_TIMESTAMP ? L"%Y-%m-%d %H:%M:%S" : nullptr));
+        for (int c = 0; c < 9; ++c)
+        {
+            COLTYPE eType = oRow[c].Column().ColType();
+            bool    bTime = (eType == MDCT_TIMESTAMP) || (eType == MDCT_DATETIME);
+
+            strText += (c ? L"|" : L"") + Wide(oRow[c].Format(bTime ? L"%Y-%m-%d %H:%M:%S" : nullptr));
+        }
         return strText;
     }
 
@@ -287,6 +298,10 @@ TEST_P(TableSqlTest, InsertedAndUpdatedRowsReadBackTheSame)
     (*pRow)[3].SetTimeStamp(oMade);
     (*pRow)[4].SetBool(true);
     (*pRow)[5].SetString(L"\u20ac \u041f\u0440\u0438\u0432\u0435\u0442");
+    // After 2038, beyond a 32-bit time_t.
+    (*pRow)[6].SetTimeT(CField::TimeStampToTimeT(MDTIMESTAMP{ 2040, 1, 2, 3, 4, 5, 0 }));
+    (*pRow)[7].SetChar(L'B');
+    (*pRow)[8].SetInt64(9007199254740993LL);
     pItems->InsertRow(*pRow, true);
 
     NewItem(*pItems, L"second");
@@ -298,13 +313,15 @@ TEST_P(TableSqlTest, InsertedAndUpdatedRowsReadBackTheSame)
     pLoaded->Read(m_oSource);
 
     ASSERT_EQ(2, pLoaded->RowCount());
-    EXPECT_EQ(L"1|ab  |12.5|2024-03-05 14:07:09|Yes|\u20ac \u041f\u0440\u0438\u0432\u0435\u0442", Text(pLoaded->Row(0)));
-    EXPECT_EQ(L"2|second|||No|", Text(pLoaded->Row(1)));
+    EXPECT_EQ(L"1|ab  |12.5|2024-03-05 14:07:09|Yes|\u20ac \u041f\u0440\u0438\u0432\u0435\u0442|2040-01-02 03:04:05|B|9007199254740993",
+              Text(pLoaded->Row(0)));
+    EXPECT_EQ(L"2|second|||No||||", Text(pLoaded->Row(1)));
     EXPECT_FALSE(pLoaded->Modified());
 
     // Change one loaded row, add another, write both.
     pLoaded->Row(1)[2].SetDouble(0.25);
     pLoaded->Row(1)[5].SetString(L"noted");
+    pLoaded->Row(1)[7].SetChar(L'C');
     NewItem(*pLoaded, L"third");
 
     pLoaded->Write(m_oSource, CMDB::WRITE_INSERTS | CMDB::WRITE_UPDATES);
@@ -314,8 +331,8 @@ TEST_P(TableSqlTest, InsertedAndUpdatedRowsReadBackTheSame)
 
     ASSERT_EQ(3, pAgain->RowCount());
     EXPECT_EQ(Text(pLoaded->Row(0)), Text(pAgain->Row(0)));
-    EXPECT_EQ(L"2|second|0.25||No|noted", Text(pAgain->Row(1)));
-    EXPECT_EQ(L"3|third|||No|", Text(pAgain->Row(2)));
+    EXPECT_EQ(L"2|second|0.25||No|noted||C|", Text(pAgain->Row(1)));
+    EXPECT_EQ(L"3|third|||No||||", Text(pAgain->Row(2)));
 }
 
 TEST_P(TableSqlTest, LoadingKeepsIdentityValuesAndContinuesAfterTheLargest)
@@ -360,7 +377,7 @@ TEST_P(TableSqlTest, FailingInsertRaisesWithTheStatement)
     catch (const CSQLException& e)
     {
         EXPECT_EQ(CSQLException::E_EXEC, e.m_eError);
-        EXPECT_EQ(0u, Wide(e.m_strError).find(L"Failed to execute the statement:\n\nINSERT INTO " + m_strItems + L" (id, name, amount, made, flag, note) VALUES (?, ?, ?, ?, ?, ?)\n\nReason:\n\n"))
+        EXPECT_EQ(0u, Wide(e.m_strError).find(L"Failed to execute the statement:\n\nINSERT INTO " + m_strItems + L" (id, name, amount, made, flag, note, due, grade, big) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)\n\nReason:\n\n"))
             << Narrow(Wide(e.m_strError));
     }
 
