@@ -96,6 +96,8 @@ public:
 	~TestRegKey()
 	{
 		::SHDeleteKeyW(HKEY_CURRENT_USER, m_strPath.c_str());
+		// The shared parent goes with the last test key (this fails while others still exist).
+		::RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\OrvidTests");
 	}
 
 	const tstring& Path() const { return m_strPath; }
