@@ -168,11 +168,11 @@ void CODBCCursor::Open(const tchar* pszQuery, SQLHSTMT hStmt)
     ASSERT(hStmt != SQL_NULL_HSTMT);
     ASSERT(IsOpen() == false);
 
-    m_strQuery = pszQuery;
-    m_hStmt    = hStmt;
+    m_hStmt = hStmt;
 
     try
     {
+        m_strQuery = pszQuery;
         DescribeColumns();
     }
     catch (...)

@@ -33,16 +33,8 @@ CODBCParams::CODBCParams(CODBCSource& oSource, const tchar* pszStmt, SQLHSTMT hS
     ASSERT(hStmt != SQL_NULL_HSTMT);
     ASSERT(nParams > 0 && nParams <= 32767);
 
-    try
-    {
-        m_strStmt = pszStmt;
-        m_pParams = new SQLParam[nParams > 0 ? nParams : 1]();
-    }
-    catch (...)
-    {
-        ::SQLFreeHandle(SQL_HANDLE_STMT, m_hStmt);
-        throw;
-    }
+    m_strStmt = pszStmt;
+    m_pParams = new SQLParam[nParams > 0 ? nParams : 1]();
 }
 
 CODBCParams::~CODBCParams()

@@ -12,7 +12,7 @@ class CODBCSource;
 class CODBCParams : public CSQLParams
 {
 public:
-    // Owns the statement handle from here on, also if construction fails.
+    // Owns the statement handle once constructed; if construction fails the caller still does.
     CODBCParams(CODBCSource& oSource, const tchar* pszStmt, SQLHSTMT hStmt, int nParams);
     virtual ~CODBCParams();
 
