@@ -64,11 +64,9 @@ struct Driver
         return L"DRIVER={SQLite3};DATABASE=" + Env("ORVID_TEST_TMP_UNIX") + L"/" + strFile + L".db;";
     }
 
-    // Type names for DDL.
-    const wchar_t* TimestampType() const    { return m_bPostgres ? L"TIMESTAMP" : L"TIMESTAMP"; }
+    // The boolean type (reported as SQL_BIT by both drivers) and its true value.
     const wchar_t* BoolType() const         { return m_bPostgres ? L"BOOLEAN" : L"BIT"; }
     const wchar_t* TrueLiteral() const      { return m_bPostgres ? L"TRUE" : L"1"; }
-    const wchar_t* FalseLiteral() const     { return m_bPostgres ? L"FALSE" : L"0"; }
 };
 
 inline void PrintTo(const Driver& oDriver, std::ostream* pOut)
