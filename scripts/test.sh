@@ -21,5 +21,8 @@ say "Xvfb on $DISPLAY, wineserver for $WINEPREFIX, PostgreSQL on 127.0.0.1:$PG_P
 status=0
 labels=()
 [ -n "${ORVID_TARGET:-}" ] && labels=(-L "^${ORVID_TARGET}\$")
-ctest --test-dir "$BUILD_DIR/diag" "${labels[@]}" -j "${ORVID_TEST_JOBS:-$(nproc)}" --output-on-failure "$@" || status=$?
+# As root the tests run with a CUPS printer that writes PDF files, so the print job is checked too.
+printer=()
+[ "$(id -u)" = 0 ] && printer=("$here/tests/print/with-printer.sh")
+"${printer[@]}" ctest --test-dir "$BUILD_DIR/diag" "${labels[@]}" -j "${ORVID_TEST_JOBS:-$(nproc)}" --output-on-failure "$@" || status=$?
 exit "$status"

@@ -186,8 +186,9 @@ TEST_F(PrinterTest, SetUpDialogReturnsTheChosenPrinter)
 TEST(PrinterDCPrintJob, PrintsTwoPagesOfLines)
 {
 	const char* pszOutDir = getenv("ORVID_TEST_PRINT_DIR");
+	const char* pszCheck = getenv("ORVID_PRINT_CHECK");
 
-	if ((pszOutDir == nullptr) || (*pszOutDir == '\0'))
+	if ((pszOutDir == nullptr) || (*pszOutDir == '\0') || (pszCheck == nullptr))
 		GTEST_SKIP() << "run by tests/print/check-print.sh under tests/print/with-printer.sh";
 
 	// The test printer is the default one.
