@@ -3,9 +3,6 @@
 #include <Core/Debug.hpp>
 #include <exception>
 
-// The image this code is linked into (the program: every library is linked statically).
-extern "C" IMAGE_DOS_HEADER __ImageBase;
-
 namespace Tarvix
 {
 
@@ -25,14 +22,34 @@ thread_local ThreadState t_oState = {};
 
 PVOID s_hHandler = nullptr;
 
+// The image this code is linked into (the program: every library is linked statically), found
+// when the handler is installed.
+const BYTE* s_pImageStart = nullptr;
+const BYTE* s_pImageEnd   = nullptr;
+
+void FindOwnImage()
+{
+	HMODULE hModule = NULL;
+
+	if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS
+	                      | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+	                        reinterpret_cast<LPCWSTR>(&FindOwnImage), &hModule))
+		return;
+
+	const BYTE* pBase = reinterpret_cast<const BYTE*>(hModule);
+	const IMAGE_DOS_HEADER* pDosHeader = reinterpret_cast<const IMAGE_DOS_HEADER*>(pBase);
+	const IMAGE_NT_HEADERS* pHeaders =
+		reinterpret_cast<const IMAGE_NT_HEADERS*>(pBase + pDosHeader->e_lfanew);
+
+	s_pImageStart = pBase;
+	s_pImageEnd   = pBase + pHeaders->OptionalHeader.SizeOfImage;
+}
+
 bool IsInOwnImage(const void* pAddress)
 {
-	const BYTE* pBase = reinterpret_cast<const BYTE*>(&__ImageBase);
-	const IMAGE_NT_HEADERS* pHeaders =
-		reinterpret_cast<const IMAGE_NT_HEADERS*>(pBase + __ImageBase.e_lfanew);
 	const BYTE* pByte = static_cast<const BYTE*>(pAddress);
 
-	return (pByte >= pBase) && (pByte < pBase + pHeaders->OptionalHeader.SizeOfImage);
+	return (pByte >= s_pImageStart) && (pByte < s_pImageEnd);
 }
 
 // Entered in place of the faulting instruction with the code in a register (regparm): the stack
@@ -103,6 +120,9 @@ SeTranslator::Translator SeTranslator::SetTranslator(Translator pfnTranslator)
 
 	if ( (pfnTranslator != nullptr) && (s_hHandler == nullptr) )
 	{
+		if (s_pImageStart == nullptr)
+			FindOwnImage();
+
 		PVOID hHandler = AddVectoredExceptionHandler(1, &FaultHandler);
 
 		if (InterlockedCompareExchangePointer(&s_hHandler, hHandler, nullptr) != nullptr)

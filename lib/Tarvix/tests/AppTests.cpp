@@ -2,6 +2,8 @@
 #include <Tarvix/App.hpp>
 #include <Tarvix/FrameWnd.hpp>
 #include <Tarvix/MsgFilter.hpp>
+#include <Tarvix/SeTranslator.hpp>
+#include <Tarvix/TraceLogger.hpp>
 #include <Core/Exception.hpp>
 #include <Core/StringUtils.hpp>
 #include <gtest/gtest.h>
@@ -106,7 +108,12 @@ TEST(AppTest, WinMainRunsTheLoopAndReturnsTheQuitCode)
 	ScriptedApp oApp;
 	oApp.m_fnOpen = [](ScriptedApp&) { PostQuitMessage(3); };
 
+	EXPECT_TRUE(Core::IsLeakReportingEnabled());  // switched on by the application
 	EXPECT_EQ(3, RunWinMain("query file.sql"));
+
+	// WinMain installed the trace log's report hook and the fault translator.
+	EXPECT_EQ(&Tarvix::TraceLogger::ReportHook, Core::SetReportHook(nullptr));
+	EXPECT_EQ(&Tarvix::SeTranslator::Translate, Tarvix::SeTranslator::Current());
 
 	EXPECT_TRUE(oApp.m_bOnCloseCalled);
 	EXPECT_EQ(L"TARVIXTESTS.EXE", oApp.m_strTitleSeen);
