@@ -1,0 +1,4 @@
+#pragma once
+// The command table under its short name.
+
+#include <Tarvix/CmdControl.hpp>

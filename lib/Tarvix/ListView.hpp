@@ -1,0 +1,82 @@
+#pragma once
+// A report-style list view. Item and column indices count from 0.
+
+#include <Tarvix/StdWnd.hpp>
+#include <Tarvix/String.hpp>
+#include <vector>
+
+class CImageList;
+
+class CListView : public CStdWnd
+{
+public:
+	// One column of a table given to InsertColumns().
+	struct COLUMN
+	{
+		const tchar* m_pszName;
+		int          m_nWidth;
+		int          m_nFormat;  // LVCFMT_LEFT, LVCFMT_RIGHT, ...
+	};
+
+	CListView();
+	virtual ~CListView();
+
+	// Columns; the view must exist.
+	int  InsertColumn(int iColumn, const tchar* pszName, int nWidth, int nFormat = LVCFMT_LEFT);
+	void InsertColumns(const COLUMN* pColumns, size_t nCount);
+	void DeleteAllColumns();
+	int  ColumnCount() const;
+
+	// Items. InsertItem returns the new item's index (-1 on failure).
+	int  InsertItem(int iItem, const tchar* pszText, int iImage = -1);
+	// The text of a cell; texts longer than 255 characters come back cut.
+	CString ItemText(int iItem, int iSubItem) const;
+	void SetItemText(int iItem, int iSubItem, const tchar* pszText);
+	void SetItemImage(int iItem, int iImage);
+	int  ItemImage(int iItem) const;
+	void SetItemData(int iItem, LPARAM lData);
+	LPARAM ItemData(int iItem) const;
+	void SetItemState(int iItem, UINT nState, UINT nMask);
+	int  ItemCount() const;
+	// A size hint before many items are inserted.
+	void SetItemCount(int nItems);
+	void DeleteItem(int iItem);
+	void DeleteAllItems();
+	// All items, then all columns.
+	void Clear();
+
+	// Selection.
+	bool IsSelected(int iItem) const;
+	// The first selected item, or -1.
+	int  Selection() const;
+	bool IsSelection() const;
+	// Appends the index of every selected item, in order, to vItems (which must be empty);
+	// returns the count.
+	size_t Selections(std::vector<int>& vItems) const;
+	// Selects and focuses iItem (item 0 for -1), never beyond the last item; nothing for an empty
+	// view.
+	void RestoreSel(int iItem);
+
+	// Searches after iStart (-1: from the start); -1 when nothing matches.
+	int FindItem(const tchar* pszText, bool bPartial, int iStart = -1) const;
+	int FindItem(LPARAM lData, int iStart = -1) const;
+	// Appends every item with the data to vItems.
+	void FindAllItems(LPARAM lData, std::vector<int>& vItems) const;
+
+	void SortItems(PFNLVCOMPARE pfnCompare, LPARAM lParamSort);
+
+	// Extended styles; each returns the previous extended style.
+	DWORD SetGridlines(bool bGridlines);
+	DWORD SetFullRowSelect(bool bFullRowSelect);
+
+	// The width of a string of nChars letters 'X' in the view's font.
+	int StringWidth(size_t nChars) const;
+
+	// The list must exist and must not be owned by rImageList (the view takes it over).
+	void SetImageList(int nType, const CImageList& rImageList);
+	// Loads a non-owned list from a bitmap resource and sets it.
+	void SetImageList(int nType, int iRscID, int nWidth, COLORREF crMask);
+
+	// "SysListView32": border, report view, single selection, selection always shown.
+	virtual void GetCreateParams(WNDCREATE& rParams) override;
+};

@@ -1,0 +1,113 @@
+// Menus: the frame menu, its items, pop-ups and a tracked context menu.
+#include "ControlsTestUtils.hpp"
+#include <Tarvix/FrameMenu.hpp>
+#include <Tarvix/PopupMenu.hpp>
+
+using namespace ControlsTest;
+
+TEST_F(CControlsTest, frameMenuItemsTextsAndStates)
+{
+	CFrameMenu oMenu;
+	oMenu.LoadRsc(IDM_CTRL_MENU);
+
+	ASSERT_TRUE(oMenu.Exists());
+	EXPECT_EQ(2, oMenu.ItemCount());
+	EXPECT_STREQ(L"&File", oMenu.ItemText(0).c_str());
+	EXPECT_STREQ(L"&Edit", oMenu.ItemText(1).c_str());
+
+	CPopupMenu oFile = oMenu.Popup(0);
+	EXPECT_EQ(::GetSubMenu(oMenu.Handle(), 0), oFile.Handle());
+	EXPECT_EQ(4, oFile.ItemCount());
+	EXPECT_STREQ(L"&Connect...\tCtrl+D", oFile.ItemText(0).c_str());
+	EXPECT_STREQ(L"", oFile.ItemText(2).c_str());  // the separator
+
+	// Texts of any length, set by command through the menu bar.
+	const std::wstring strLong(1000, L'm');
+	oMenu.SetItemText(ID_CMD_DISCONNECT, L"&2 Sales");
+	EXPECT_STREQ(L"&2 Sales", oFile.ItemText(1).c_str());
+	oMenu.SetItemText(ID_CMD_DISCONNECT, strLong.c_str());
+	EXPECT_EQ(strLong, oFile.ItemText(1).c_str());
+	EXPECT_EQ(static_cast<UINT>(ID_CMD_DISCONNECT), ::GetMenuItemID(oFile.Handle(), 1));
+
+	oMenu.EnableCmd(ID_CMD_CONNECT, false);
+	EXPECT_FALSE(oMenu.IsCmdEnabled(ID_CMD_CONNECT));
+	EXPECT_EQ(static_cast<UINT>(MF_GRAYED), ::GetMenuState(oMenu.Handle(), ID_CMD_CONNECT, MF_BYCOMMAND) & MF_GRAYED);
+	oMenu.EnableCmd(ID_CMD_CONNECT, true);
+	EXPECT_TRUE(oMenu.IsCmdEnabled(ID_CMD_CONNECT));
+	EXPECT_FALSE(oMenu.IsCmdEnabled(3999));  // no such item
+
+	oMenu.CheckCmd(ID_CMD_COPY, true);
+	EXPECT_EQ(static_cast<UINT>(MF_CHECKED), ::GetMenuState(oMenu.Handle(), ID_CMD_COPY, MF_BYCOMMAND) & MF_CHECKED);
+}
+
+TEST_F(CControlsTest, setPopupReplacesAnItemWithASubMenu)
+{
+	CFrameMenu oMenu;
+	oMenu.LoadRsc(IDM_CTRL_MENU);
+
+	HMENU hScripts = ::CreatePopupMenu();
+	::AppendMenuW(hScripts, MF_STRING, 305, L"report.sql");
+	CMenu oScripts(hScripts);
+
+	oMenu.SetPopup(1, oScripts, L"&Scripts");
+
+	EXPECT_STREQ(L"&Scripts", oMenu.ItemText(1).c_str());
+	EXPECT_EQ(hScripts, ::GetSubMenu(oMenu.Handle(), 1));
+	EXPECT_STREQ(L"report.sql", oMenu.Popup(1).ItemText(0).c_str());
+}
+
+TEST_F(CControlsTest, loadingTheFrameMenuAgainDestroysThePreviousOne)
+{
+	CFrameMenu oMenu;
+	oMenu.LoadRsc(IDM_CTRL_MENU);
+	HMENU hFirst = oMenu.Handle();
+
+	oMenu.LoadRsc(IDM_CTRL_MENU);
+
+	EXPECT_NE(hFirst, oMenu.Handle());
+	EXPECT_FALSE(::IsMenu(hFirst));
+	EXPECT_TRUE(::IsMenu(oMenu.Handle()));
+}
+
+namespace
+{
+
+HWND s_hKeysTo = NULL;
+
+// Inside the menu's own loop: choose the second item with the keyboard.
+void CALLBACK ChooseSecond(HWND, UINT, UINT_PTR nTimerID, DWORD)
+{
+	::KillTimer(NULL, nTimerID);
+	::PostMessageW(s_hKeysTo, WM_KEYDOWN, VK_DOWN, 0);
+	::PostMessageW(s_hKeysTo, WM_KEYDOWN, VK_DOWN, 0);
+	::PostMessageW(s_hKeysTo, WM_KEYDOWN, VK_RETURN, 0);
+}
+
+void CALLBACK CloseMenu(HWND, UINT, UINT_PTR nTimerID, DWORD)
+{
+	::KillTimer(NULL, nTimerID);
+	::EndMenu();
+}
+
+} // namespace
+
+TEST_F(CControlsTest, trackedPopupMenuReturnsTheChosenCommandOrZero)
+{
+	CPopupMenu oPopup(IDM_CTRL_MENU);  // the first sub-menu of the resource
+
+	ASSERT_TRUE(oPopup.Exists());
+	EXPECT_EQ(4, oPopup.ItemCount());
+
+	::SetForegroundWindow(m_oHost.Handle());
+	s_hKeysTo = m_oHost.Handle();
+
+	::SetTimer(NULL, 0, 50, &ChooseSecond);
+	EXPECT_EQ(static_cast<UINT>(ID_CMD_DISCONNECT), oPopup.TrackMenu(m_oHost, CPoint(50, 50)));
+
+	::SetTimer(NULL, 0, 50, &CloseMenu);
+	EXPECT_EQ(0u, oPopup.TrackMenu(m_oHost, CPoint(50, 50)));
+
+	// The choice is returned, not sent as a command.
+	Pump(m_oApp);
+	EXPECT_TRUE(m_oCmds.m_vRuns.empty());
+}

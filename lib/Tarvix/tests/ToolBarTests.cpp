@@ -1,0 +1,206 @@
+// The tool bar with flat command buttons: layout, clicks, tool tips, hover and drawing.
+#include "ControlsTestUtils.hpp"
+#include <Tarvix/CmdButton.hpp>
+#include <Tarvix/ScreenDC.hpp>
+#include <Tarvix/StatusBar.hpp>
+#include <Tarvix/ToolBar.hpp>
+
+using namespace ControlsTest;
+
+namespace
+{
+
+class CTestToolBar : public CToolBar
+{
+public:
+	CTestToolBar()
+	{
+		static const CTRL aCtrls[] =
+		{
+			{ &m_oConnect,    ID_CMD_CONNECT },
+			{ &m_oDisconnect, ID_CMD_DISCONNECT },
+			{ nullptr,        SEPARATOR },
+			{ &m_oLongTip,    ID_CMD_LONGTIP },
+			{ nullptr,        0 }
+		};
+
+		m_pCtrlTable = aCtrls;
+	}
+
+	~CTestToolBar()
+	{
+		if (m_hWnd != NULL)
+			Destroy();
+	}
+
+	CCmdButton m_oConnect;
+	CCmdButton m_oDisconnect;
+	CCmdButton m_oLongTip;
+};
+
+class CToolBarTest : public CControlsTest
+{
+protected:
+	void SetUp() override
+	{
+		CControlsTest::SetUp();
+		m_oCmds.m_oCmdBitmaps.LoadRsc(IDB_CTRL_STRIP);
+		ASSERT_TRUE(m_oBar.Create(m_oHost, 200, CRect(0, 0, 500, 0)));
+	}
+
+	void TearDown() override
+	{
+		m_oFrame.SetStatusBar(nullptr);
+		if (m_oBar.Exists())
+			m_oBar.Destroy();
+		CControlsTest::TearDown();
+	}
+
+	CRect RectInBar(const CWnd& rWnd)
+	{
+		RECT rc = rWnd.WindowRect();
+		::MapWindowPoints(HWND_DESKTOP, m_oBar.Handle(), reinterpret_cast<POINT*>(&rc), 2);
+		return CRect(rc);
+	}
+
+	// Asks the bar for a button's tool-tip text as the tool tip does.
+	std::wstring ToolTipText(CCmdButton& rButton)
+	{
+		NMTTDISPINFOW oInfo = {};
+		oInfo.hdr.hwndFrom = m_oBar.ToolTip().Handle();
+		oInfo.hdr.idFrom   = reinterpret_cast<UINT_PTR>(rButton.Handle());
+		oInfo.hdr.code     = TTN_NEEDTEXTW;
+		oInfo.uFlags       = TTF_IDISHWND;
+		m_oBar.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&oInfo));
+		return oInfo.szText;
+	}
+
+	CTestToolBar m_oBar;
+};
+
+} // namespace
+
+TEST_F(CToolBarTest, buttonsAndSeparatorsAreLaidOutFromTheLeft)
+{
+	EXPECT_EQ(26, m_oBar.WindowRect().Height());
+
+	const struct { CCmdButton* pButton; int nLeft; } aCases[] =
+	{
+		{ &m_oBar.m_oConnect, 0 }, { &m_oBar.m_oDisconnect, 24 }, { &m_oBar.m_oLongTip, 60 },
+	};
+
+	for (const auto& rCase : aCases)
+	{
+		const CRect rc = RectInBar(*rCase.pButton);
+		EXPECT_EQ(rCase.nLeft, rc.left);
+		EXPECT_EQ(2, rc.top);
+		EXPECT_EQ(24, rc.Width());
+		EXPECT_EQ(24, rc.Height());
+		EXPECT_EQ(static_cast<LONG>(BS_OWNERDRAW), ::GetWindowLongW(rCase.pButton->Handle(), GWL_STYLE) & BS_TYPEMASK);
+	}
+
+	EXPECT_EQ(3, m_oBar.ToolTip().ToolCount());
+	EXPECT_NE(0, ::GetWindowLongW(m_oBar.ToolTip().Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+	EXPECT_EQ(0, ::GetWindowLongW(m_oBar.ToolTip().Handle(), GWL_STYLE) & WS_CHILD);
+}
+
+TEST_F(CToolBarTest, clickingAButtonRunsTheCommandOfTheSameId)
+{
+	m_oBar.m_oDisconnect.Click();
+	m_oBar.m_oConnect.Click();
+	Pump(m_oApp);
+
+	EXPECT_EQ((std::vector<std::wstring>{ L"disconnect", L"connect" }), m_oCmds.m_vRuns);
+}
+
+TEST_F(CToolBarTest, toolTipTextsComeFromTheCommandHints)
+{
+	EXPECT_EQ(L"Connect", ToolTipText(m_oBar.m_oConnect));
+	EXPECT_EQ(L"", ToolTipText(m_oBar.m_oDisconnect));
+
+	// A tip longer than the tool tip's buffer is cut to 79 characters.
+	const std::wstring strTip = ToolTipText(m_oBar.m_oLongTip);
+	EXPECT_EQ(79u, strTip.length());
+	EXPECT_EQ(std::wstring(L"0123456789012345678901234567890123456789012345678901234567890123456789012345678"), strTip);
+}
+
+TEST_F(CToolBarTest, hoveringShowsHintsAndRaisesOneButtonAtATime)
+{
+	CStatusBar oStatus(true);
+	ASSERT_TRUE(oStatus.Create(m_oHost, 101, CRect(0, 400, 500, 0)));
+	m_oFrame.SetStatusBar(&oStatus);
+
+	// Keep the real cursor away from the bar.
+	POINT ptAway = { 300, 300 };
+	::ClientToScreen(m_oHost.Handle(), &ptAway);
+	::SetCursorPos(ptAway.x, ptAway.y);
+
+	m_oBar.m_oConnect.PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+	Pump(m_oApp);
+	EXPECT_EQ(&m_oBar.m_oConnect, CCmdButton::HotButton());
+	EXPECT_STREQ(L"Connect to a database", oStatus.HintBar().Hint().c_str());
+
+	m_oBar.m_oDisconnect.PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+	Pump(m_oApp);
+	EXPECT_EQ(&m_oBar.m_oDisconnect, CCmdButton::HotButton());
+	EXPECT_STREQ(L"Disconnect from the current database", oStatus.HintBar().Hint().c_str());
+
+	// Over the bar between the buttons: no control, no hint.
+	m_oBar.PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(54, 10));
+	Pump(m_oApp);
+	EXPECT_STREQ(L"", oStatus.HintBar().Hint().c_str());
+
+	// The cursor is elsewhere, so the hot button goes flat within about 100 ms.
+	Pump(m_oApp, 400);
+	EXPECT_EQ(nullptr, CCmdButton::HotButton());
+}
+
+TEST_F(CToolBarTest, flatButtonsShowABorderOnlyWhenHotOrPressed)
+{
+	const COLORREF crFace      = ScreenColour(::GetSysColor(COLOR_BTNFACE));
+	const COLORREF crHighlight = ScreenColour(::GetSysColor(COLOR_BTNHIGHLIGHT));
+	const COLORREF crShadow    = ScreenColour(::GetSysColor(COLOR_BTNSHADOW));
+	const COLORREF crBlack     = ScreenColour(RGB(0, 0, 0));
+
+	CScreenDC oScreen;
+	CBitmap oTarget;
+	oTarget.Create(CSize(24, 24), oScreen);
+
+	HDC hMem = ::CreateCompatibleDC(oScreen.Handle());
+	HGDIOBJ hOld = ::SelectObject(hMem, oTarget.Handle());
+
+	CCmdButton& rButton = m_oBar.m_oConnect;  // image 0: a black square at (4..9, 4..9)
+
+	const struct { const char* pszCase; bool bHot; UINT iState; COLORREF crCorner; COLORREF cr4; COLORREF cr10; } aCases[] =
+	{
+		{ "flat",     false, 0,             crFace,      crBlack,  crFace },
+		{ "hot",      true,  0,             crHighlight, crBlack,  crFace },
+		{ "pressed",  true,  ODS_SELECTED,  crShadow,    crFace,   crBlack },
+		{ "disabled", false, ODS_DISABLED,  crFace,      crShadow, crHighlight },
+	};
+
+	for (const auto& rCase : aCases)
+	{
+		SCOPED_TRACE(rCase.pszCase);
+
+		if (rCase.bHot)
+			rButton.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+
+		CScreenDC oDC(hMem);
+		rButton.OnDrawItem(ID_CMD_CONNECT, ODA_DRAWENTIRE, rCase.iState, oDC, 0, CRect(0, 0, 24, 24));
+
+		EXPECT_EQ(rCase.crCorner, ::GetPixel(hMem, 0, 0));
+		EXPECT_EQ(rCase.cr4, ::GetPixel(hMem, 4, 4));
+		EXPECT_EQ(rCase.cr10, ::GetPixel(hMem, 10, 10));
+
+		if (rCase.bHot)
+		{
+			// Another button becomes hot: this one is flat again.
+			m_oBar.m_oDisconnect.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+			EXPECT_NE(&rButton, CCmdButton::HotButton());
+		}
+	}
+
+	::SelectObject(hMem, hOld);
+	::DeleteDC(hMem);
+}
