@@ -28,6 +28,9 @@ void CCmdBmp::LoadRsc(int iRscID)
 {
 	ASSERT(m_oEnabled.Handle() == NULL);
 
+	if (m_oEnabled.Handle() != NULL)
+		return;
+
 	CBitmap oSource;
 
 	oSource.LoadRsc(static_cast<UINT>(iRscID));

@@ -1,7 +1,26 @@
 #include <Tarvix/CmdControl.hpp>
 #include <Tarvix/App.hpp>
 #include <Tarvix/FrameWnd.hpp>
+#include <Tarvix/Module.hpp>
 #include <Core/Debug.hpp>
+
+namespace
+{
+
+// The hint string of a command; a command without one has an empty hint and tool tip.
+CString LoadHint(UINT iStringID)
+{
+	CString strText;
+	const wchar_t* pszResource = nullptr;
+
+	// With a buffer size of 0 the call only finds the string (and its length).
+	if (::LoadStringW(CModule::This().Handle(), iStringID, reinterpret_cast<LPWSTR>(&pszResource), 0) > 0)
+		strText.LoadRsc(static_cast<int>(iStringID));
+
+	return strText;
+}
+
+} // namespace
 
 CCmdControl::CCmdControl()
 	: m_pCmdTable(nullptr)
@@ -80,10 +99,7 @@ UINT CCmdControl::CmdHintID(UINT iCmdID)
 
 CString CCmdControl::CmdHintStr(UINT iCmdID)
 {
-	CString strText;
-
-	strText.LoadRsc(static_cast<int>(CmdHintID(iCmdID)));
-
+	const CString strText = LoadHint(CmdHintID(iCmdID));
 	const int nLF = strText.Find(L'\n');
 
 	return (nLF == -1) ? strText : strText.Left(static_cast<size_t>(nLF));
@@ -91,10 +107,7 @@ CString CCmdControl::CmdHintStr(UINT iCmdID)
 
 CString CCmdControl::CmdToolTipStr(UINT iCmdID)
 {
-	CString strText;
-
-	strText.LoadRsc(static_cast<int>(CmdHintID(iCmdID)));
-
+	const CString strText = LoadHint(CmdHintID(iCmdID));
 	const int nLF = strText.Find(L'\n');
 
 	if (nLF == -1)

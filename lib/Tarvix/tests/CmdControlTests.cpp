@@ -1,5 +1,6 @@
 // The command table: which handler runs, images, hints and tool tips, UI updates.
 #include "ControlsTestUtils.hpp"
+#include <Tarvix/ScreenDC.hpp>
 
 using namespace ControlsTest;
 
@@ -88,4 +89,44 @@ TEST_F(CControlsTest, commandsSentToAWindowRunThroughTheApplicationsTable)
 	Pump(m_oApp);
 
 	EXPECT_EQ((std::vector<std::wstring>{ L"execute", L"connect" }), m_oCmds.m_vRuns);
+}
+
+TEST_F(CControlsTest, programmingErrorsAreReportedAndDoNoHarm)
+{
+	m_oCmds.m_oCmdBitmaps.LoadRsc(IDB_CTRL_STRIP);
+
+	// A second load of the strip keeps the first.
+	HBITMAP hEnabled = m_oCmds.m_oCmdBitmaps.Enabled().Handle();
+	m_oCmds.m_oCmdBitmaps.LoadRsc(IDB_CTRL_STRIP);
+	EXPECT_GE(CReportCatcher::s_nReports, 1);
+	EXPECT_EQ(3, m_oCmds.m_oCmdBitmaps.ImageCount());
+	CReportCatcher::s_nReports = 0;
+
+	// Drawing a command that has no image (or no entry) draws nothing.
+	HDC hScreen = ::GetDC(NULL);
+	HDC hMem = ::CreateCompatibleDC(hScreen);
+	HBITMAP hTarget = ::CreateCompatibleBitmap(hScreen, 24, 24);
+	HGDIOBJ hOld = ::SelectObject(hMem, hTarget);
+	::SetPixel(hMem, 4, 4, RGB(0, 255, 0));
+	const COLORREF crBefore = ::GetPixel(hMem, 4, 4);
+
+	{
+		CScreenDC oDC(hMem);
+		m_oCmds.DrawCmd(3999, oDC, CRect(0, 0, 24, 24), true);
+		EXPECT_EQ(1, CReportCatcher::s_nReports);
+		m_oCmds.m_oCmdBitmaps.DrawCmd(3, oDC, CRect(0, 0, 24, 24), true);  // beyond the strip
+		EXPECT_EQ(2, CReportCatcher::s_nReports);
+		m_oCmds.DrawCmd(ID_CMD_CONNECT, oDC, CRect(0, 0, 24, 24), true);
+		EXPECT_EQ(2, CReportCatcher::s_nReports);
+	}
+
+	EXPECT_NE(crBefore, ::GetPixel(hMem, 4, 4));  // the real image was drawn last
+	EXPECT_EQ(hEnabled, m_oCmds.m_oCmdBitmaps.Enabled().Handle());
+
+	::SelectObject(hMem, hOld);
+	::DeleteObject(hTarget);
+	::DeleteDC(hMem);
+	::ReleaseDC(NULL, hScreen);
+
+	CReportCatcher::s_nReports = 0;
 }

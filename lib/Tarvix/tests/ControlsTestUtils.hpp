@@ -175,19 +175,22 @@ public:
 	~CReportCatcher() { Core::SetReportHook(m_pfnPrevious); }
 
 	static int s_nReports;
+	static std::string s_strLast;
 
 private:
 	Core::ReportHook m_pfnPrevious;
 
-	static bool Hook(int /*nType*/, char* /*pszMessage*/, int* pnReturnValue)
+	static bool Hook(int /*nType*/, char* pszMessage, int* pnReturnValue)
 	{
 		++s_nReports;
+		s_strLast = (pszMessage != nullptr) ? pszMessage : "";
 		*pnReturnValue = 0;
 		return true;
 	}
 };
 
 inline int CReportCatcher::s_nReports = 0;
+inline std::string CReportCatcher::s_strLast;
 
 // Controls that record what reaches them.
 class CRecordingListBox : public CListBox
@@ -262,7 +265,7 @@ class CControlsTest : public ::testing::Test
 {
 protected:
 	CControlsTest()
-		: m_oApp(m_oFrame, m_oCmds), m_oFrame(0)
+		: m_oReports(), m_oApp(m_oFrame, m_oCmds), m_oFrame(0)
 	{
 	}
 
@@ -281,8 +284,12 @@ protected:
 			m_oHost.Destroy();
 
 		Pump(m_oApp);
+
+		// Normal use trips no precondition (tests of preconditions reset the count).
+		EXPECT_EQ(0, CReportCatcher::s_nReports) << CReportCatcher::s_strLast;
 	}
 
+	CReportCatcher m_oReports;
 	CTestApp   m_oApp;
 	CFrameWnd  m_oFrame;
 	CTestCmds  m_oCmds;

@@ -89,6 +89,24 @@ TEST_F(CControlsTest, hintsShowTheHintBarInTheMainArea)
 	EXPECT_FALSE(oProgress.IsVisible());
 	EXPECT_STREQ(L"Ready", oBar.HintBar().Hint().c_str());
 
+	// What the user sees: text in the hint area, and none once the hint is empty.
+	const COLORREF crFace = ScreenColour(::GetSysColor(COLOR_BTNFACE));
+	const auto InkedPixels = [&]() {
+		::RedrawWindow(oBar.HintBar().Handle(), nullptr, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+		HDC hDC = ::GetDC(oBar.HintBar().Handle());
+		int nInked = 0;
+		for (int y = 0; y < 16; ++y)
+			for (int x = 0; x < 60; ++x)
+				if (::GetPixel(hDC, x, y) != crFace)
+					++nInked;
+		::ReleaseDC(oBar.HintBar().Handle(), hDC);
+		return nInked;
+	};
+
+	EXPECT_GT(InkedPixels(), 20);
+	oBar.Hint(L"");
+	EXPECT_EQ(0, InkedPixels());
+
 	oBar.Hint(ID_CMD_DISCONNECT);
 	EXPECT_STREQ(L"Disconnect from the current database", oBar.HintBar().Hint().c_str());
 

@@ -99,6 +99,23 @@ TEST_F(CToolBarTest, buttonsAndSeparatorsAreLaidOutFromTheLeft)
 		EXPECT_EQ(static_cast<LONG>(BS_OWNERDRAW), ::GetWindowLongW(rCase.pButton->Handle(), GWL_STYLE) & BS_TYPEMASK);
 	}
 
+	// Sunken lines across the top and in the middle of the separator (x = 48 + 6).
+	::RedrawWindow(m_oBar.Handle(), nullptr, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+
+	const COLORREF crShadow    = ScreenColour(::GetSysColor(COLOR_BTNSHADOW));
+	const COLORREF crHighlight = ScreenColour(::GetSysColor(COLOR_BTNHIGHLIGHT));
+	const COLORREF crFace      = ScreenColour(::GetSysColor(COLOR_BTNFACE));
+
+	HDC hDC = ::GetDC(m_oBar.Handle());
+	EXPECT_EQ(crShadow, ::GetPixel(hDC, 200, 0));
+	EXPECT_EQ(crHighlight, ::GetPixel(hDC, 200, 1));
+	EXPECT_EQ(crFace, ::GetPixel(hDC, 200, 2));
+	EXPECT_EQ(crShadow, ::GetPixel(hDC, 54, 10));
+	EXPECT_EQ(crHighlight, ::GetPixel(hDC, 55, 10));
+	EXPECT_EQ(crFace, ::GetPixel(hDC, 53, 10));
+	EXPECT_EQ(crFace, ::GetPixel(hDC, 54, 3));   // the line starts 4 pixels down
+	::ReleaseDC(m_oBar.Handle(), hDC);
+
 	EXPECT_EQ(3, m_oBar.ToolTip().ToolCount());
 	EXPECT_NE(0, ::GetWindowLongW(m_oBar.ToolTip().Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
 	EXPECT_EQ(0, ::GetWindowLongW(m_oBar.ToolTip().Handle(), GWL_STYLE) & WS_CHILD);
