@@ -142,7 +142,8 @@ int CApp::FatalMsg(const tchar* pszFormat, ...) const
 
 void CALLBACK CApp::TimerProc(HWND /*hWnd*/, UINT /*uMsg*/, UINT_PTR nTimerID, DWORD /*dwTime*/)
 {
-	This().OnTimer(static_cast<UINT>(nTimerID));
+	if (Exists())
+		This().OnTimer(static_cast<UINT>(nTimerID));
 }
 
 const CFont& CApp::DefaultFont()
@@ -249,6 +250,12 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE /*hPrevInstance*/, LPSTR pszCm
 		Tarvix::TraceLogger::Install();
 
 		setlocale(LC_ALL, "");
+
+		// A program without its application object is a programming error.
+		ASSERT(CApp::Exists());
+
+		if (!CApp::Exists())
+			return nResult;
 
 		CApp& rApp = CApp::This();
 

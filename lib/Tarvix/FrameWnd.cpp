@@ -15,7 +15,10 @@ CFrameWnd::CFrameWnd(int iIconID)
 	: m_iIconID(iIconID), m_pAccel(nullptr), m_pMenu(nullptr), m_pToolBar(nullptr),
 	  m_pStatusBar(nullptr), m_pActiveDlg(nullptr)
 {
-	CApp::This().m_MainThread.AddMsgFilter(this);
+	ASSERT(CApp::Exists());
+
+	if (CApp::Exists())
+		CApp::This().m_MainThread.AddMsgFilter(this);
 }
 
 CFrameWnd::~CFrameWnd()
@@ -230,7 +233,7 @@ void CFrameWnd::GetCreateParams(WNDCREATE& rParams)
 	CPopupWnd::GetCreateParams(rParams);
 
 	rParams.pszClassName = L"FrameWnd";
-	rParams.pszTitle     = CApp::This().m_strTitle;
+	rParams.pszTitle     = CApp::Exists() ? static_cast<const tchar*>(CApp::This().m_strTitle) : L"";
 	rParams.dwStyle      = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 	rParams.hParent      = NULL;
 }

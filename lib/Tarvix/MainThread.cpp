@@ -13,5 +13,6 @@ CMainThread::~CMainThread()
 
 void CMainThread::OnThreadMsg(UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
-	CApp::This().OnThreadMsg(uMsg, wParam, lParam);
+	if (CApp::Exists())
+		CApp::This().OnThreadMsg(uMsg, wParam, lParam);
 }

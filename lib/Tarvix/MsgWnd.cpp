@@ -286,7 +286,8 @@ void CMsgWnd::OnVertScroll(UINT /*iCode*/, UINT /*iPos*/, HWND /*hScrollBar*/)
 
 void CMsgWnd::OnCommand(UINT iCmdID)
 {
-	CApp::This().m_rCmdControl.Execute(iCmdID);
+	if (CApp::Exists())
+		CApp::This().m_rCmdControl.Execute(iCmdID);
 }
 
 LRESULT CMsgWnd::OnCtlNotify(NMHDR& rMsgHdr)
