@@ -4,6 +4,8 @@
 #include <Tarvix/DlgFrame.hpp>
 #include <Tarvix/FrameWnd.hpp>
 #include <Tarvix/MainDlg.hpp>
+#include <Tarvix/StatusBar.hpp>
+#include <Tarvix/ToolBar.hpp>
 #include <Tarvix/WndMap.hpp>
 #include <Core/StringUtils.hpp>
 #include <gtest/gtest.h>
@@ -261,6 +263,82 @@ TEST(DlgFrameTest, ResizableFrameMakesItsDialogFollow)
 	HWND hFocus = GetFocus();
 	EXPECT_TRUE((hFocus == oFrame.m_oDialog.m_hWnd) || IsChild(oFrame.m_oDialog.m_hWnd, hFocus));
 
+	oFrame.Destroy();
+	TestApp<>::DrainQueue();
+}
+
+namespace
+{
+
+// A resizable dialog frame with a tool bar and a status bar, made as a program's main window is.
+class BarsFrame : public CDlgFrame
+{
+public:
+	BarsFrame() : CDlgFrame(IDI_TEST_ICON, m_oDialog, false), m_oStatusBar(false) {}
+
+	HostedDlg  m_oDialog;
+	CToolBar   m_oToolBar;
+	CStatusBar m_oStatusBar;
+	CSize      m_szDialog;
+
+protected:
+	void OnCreate(const CRect& rcClient) override
+	{
+		m_oToolBar.Create(*this, 102, CRect(0, 0, 100, CToolBar::HEIGHT));
+		SetToolBar(&m_oToolBar);
+		m_oStatusBar.Create(*this, 101, CRect(0, 0, 100, CStatusBar::DefaultHeight()));
+		SetStatusBar(&m_oStatusBar);
+		m_oDialog.Create(*this);
+		m_szDialog = m_oDialog.WindowRect().Size();
+		CDlgFrame::OnCreate(rcClient);
+	}
+};
+
+CRect RectIn(HWND hParent, const CWnd& rChild)
+{
+	CRect rc = rChild.WindowRect();
+	MapWindowPoints(NULL, hParent, reinterpret_cast<POINT*>(&rc), 2);
+	return rc;
+}
+
+} // namespace
+
+TEST(DlgFrameTest, BarsTakeTheTopAndBottomAndTheDialogFillsTheRest)
+{
+	TestApp<> oApp;
+	BarsFrame oFrame;
+
+	ASSERT_TRUE(oFrame.Create());
+	oFrame.Show();
+
+	CRect rcWhole;
+	GetClientRect(oFrame.m_hWnd, &rcWhole);
+	const int nToolBar = CToolBar::HEIGHT;
+	const int nStatusBar = CStatusBar::DefaultHeight();
+
+	EXPECT_EQ(CRect(0, nToolBar, rcWhole.right, rcWhole.bottom - nStatusBar), oFrame.ClientRect());
+	EXPECT_EQ(CRect(0, 0, rcWhole.right, nToolBar), RectIn(oFrame.m_hWnd, oFrame.m_oToolBar));
+	EXPECT_EQ(CRect(0, rcWhole.bottom - nStatusBar, rcWhole.right, rcWhole.bottom),
+		RectIn(oFrame.m_hWnd, oFrame.m_oStatusBar));
+	EXPECT_EQ(oFrame.ClientRect(), RectIn(oFrame.m_hWnd, oFrame.m_oDialog));
+
+	// The frame was sized around the dialog.
+	EXPECT_EQ(oFrame.m_szDialog, oFrame.ClientRect().Size());
+
+	// Resizing keeps the layout.
+	CRect rcFrame = oFrame.WindowRect();
+	oFrame.Move(rcFrame.left, rcFrame.top, rcFrame.Width() + 50, rcFrame.Height() + 20);
+	GetClientRect(oFrame.m_hWnd, &rcWhole);
+	EXPECT_EQ(CRect(0, rcWhole.bottom - nStatusBar, rcWhole.right, rcWhole.bottom),
+		RectIn(oFrame.m_hWnd, oFrame.m_oStatusBar));
+	EXPECT_EQ(oFrame.ClientRect(), RectIn(oFrame.m_hWnd, oFrame.m_oDialog));
+
+	// A hidden bar no longer counts.
+	oFrame.m_oStatusBar.Show(SW_HIDE);
+	EXPECT_EQ(rcWhole.bottom, oFrame.ClientRect().bottom);
+
+	oFrame.SetToolBar(nullptr);
+	oFrame.SetStatusBar(nullptr);
 	oFrame.Destroy();
 	TestApp<>::DrainQueue();
 }
