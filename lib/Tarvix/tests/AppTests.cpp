@@ -78,9 +78,13 @@ public:
 		return m_bOpenResult;
 	}
 
+	bool m_bThrowInClose = false;
+
 	bool OnClose() override
 	{
 		m_bOnCloseCalled = true;
+		if (m_bThrowInClose)
+			throw Core::Exception(L"Settings not saved");
 		return true;
 	}
 
@@ -160,6 +164,19 @@ TEST(AppTest, ExceptionsEscapingOnOpenAreReportedAndEndWithOne)
 		EXPECT_EQ(oCase.pszText, oBoxes.m_vBoxes[0].m_strText);
 		EXPECT_EQ(L"TARVIXTESTS.EXE", oBoxes.m_vBoxes[0].m_strCaption);
 	}
+}
+
+TEST(AppTest, ExceptionEscapingOnCloseEndsWithOneAfterTheLoop)
+{
+	BoxCatcher oBoxes;
+	ScriptedApp oApp;
+	oApp.m_bThrowInClose = true;
+	oApp.m_fnOpen = [](ScriptedApp&) { PostQuitMessage(6); };
+
+	EXPECT_EQ(1, RunWinMain());
+	EXPECT_EQ(6, oApp.m_MainThread.Result());
+	ASSERT_EQ(1u, oBoxes.m_vBoxes.size());
+	EXPECT_EQ(L"Unexpected exception caught in WinMain()\n\nSettings not saved", oBoxes.m_vBoxes[0].m_strText);
 }
 
 TEST(AppTest, DivisionByZeroInAHandlerIsReportedAndTheLoopRunsOn)

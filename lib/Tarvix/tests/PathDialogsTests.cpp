@@ -82,6 +82,18 @@ std::wstring MakeFile(const wchar_t* pszName)
 	return strPath;
 }
 
+// Records the text of the child window that shows the expected path.
+BOOL CALLBACK FindStatusText(HWND hChild, LPARAM lParam)
+{
+	wchar_t szText[MAX_PATH + 1] = L"";
+	GetWindowTextW(hChild, szText, MAX_PATH + 1);
+	std::pair<std::wstring*, std::wstring*>& rOut =
+		*reinterpret_cast<std::pair<std::wstring*, std::wstring*>*>(lParam);
+	if (_wcsicmp(szText, rOut.second->c_str()) == 0)
+		*rOut.first = szText;
+	return TRUE;
+}
+
 class PathDialogsTest : public ::testing::Test
 {
 protected:
@@ -109,6 +121,12 @@ TEST_F(PathDialogsTest, CancelledPickDialogsReturnFalseAndKeepThePath)
 	{
 		DialogDriver oDriver([](HWND hDialog) { Press(hDialog, IDCANCEL); });
 		EXPECT_FALSE(strPath.SelectFolder(m_oApp.m_oFrame, L"Pick a folder", ScratchDir().c_str()));
+		EXPECT_NE(static_cast<HWND>(NULL), oDriver.m_hDialog);
+	}
+
+	{
+		DialogDriver oDriver([](HWND hDialog) { Press(hDialog, IDCANCEL); });
+		EXPECT_FALSE(strPath.SelectComputer(m_oApp.m_oFrame, L"Select the server."));
 		EXPECT_NE(static_cast<HWND>(NULL), oDriver.m_hDialog);
 	}
 
@@ -141,10 +159,19 @@ TEST_F(PathDialogsTest, FolderBrowserStartsAtTheGivenFolder)
 	CPath strPath;
 	std::wstring strDir = ScratchDir();
 
-	DialogDriver oDriver([](HWND hDialog) { Press(hDialog, IDOK); });
+	std::wstring strStatus;
+
+	DialogDriver oDriver([&strStatus, &strDir](HWND hDialog)
+	{
+		// The selection's path is shown as the status text.
+		std::pair<std::wstring*, std::wstring*> oOut(&strStatus, &strDir);
+		EnumChildWindows(hDialog, &FindStatusText, reinterpret_cast<LPARAM>(&oOut));
+		Press(hDialog, IDOK);
+	});
 
 	ASSERT_TRUE(strPath.SelectFolder(m_oApp.m_oFrame, L"Pick a folder", strDir.c_str()));
 	EXPECT_EQ(0, strPath.Compare(strDir.c_str(), true)) << strPath.c_str();
+	EXPECT_EQ(0, _wcsicmp(strDir.c_str(), strStatus.c_str())) << strStatus;
 }
 
 TEST_F(PathDialogsTest, MultiSelectionGivesOneFileOrEachFileOfTheFolder)
