@@ -93,12 +93,19 @@ TEST_F(CControlsTest, commandsSentToAWindowRunThroughTheApplicationsTable)
 
 TEST_F(CControlsTest, programmingErrorsAreReportedAndDoNoHarm)
 {
+	// Diagnostic builds report each broken precondition; release builds only carry on.
+#ifdef _DEBUG
+	const int nReport = 1;
+#else
+	const int nReport = 0;
+#endif
+
 	m_oCmds.m_oCmdBitmaps.LoadRsc(IDB_CTRL_STRIP);
 
 	// A second load of the strip keeps the first.
 	HBITMAP hEnabled = m_oCmds.m_oCmdBitmaps.Enabled().Handle();
 	m_oCmds.m_oCmdBitmaps.LoadRsc(IDB_CTRL_STRIP);
-	EXPECT_GE(CReportCatcher::s_nReports, 1);
+	EXPECT_GE(CReportCatcher::s_nReports, nReport);
 	EXPECT_EQ(3, m_oCmds.m_oCmdBitmaps.ImageCount());
 	CReportCatcher::s_nReports = 0;
 
@@ -113,11 +120,11 @@ TEST_F(CControlsTest, programmingErrorsAreReportedAndDoNoHarm)
 	{
 		CScreenDC oDC(hMem);
 		m_oCmds.DrawCmd(3999, oDC, CRect(0, 0, 24, 24), true);
-		EXPECT_EQ(1, CReportCatcher::s_nReports);
+		EXPECT_EQ(nReport, CReportCatcher::s_nReports);
 		m_oCmds.m_oCmdBitmaps.DrawCmd(3, oDC, CRect(0, 0, 24, 24), true);  // beyond the strip
-		EXPECT_EQ(2, CReportCatcher::s_nReports);
+		EXPECT_EQ(2 * nReport, CReportCatcher::s_nReports);
 		m_oCmds.DrawCmd(ID_CMD_CONNECT, oDC, CRect(0, 0, 24, 24), true);
-		EXPECT_EQ(2, CReportCatcher::s_nReports);
+		EXPECT_EQ(2 * nReport, CReportCatcher::s_nReports);
 	}
 
 	EXPECT_NE(crBefore, ::GetPixel(hMem, 4, 4));  // the real image was drawn last
