@@ -15,6 +15,7 @@
 #include <Tarvix/TabWndHost.hpp>
 #include <Tarvix/URLLabel.hpp>
 #include <Tarvix/Dialog.hpp>
+#include <Tarvix/FrameMenu.hpp>
 #include <Tarvix/FrameWnd.hpp>
 #include <Tarvix/PopupWnd.hpp>
 #include <Tarvix/WndMap.hpp>
@@ -43,7 +44,16 @@ public:
 	void OnRange(UINT iCmdID) { m_vRuns.push_back(L"range:" + std::to_wstring(iCmdID)); }
 	void OnSecond() { m_vRuns.push_back(L"second"); }
 	void OnUIFirst() { m_vRuns.push_back(L"ui1"); }
-	void OnUISecond() { m_vRuns.push_back(L"ui2"); }
+	// Enables Disconnect in the main window's menu while connected.
+	void OnUISecond()
+	{
+		m_vRuns.push_back(L"ui2");
+
+		if (CApp::This().m_rMainWnd.Menu() != nullptr)
+			CApp::This().m_rMainWnd.Menu()->EnableCmd(ID_CMD_DISCONNECT, m_bConnected);
+	}
+
+	bool m_bConnected = true;
 
 	std::vector<std::wstring> m_vRuns;
 
@@ -265,7 +275,7 @@ class CControlsTest : public ::testing::Test
 {
 protected:
 	CControlsTest()
-		: m_oReports(), m_oApp(m_oFrame, m_oCmds), m_oFrame(0)
+		: m_oReports(), m_oApp(m_oFrame, m_oCmds), m_oFrame(IDI_CTRL_ICON)
 	{
 	}
 
@@ -282,6 +292,9 @@ protected:
 	{
 		if (m_oHost.Exists())
 			m_oHost.Destroy();
+
+		if (m_oFrame.Exists())
+			m_oFrame.Destroy();
 
 		Pump(m_oApp);
 

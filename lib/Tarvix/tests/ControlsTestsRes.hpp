@@ -18,6 +18,7 @@
 #define IDM_CTRL_MENU        3001
 #define IDA_CTRL_ACCEL       3002
 #define IDB_CTRL_STRIP       3003
+#define IDI_CTRL_ICON        3004
 
 #define ID_CMD_CONNECT       3101
 #define ID_CMD_DISCONNECT    3102

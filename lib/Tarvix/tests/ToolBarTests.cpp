@@ -1,6 +1,8 @@
 // The tool bar with flat command buttons: layout, clicks, tool tips, hover and drawing.
 #include "ControlsTestUtils.hpp"
+#include <Tarvix/Accel.hpp>
 #include <Tarvix/CmdButton.hpp>
+#include <Tarvix/FrameMenu.hpp>
 #include <Tarvix/ScreenDC.hpp>
 #include <Tarvix/StatusBar.hpp>
 #include <Tarvix/ToolBar.hpp>
@@ -220,4 +222,121 @@ TEST_F(CToolBarTest, flatButtonsShowABorderOnlyWhenHotOrPressed)
 
 	::SelectObject(hMem, hOld);
 	::DeleteDC(hMem);
+}
+
+namespace
+{
+
+// A frame with the bars, menu and accelerators, laid out as a program's main window.
+class CFrameBarsTest : public CControlsTest
+{
+protected:
+	CFrameBarsTest()
+		: m_oStatus(true)
+	{
+	}
+
+	void SetUp() override
+	{
+		CControlsTest::SetUp();
+		m_oCmds.m_oCmdBitmaps.LoadRsc(IDB_CTRL_STRIP);
+
+		ASSERT_TRUE(m_oFrame.Create());
+		m_oMenu.LoadRsc(IDM_CTRL_MENU);
+		m_oFrame.SetMenu(&m_oMenu);
+		m_oAccel.LoadRsc(IDA_CTRL_ACCEL);
+		m_oFrame.SetAccel(&m_oAccel);
+		ASSERT_TRUE(m_oStatus.Create(m_oFrame, 101, CRect(0, 0, 100, 0)));
+		m_oFrame.SetStatusBar(&m_oStatus);
+		ASSERT_TRUE(m_oBar.Create(m_oFrame, 200, CRect(0, 0, 100, 0)));
+		m_oFrame.SetToolBar(&m_oBar);
+
+		m_oFrame.Move(CRect(0, 0, 640, 480));
+		m_oFrame.Show();
+		Pump(m_oApp);
+	}
+
+	void TearDown() override
+	{
+		m_oFrame.SetToolBar(nullptr);
+		m_oFrame.SetStatusBar(nullptr);
+		m_oFrame.SetAccel(nullptr);
+		m_oFrame.SetMenu(nullptr);
+
+		if (m_oFrame.Exists())
+			m_oFrame.Destroy();
+
+		CControlsTest::TearDown();
+	}
+
+	CRect RectInFrame(const CWnd& rWnd)
+	{
+		RECT rc = rWnd.WindowRect();
+		::MapWindowPoints(HWND_DESKTOP, m_oFrame.Handle(), reinterpret_cast<POINT*>(&rc), 2);
+		return CRect(rc);
+	}
+
+	CFrameMenu   m_oMenu;
+	CAccel       m_oAccel;
+	CStatusBar   m_oStatus;
+	CTestToolBar m_oBar;
+};
+
+} // namespace
+
+TEST_F(CFrameBarsTest, barsFrameTheClientAreaOfTheFrame)
+{
+	RECT rcClient;
+	::GetClientRect(m_oFrame.Handle(), &rcClient);
+
+	const CRect rcBar = RectInFrame(m_oBar);
+	EXPECT_EQ(0, rcBar.left);
+	EXPECT_EQ(0, rcBar.top);
+	EXPECT_EQ(rcClient.right, rcBar.right);
+	EXPECT_EQ(26, rcBar.bottom);
+
+	const int nHeight = CStatusBar::DefaultHeight();
+	const CRect rcStatus = RectInFrame(m_oStatus);
+	EXPECT_EQ(0, rcStatus.left);
+	EXPECT_EQ(rcClient.bottom - nHeight, rcStatus.top);
+	EXPECT_EQ(rcClient.right, rcStatus.right);
+	EXPECT_EQ(rcClient.bottom, rcStatus.bottom);
+
+	// The hint bar follows the status bar's width, less the grip.
+	EXPECT_EQ(rcClient.right - 14, m_oStatus.HintBar().WindowRect().Width());
+
+	const CRect rcInner = m_oFrame.ClientRect();
+	EXPECT_EQ(26, rcInner.top);
+	EXPECT_EQ(rcClient.bottom - nHeight, rcInner.bottom);
+}
+
+TEST_F(CFrameBarsTest, keysButtonsAndMenusRunCommandsAndShowHints)
+{
+	// An accelerator key and a button, through the main thread's loop and filters.
+	m_oFrame.PostMessage(WM_KEYDOWN, VK_F3, 0x003D0001);
+	Pump(m_oApp);
+	m_oBar.m_oConnect.Click();
+	Pump(m_oApp);
+
+	EXPECT_EQ((std::vector<std::wstring>{ L"execute", L"connect" }), m_oCmds.m_vRuns);
+
+	// The UI update greys what is not possible.
+	m_oCmds.m_bConnected = false;
+	m_oCmds.UpdateUI();
+	EXPECT_FALSE(m_oMenu.IsCmdEnabled(ID_CMD_DISCONNECT));
+	m_oCmds.m_bConnected = true;
+	m_oCmds.UpdateUI();
+	EXPECT_TRUE(m_oMenu.IsCmdEnabled(ID_CMD_DISCONNECT));
+
+	// Hints: a highlighted menu item, a hovered button, a closed menu.
+	m_oFrame.SendMessage(WM_MENUSELECT, MAKEWPARAM(ID_CMD_DISCONNECT, MF_STRING),
+		reinterpret_cast<LPARAM>(m_oMenu.Handle()));
+	EXPECT_STREQ(L"Disconnect from the current database", m_oStatus.HintBar().Hint().c_str());
+
+	m_oBar.m_oConnect.PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(3, 3));
+	Pump(m_oApp);
+	EXPECT_STREQ(L"Connect to a database", m_oStatus.HintBar().Hint().c_str());
+
+	m_oFrame.SendMessage(WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+	EXPECT_STREQ(L"", m_oStatus.HintBar().Hint().c_str());
 }
