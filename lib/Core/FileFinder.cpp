@@ -88,6 +88,58 @@ bool RevisitsAnAncestor(const TTreeNode<CDirFiles>& oNode)
 	return false;
 }
 
+//! Whether two characters are equal ignoring case, as the file system compares names.
+bool SameChar(wchar_t cName, wchar_t cMask)
+{
+	return (cName == cMask) || (::CompareStringOrdinal(&cName, 1, &cMask, 1, TRUE) == CSTR_EQUAL);
+}
+
+//! Whether the long name matches the mask ('*' any run of characters, '?' any one character,
+//! ignoring case; "*.*" matches every name). The system's find functions also match the mask
+//! against the generated short (8.3) names, so "*.sql" finds "data.sqlite" (DATA~1.SQL) and
+//! "query.sql~": what they return is checked again here.
+bool MatchesMask(const wchar_t* pszName, const wchar_t* pszMask)
+{
+	// A mask with folders in front: its last part is what the names are matched against.
+	for (const wchar_t* psz = pszMask; *psz != L'\0'; ++psz)
+	{
+		if ((*psz == L'\\') || (*psz == L'/'))
+			pszMask = psz + 1;
+	}
+
+	if (std::wcscmp(pszMask, L"*.*") == 0)
+		return true;
+
+	const wchar_t* pszStar     = nullptr;	// The mask just after the last '*' seen.
+	const wchar_t* pszStarName = nullptr;	// Where the name was when that '*' was seen.
+
+	while (*pszName != L'\0')
+	{
+		if (*pszMask == L'*')
+		{
+			pszStar     = ++pszMask;
+			pszStarName = pszName;
+		}
+		else if ((*pszMask != L'\0') && ((*pszMask == L'?') || SameChar(*pszName, *pszMask)))
+		{
+			++pszMask;
+			++pszName;
+		}
+		else if (pszStar != nullptr)
+		{
+			pszMask = pszStar;
+			pszName = ++pszStarName;
+		}
+		else
+			return false;
+	}
+
+	while (*pszMask == L'*')
+		++pszMask;
+
+	return (*pszMask == L'\0');
+}
+
 //! Whether the name is one of the entries "." and "..".
 bool IsDotEntry(const wchar_t* pszName)
 {
@@ -126,6 +178,9 @@ void CFileFinder::Search(TTreeNode<CDirFiles>& oNode, const tchar* pszMask, bool
 
 		do
 		{
+			if (!MatchesMask(oEntry.cFileName, pszMask))
+				continue;
+
 			if ((oEntry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
 				oFolder.m_astrFiles.Add(oEntry.cFileName);
 			else if (!IsDotEntry(oEntry.cFileName))

@@ -26,7 +26,7 @@ class CFileFinder
 {
 public:
 	//! Clears the tree, then makes the root node for pszPath and fills it with the entries of that
-	//! folder matching pszMask (folders and files alike). With bRecurse every sub-folder found
+	//! folder whose long names match pszMask (folders and files alike; '*' and '?', ignoring case). With bRecurse every sub-folder found
 	//! becomes a child node and is searched the same way, depth first. A folder that cannot be
 	//! searched gives a node with empty lists, and so does a linked folder (reparse point) that
 	//! leads back to a folder higher up the same branch, which would make the search endless.

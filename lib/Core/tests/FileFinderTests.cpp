@@ -323,3 +323,44 @@ TEST_F(FileFinderTest, ALinkBackUpTheTreeIsNotFollowed)
 	EXPECT_EQ(pBack->Data().m_astrDirs.Size(), 0u);
 	EXPECT_EQ(pBack->Children().Size(), 0);
 }
+
+// The system also matches a mask against the generated short (8.3) names, where "*.sql" matches
+// "data.sqlite" (DATA~1.SQL) and "backup.sql~"; only the long names decide here.
+TEST_F(FileFinderTest, TheMaskMatchesTheLongNamesOnly)
+{
+	MakeFile(L"data.sqlite");
+	MakeFile(L"backup.sql~");
+	MakeFile(L"Long name for the test.sqlx");
+	MakeFile(L"UPPER.SQL");
+	MakeFolder(L"old.sqlold");
+
+	struct Case
+	{
+		const wchar_t*	pszMask;
+		Names			vFiles;
+		Names			vDirs;
+	};
+
+	const Case aCases[] =
+	{
+		{ L"*.sql",  { L"UPPER.SQL", L"a.sql", s_strReport }, { L"dir.sql", L"empty.sql" } },
+		{ L"?.SQL",  { L"a.sql" },                            {} },
+		{ L"*.sql*", { L"UPPER.SQL", L"a.sql", L"backup.sql~", L"data.sqlite", L"Long name for the test.sqlx", s_strReport },
+		             { L"dir.sql", L"empty.sql", L"old.sqlold" } },
+		{ L"*.*",    { L"Long name for the test.sqlx", L"UPPER.SQL", L"a.sql", L"b.txt", L"backup.sql~", L"data.sqlite", s_strReport },
+		             { L"dir.sql", L"empty.sql", L"notes", L"old.sqlold" } },
+	};
+
+	for (const Case& oCase : aCases)
+	{
+		CFileFinder::Find(m_strRoot.c_str(), oCase.pszMask, false, m_oTree);
+
+		Names vFiles = oCase.vFiles, vDirs = oCase.vDirs;
+		std::sort(vFiles.begin(), vFiles.end());
+		std::sort(vDirs.begin(), vDirs.end());
+
+		ASSERT_NE(m_oTree.Root(), nullptr);
+		EXPECT_EQ(Sorted(m_oTree.Root()->Data().m_astrFiles), vFiles) << oCase.pszMask;
+		EXPECT_EQ(Sorted(m_oTree.Root()->Data().m_astrDirs), vDirs) << oCase.pszMask;
+	}
+}
