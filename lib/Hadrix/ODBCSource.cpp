@@ -77,18 +77,26 @@ CString CODBCSource::RemovePasswords(const tchar* pszConnection)
 {
     ASSERT(pszConnection != nullptr);
 
-    std::wstring strResult;
-    const tchar* psz = pszConnection;
+    const std::wstring strConnection(pszConnection);
+    std::vector<bool>  vRemove(strConnection.size(), false);
 
     // Entries are KEY=VALUE;. A value in braces runs to the closing brace ("}}" is a brace within
-    // it), so a ";" inside braces does not end the entry.
-    while (*psz != L'\0')
+    // it), so a ";" inside braces does not end the entry. A brace that another entry leaves open
+    // must not hide a password after it, so every place an entry could start (the start and
+    // after each ";") is tried, and everything any PWD entry there could cover is removed.
+    for (size_t nStart = 0; nStart < strConnection.size(); ++nStart)
     {
-        const tchar* pszEntry = psz;
-        const tchar* pszKeyEnd = psz;
+        if ( (nStart > 0) && (strConnection[nStart-1] != L';') )
+            continue;
+
+        const tchar* pszEntry = pszConnection + nStart;
+        const tchar* pszKeyEnd = pszEntry;
 
         while (*pszKeyEnd != L'\0' && *pszKeyEnd != L'=' && *pszKeyEnd != L';')
             ++pszKeyEnd;
+
+        if (!KeyIs(pszEntry, pszKeyEnd - pszEntry, L"PWD"))
+            continue;
 
         const tchar* pszEnd = pszKeyEnd;
 
@@ -124,11 +132,15 @@ CString CODBCSource::RemovePasswords(const tchar* pszConnection)
         if (*pszEnd == L';')
             ++pszEnd;
 
-        if (!KeyIs(pszEntry, pszKeyEnd - pszEntry, L"PWD"))
-            strResult.append(pszEntry, pszEnd - pszEntry);
-
-        psz = pszEnd;
+        for (const tchar* psz = pszEntry; psz < pszEnd; ++psz)
+            vRemove[psz - pszConnection] = true;
     }
+
+    std::wstring strResult;
+
+    for (size_t i = 0; i < strConnection.size(); ++i)
+        if (!vRemove[i])
+            strResult += strConnection[i];
 
     return CString(strResult.c_str());
 }
@@ -303,9 +315,15 @@ void CODBCSource::ExecQuery(const tchar* pszQuery, CODBCCursor& oCursor)
 
     SQLRETURN nResult = ::SQLExecDirectW(oStmt.Get(), SqlText(pszQuery), SQL_NTS);
 
-    // No result at all (an UPDATE or DELETE that touched no rows): the cursor stays closed.
+    // A first statement that touched no rows answers SQL_NO_DATA; a batch may still have a
+    // result after it. With none at all the cursor stays closed.
     if (nResult == SQL_NO_DATA)
-        return;
+    {
+        nResult = ::SQLMoreResults(oStmt.Get());
+
+        if (nResult == SQL_NO_DATA)
+            return;
+    }
 
     if (!Succeeded(nResult))
         throw CODBCException(CSQLException::E_EXEC, pszQuery, oStmt.Get(), SQL_HANDLE_STMT);

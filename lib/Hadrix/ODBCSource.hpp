@@ -38,7 +38,7 @@ public:
     static void DataSources(CStrArray& astrNames);
 
     // The connection string with every PWD entry (key, value and its ";") removed, also when the
-    // value is written in braces and holds ";" or "}}".
+    // value is written in braces and holds ";" or "}}", and when another entry leaves a brace open.
     static CString RemovePasswords(const tchar* pszConnection);
 
     // The connection handle, for callers that need a driver's own attributes.

@@ -9,6 +9,7 @@
 #include <Hadrix/Row.hpp>
 #include <Tarvix/StrArray.hpp>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 #include <regex>
@@ -79,7 +80,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, RemovePasswords, ::testing::Values(
     PasswordCase{ L"DSN=Sales;PWD={never closed;UID=u;", L"DSN=Sales;" },
     PasswordCase{ L"DSN=Sales;PWD=a;PWD=b;", L"DSN=Sales;" },
     PasswordCase{ L"DRIVER={SQLite3};DATABASE=/tmp/x.db;", L"DRIVER={SQLite3};DATABASE=/tmp/x.db;" },
-    PasswordCase{ L"DSN=Sales;XPWD=kept;", L"DSN=Sales;XPWD=kept;" }));
+    PasswordCase{ L"DSN=Sales;XPWD=kept;", L"DSN=Sales;XPWD=kept;" },
+    // A brace another entry leaves open (a driver typed without its closing brace) does not hide
+    // the password entries after it, braced or not.
+    PasswordCase{ L"DRIVER={SQL Server;UID=u;PWD=secret;", L"DRIVER={SQL Server;UID=u;" },
+    PasswordCase{ L"DRIVER={x;PWD={a;b};UID=u;", L"DRIVER={x;UID=u;" },
+    PasswordCase{ L"DATABASE={a;PWD=b}c;PWD=d;", L"DATABASE={a;" }));
 
 // ---------------------------------------------------------------------------------------------
 // Failed connections: the heading, the text without its password, the driver's reason; the
@@ -124,8 +130,9 @@ TEST_P(FailedOpen, ReportsTheReasonAndLeavesTheSourceClosed)
     ExpectDiagnosticLines(strMessage);
     EXPECT_FALSE(oSource.IsOpen());
 
-    // The same object connects next time.
-    std::wstring strGood = L"DRIVER={SQLite3};DATABASE=" + Env("ORVID_TEST_TMP_UNIX") + L"/failed-open.db;";
+    // The same object connects next time (to a file of this case's own: the cases run at once).
+    std::wstring strGood = L"DRIVER={SQLite3};DATABASE=" + Env("ORVID_TEST_TMP_UNIX") + L"/failed-open-"
+                         + std::wstring(GetParam().m_pszName, GetParam().m_pszName + strlen(GetParam().m_pszName)) + L".db;";
 
     EXPECT_EQ(L"", MessageOf([&] { oSource.Open(strGood.c_str()); }));
     EXPECT_TRUE(oSource.IsOpen());
@@ -162,41 +169,84 @@ TEST(ODBCSourceEnumeration, ListsTheInstalledDrivers)
     EXPECT_TRUE(Contains(astrNames, L"PostgreSQL Unicode"));
 }
 
-// Driver names registered for one test in the prefix's registry, removed again at the end.
+// Driver names for one test: a copy of the machine's driver list with nCount names more, which
+// this process alone sees in place of HKEY_LOCAL_MACHINE. The tests run at the same time in one
+// prefix, and names added to the real list would disturb every other test that lists drivers.
 class FakeDrivers
 {
 public:
     explicit FakeDrivers(int nCount)
     {
-        if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"Software\\ODBC\\ODBCINST.INI\\ODBC Drivers", 0, nullptr, 0,
-                            KEY_READ | KEY_WRITE, nullptr, &m_hKey, nullptr) != ERROR_SUCCESS)
-            m_hKey = nullptr;
+        m_strRoot = L"Software\\OrvidTestFakeDrivers" + std::to_wstring(GetCurrentProcessId());
 
-        for (int i = 0; i < nCount && m_hKey != nullptr; ++i)
+        if (RegCreateKeyExW(HKEY_CURRENT_USER, m_strRoot.c_str(), 0, nullptr, REG_OPTION_VOLATILE,
+                            KEY_ALL_ACCESS, nullptr, &m_hRoot, nullptr) != ERROR_SUCCESS)
+        {
+            m_hRoot = nullptr;
+            return;
+        }
+
+        HKEY hList = nullptr;
+
+        if (RegCreateKeyExW(m_hRoot, DRIVERS, 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                            &hList, nullptr) != ERROR_SUCCESS)
+            return;
+
+        HKEY hReal = nullptr;
+
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, DRIVERS, 0, KEY_READ, &hReal) == ERROR_SUCCESS)
+        {
+            wchar_t szName[256];
+            DWORD   nName = 256;
+
+            for (DWORD i = 0; RegEnumValueW(hReal, i, szName, &nName, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS; ++i, nName = 256)
+                Install(hList, szName);
+
+            RegCloseKey(hReal);
+        }
+
+        for (int i = 0; i < nCount; ++i)
         {
             wchar_t szName[64];
             _snwprintf(szName, 64, L"Orvid Enumeration Test Driver %03d", i);
             szName[63] = L'\0';
             m_vNames.push_back(szName);
-            RegSetValueExW(m_hKey, szName, 0, REG_SZ, reinterpret_cast<const BYTE*>(L"Installed"), sizeof(L"Installed"));
+            Install(hList, szName);
         }
+
+        RegCloseKey(hList);
+
+        m_bOverridden = (RegOverridePredefKey(HKEY_LOCAL_MACHINE, m_hRoot) == ERROR_SUCCESS);
     }
 
     ~FakeDrivers()
     {
-        for (const std::wstring& strName : m_vNames)
-            RegDeleteValueW(m_hKey, strName.c_str());
+        if (m_bOverridden)
+            RegOverridePredefKey(HKEY_LOCAL_MACHINE, nullptr);
 
-        if (m_hKey != nullptr)
-            RegCloseKey(m_hKey);
+        if (m_hRoot != nullptr)
+        {
+            RegDeleteTreeW(m_hRoot, nullptr);
+            RegCloseKey(m_hRoot);
+            RegDeleteKeyW(HKEY_CURRENT_USER, m_strRoot.c_str());
+        }
     }
 
-    bool Registered() const { return m_hKey != nullptr; }
+    bool Registered() const { return m_bOverridden; }
 
     std::vector<std::wstring> m_vNames;
 
 private:
-    HKEY m_hKey = nullptr;
+    static constexpr const wchar_t* DRIVERS = L"Software\\ODBC\\ODBCINST.INI\\ODBC Drivers";
+
+    static void Install(HKEY hList, const wchar_t* pszName)
+    {
+        RegSetValueExW(hList, pszName, 0, REG_SZ, reinterpret_cast<const BYTE*>(L"Installed"), sizeof(L"Installed"));
+    }
+
+    std::wstring m_strRoot;
+    HKEY         m_hRoot = nullptr;
+    bool         m_bOverridden = false;
 
     FakeDrivers(const FakeDrivers&) = delete;
     FakeDrivers& operator=(const FakeDrivers&) = delete;
@@ -300,6 +350,11 @@ TEST_P(ODBCSourceTest, BatchSkipsResultsWithoutColumns)
     ASSERT_EQ(2, pCursor->NumColumns());
     EXPECT_EQ(L"id", Wide(pCursor->Column(0).m_strName));
     EXPECT_EQ(L"seven", Wide(pCursor->Column(1).m_strName));
+    pCursor.reset();
+
+    // A first statement that touches no rows (the driver may answer SQL_NO_DATA) still gives
+    // the rows of the query after it.
+    EXPECT_EQ(1, Rows(L"UPDATE src_batch SET id = 3 WHERE id = 0; SELECT id, 7 AS seven FROM src_batch"));
 }
 
 TEST_P(ODBCSourceTest, CommitKeepsAndRollbackDiscards)
