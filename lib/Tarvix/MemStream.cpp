@@ -107,6 +107,9 @@ int64_t CMemStream::Seek(int64_t lOffset, unsigned nFrom)
 
     int64_t lPos = 0;
 
+    // FILE_END counts the offset from the end as the file streams do (size + offset, so a
+    // negative offset moves back): code written against the stream interfaces behaves the same
+    // on every store.
     switch (nFrom)
     {
         case FILE_BEGIN:   lPos = lOffset;                                 break;

@@ -54,6 +54,19 @@ TEST(FmtTest, VeryLongTextIsFormattedWhole)
 	EXPECT_EQ(L"[" + strLong + L"]", str);
 }
 
+TEST(FmtTest, AFormatTheRunTimeCannotCountRaisesBadLogic)
+{
+	try
+	{
+		Fmt(L"%2147483647d", 1);
+		FAIL() << "no exception";
+	}
+	catch (const Core::BadLogicException& e)
+	{
+		EXPECT_STREQ(L"Invalid format or buffer size used in Fmt(). Result: -1", e.Message());
+	}
+}
+
 tstring CallFmtEx(const tchar* pszFormat, ...)
 {
 	va_list args;
