@@ -2,6 +2,7 @@
 
 #include <windows.h>
 #include <cwchar>
+#include <string>
 #include <vector>
 
 namespace
@@ -109,6 +110,19 @@ bool MatchesMask(const wchar_t* pszName, const wchar_t* pszMask)
 
 	if (std::wcscmp(pszMask, L"*.*") == 0)
 		return true;
+
+	// A mask ending in '.' stands for names without an extension ("*." finds "README").
+	const size_t nMask = std::wcslen(pszMask);
+
+	if ((nMask > 1) && (pszMask[nMask - 1] == L'.'))
+	{
+		if (std::wcschr(pszName, L'.') != nullptr)
+			return false;
+
+		const std::wstring strMask(pszMask, nMask - 1);
+
+		return MatchesMask(pszName, strMask.c_str());
+	}
 
 	const wchar_t* pszStar     = nullptr;	// The mask just after the last '*' seen.
 	const wchar_t* pszStarName = nullptr;	// Where the name was when that '*' was seen.

@@ -345,6 +345,7 @@ TEST_F(FileFinderTest, TheMaskMatchesTheLongNamesOnly)
 	{
 		{ L"*.sql",  { L"UPPER.SQL", L"a.sql", s_strReport }, { L"dir.sql", L"empty.sql" } },
 		{ L"?.SQL",  { L"a.sql" },                            {} },
+		{ L"*.",     {},                                      { L"notes" } },
 		{ L"*.sql*", { L"UPPER.SQL", L"a.sql", L"backup.sql~", L"data.sqlite", L"Long name for the test.sqlx", s_strReport },
 		             { L"dir.sql", L"empty.sql", L"old.sqlold" } },
 		{ L"*.*",    { L"Long name for the test.sqlx", L"UPPER.SQL", L"a.sql", L"b.txt", L"backup.sql~", L"data.sqlite", s_strReport },
