@@ -140,10 +140,32 @@ int CApp::FatalMsg(const tchar* pszFormat, ...) const
 	return nResult;
 }
 
-void CALLBACK CApp::TimerProc(HWND /*hWnd*/, UINT /*uMsg*/, UINT_PTR nTimerID, DWORD /*dwTime*/)
+void CALLBACK CApp::TimerProc(HWND hWnd, UINT uMsg, UINT_PTR nTimerID, DWORD dwTime)
 {
-	if (Exists())
-		This().OnTimer(static_cast<UINT>(nTimerID));
+	// Called from DispatchMessageW: no exception may travel back into the system's frames.
+	try
+	{
+		if (Exists())
+			This().OnTimer(static_cast<UINT>(nTimerID));
+	}
+	catch (const Core::Exception& e)
+	{
+		ReportUnhandled(L"Unexpected exception caught in TimerProc()\n\n"
+			L"Message: H=0x%p M=0x%08X W=0x%08X L=0x%08X\n\n%s",
+			hWnd, uMsg, nTimerID, dwTime, e.Message());
+	}
+	catch (const std::exception& e)
+	{
+		ReportUnhandled(L"Unexpected exception caught in TimerProc()\n\n"
+			L"Message: H=0x%p M=0x%08X W=0x%08X L=0x%08X\n\n%hs",
+			hWnd, uMsg, nTimerID, dwTime, e.what());
+	}
+	catch (...)
+	{
+		ReportUnhandled(L"Unexpected unknown exception caught in TimerProc()\n\n"
+			L"Message: H=0x%p M=0x%08X W=0x%08X L=0x%08X",
+			hWnd, uMsg, nTimerID, dwTime);
+	}
 }
 
 const CFont& CApp::DefaultFont()

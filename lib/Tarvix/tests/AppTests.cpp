@@ -93,9 +93,18 @@ public:
 		m_vThreadMsgs.push_back(uMsg);
 	}
 
+	bool m_bThrowInTimer = false;
+
 	void OnTimer(UINT iTimerID) override
 	{
 		m_vTimers.push_back(iTimerID);
+
+		if (m_bThrowInTimer)
+		{
+			KillTimer(NULL, iTimerID);
+			throw Core::Exception(L"Timer work failed");
+		}
+
 		PostQuitMessage(0);
 	}
 };
@@ -219,6 +228,32 @@ TEST(AppTest, ThreadMessagesGoToOnThreadMsgAndTimersToOnTimer)
 	ASSERT_EQ(1u, oApp.m_vTimers.size());
 }
 
+TEST(AppTest, ExceptionInOnTimerIsReportedAndTheLoopRunsOn)
+{
+	BoxCatcher oBoxes;
+	ScriptedApp oApp;
+	UINT_PTR nTimerID = 0;
+	oApp.m_bThrowInTimer = true;
+
+	oApp.m_fnOpen = [&nTimerID](ScriptedApp& rApp)
+	{
+		ASSERT_TRUE(rApp.m_oFrame.Create());
+		nTimerID = SetTimer(NULL, 0, 10, &CApp::TimerProc);
+	};
+	oBoxes.m_fnAfterBox = [&oApp]() { oApp.m_oFrame.PostMessage(ActionFrame::WM_QUIT_WITH, 8, 0); };
+
+	EXPECT_EQ(8, RunWinMain());
+	EXPECT_TRUE(oApp.m_oFrame.m_bAfterFault);
+	ASSERT_EQ(1u, oApp.m_vTimers.size());
+
+	ASSERT_EQ(1u, oBoxes.m_vBoxes.size());
+	const std::wstring strPrefix = Core::Fmt(L"Unexpected exception caught in TimerProc()\n\n"
+		L"Message: H=0x00000000 M=0x00000113 W=0x%08X L=0x", static_cast<unsigned>(nTimerID));
+	const std::wstring& strText = oBoxes.m_vBoxes[0].m_strText;
+	EXPECT_EQ(strPrefix, strText.substr(0, strPrefix.size())) << strText;
+	EXPECT_EQ(L"\n\nTimer work failed", strText.substr(strText.size() - 19)) << strText;
+}
+
 TEST(AppTest, MessageBoxesCarryIconButtonsTitleAndFormattedText)
 {
 	BoxCatcher oBoxes;
@@ -319,7 +354,7 @@ TEST(AppTest, OnlyOneApplicationAndDestructionClearsIt)
 			// it gives up again when destroyed).
 			class Second : public CApp { public: Second(CFrameWnd& r, CCmdControl& c) : CApp(r, c) {} };
 			Second oSecond(oApp.m_oFrame, oApp.m_oCommands);
-			EXPECT_TRUE(oReports.Contains("g_pThis == NULL"));
+			EXPECT_TRUE(oReports.ReportedPrecondition("g_pThis == NULL"));
 			CApp::g_pThis = &oApp;
 		}
 	}

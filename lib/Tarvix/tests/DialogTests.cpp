@@ -395,8 +395,8 @@ TEST_F(DialogTest, TablesAreDefinedOnce)
 	ScriptedDlg oDialog(true);
 
 	oDialog.DefineGravityTable(ScriptedDlg::s_aGravities);
-	EXPECT_TRUE(oReports.Contains("m_vGravities.empty()"));
+	EXPECT_TRUE(oReports.ReportedPrecondition("m_vGravities.empty()"));
 
 	oDialog.DefineCtrlTable(nullptr);
-	EXPECT_TRUE(oReports.Contains("pCtrlTable != nullptr"));
+	EXPECT_TRUE(oReports.ReportedPrecondition("pCtrlTable != nullptr"));
 }

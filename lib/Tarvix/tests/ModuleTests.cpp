@@ -25,7 +25,7 @@ TEST(ModuleTest, ThisIsTheCurrentModuleUntilItGoes)
 	// Without a module: a programming error, but no crash.
 	ReportCatcher oReports;
 	EXPECT_EQ(static_cast<HINSTANCE>(NULL), CModule::This().m_hInstance);
-	EXPECT_TRUE(oReports.Contains("pThis != nullptr"));
+	EXPECT_TRUE(oReports.ReportedPrecondition("pThis != nullptr"));
 }
 
 TEST(ModuleTest, StringResourcesLoadWholeWhateverTheirLength)
@@ -67,7 +67,7 @@ TEST(ModuleTest, MissingStringResourceIsAssertedAndLeavesTheStringEmpty)
 
 	EXPECT_FALSE(str.LoadRsc(IDS_TEST_MISSING));
 	EXPECT_TRUE(str.Empty());
-	EXPECT_TRUE(oReports.Contains("nLength > 0"));
+	EXPECT_TRUE(oReports.ReportedPrecondition("nLength > 0"));
 }
 
 TEST(ModuleTest, ModulePathIsThatOfTheModuleHandle)

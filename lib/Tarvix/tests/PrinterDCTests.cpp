@@ -50,8 +50,10 @@ private:
 
 	static LRESULT CALLBACK CbtProc(int nCode, WPARAM wParam, LPARAM lParam)
 	{
-		// Wine also reports an activation of no window at all.
-		if ((nCode == HCBT_ACTIVATE) && (wParam != 0))
+		// Wine also reports an activation of no window at all, and activations of other
+		// processes' windows (other tests running at the same time): only this thread's count.
+		if ((nCode == HCBT_ACTIVATE) && (wParam != 0)
+		 && (::GetWindowThreadProcessId(reinterpret_cast<HWND>(wParam), nullptr) == ::GetCurrentThreadId()))
 		{
 			tchar szTitle[128] = {};
 			::GetWindowTextW(reinterpret_cast<HWND>(wParam), szTitle, 128);

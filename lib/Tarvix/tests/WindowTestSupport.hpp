@@ -143,7 +143,10 @@ private:
 
 	static LRESULT CALLBACK CbtProc(int nCode, WPARAM wParam, LPARAM lParam)
 	{
-		if ( (nCode == HCBT_ACTIVATE) && (s_pThis != nullptr) )
+		// Wine also reports activations of other processes' windows (other tests running at the
+		// same time): only this thread's windows are the test's.
+		if ( (nCode == HCBT_ACTIVATE) && (s_pThis != nullptr)
+		  && (GetWindowThreadProcessId(reinterpret_cast<HWND>(wParam), nullptr) == GetCurrentThreadId()) )
 		{
 			HWND hWnd = reinterpret_cast<HWND>(wParam);
 
@@ -189,6 +192,18 @@ public:
 			if (str.find(pszText) != std::string::npos)
 				return true;
 		return false;
+	}
+
+	// A precondition check: in diagnostic builds its report must have come; release builds check
+	// nothing, so then no report at all may have come.
+	bool ReportedPrecondition(const char* pszText) const
+	{
+#ifdef _DEBUG
+		return Contains(pszText);
+#else
+		(void)pszText;
+		return m_vReports.empty();
+#endif
 	}
 
 	std::vector<std::string> m_vReports;
