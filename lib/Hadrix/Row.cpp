@@ -233,14 +233,26 @@ void CRow::ReadText(Tarvix::IInputStream& rStream, CField& oField)
 		ThrowDamaged(m_oTable, oColumn, L"a text length is out of the column's range");
 
 	const size_t nChars = static_cast<size_t>(nLength) + 1;
-	tchar* pszText = static_cast<tchar*>(malloc(nChars * sizeof(tchar)));
-
-	if (pszText == nullptr)
-		throw std::bad_alloc();
+	tchar* pszText = nullptr;
+	size_t nRead = 0;
 
 	try
 	{
-		rStream.Read(pszText, nChars * sizeof(tchar));
+		// The text is read in steps that at most double what has arrived, so that a damaged
+		// length never claims more memory than the stream holds before its read fails.
+		while (nRead < nChars)
+		{
+			const size_t nWanted = (nRead < 4096) ? 4096 : nRead;
+			const size_t nStep = (nChars - nRead < nWanted) ? (nChars - nRead) : nWanted;
+			tchar* pszGrown = static_cast<tchar*>(realloc(pszText, (nRead + nStep) * sizeof(tchar)));
+
+			if (pszGrown == nullptr)
+				throw std::bad_alloc();
+
+			pszText = pszGrown;
+			rStream.Read(pszText + nRead, nStep * sizeof(tchar));
+			nRead += nStep;
+		}
 
 		if (pszText[nLength] != L'\0')
 			ThrowDamaged(m_oTable, oColumn, L"a text is not terminated");

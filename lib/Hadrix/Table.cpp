@@ -641,7 +641,9 @@ void CTable::Read(Tarvix::IInputStream& rStream)
 				Column(i).Index()->Reserve(nReserve);
 		}
 
-		m_vRows.Reserve(nRows);
+		// A stream that cannot tell its size may claim rows it does not hold: the rows then grow
+		// as they come, and the stream's own error ends a short read.
+		m_vRows.Reserve(oInput.Bounded() ? nRows : nReserve);
 
 		for (int r = 0; r < nRows; ++r)
 		{
@@ -681,7 +683,7 @@ void CTable::Read(Tarvix::IInputStream& rStream)
 
 			CheckRow(*pRow, false);
 
-			m_vRows.Add(pRow.get());
+			Hadrix::AppendGrowing(m_vRows, pRow.get());
 			CRow& oRow = *pRow.release();
 
 			for (int c = 0; c < ColumnCount(); ++c)

@@ -312,6 +312,7 @@ TEST_F(TableTest, ForeignKeysFollowTheReferencedIndex)
 #include <Tarvix/MemStream.hpp>
 #include <Tarvix/File.hpp>
 #include <Tarvix/StreamException.hpp>
+#include <Core/StringUtils.hpp>
 #include <cstdlib>
 #include <cstring>
 
@@ -594,6 +595,164 @@ TEST_F(StreamTest, DamagedStreamsNameWhatIsWrong)
 
 	vBad[nMarks + 1] = 7;
 	EXPECT_NE(L"", ReadBack(vBad.data(), vBad.size()));
+	ExpectEmptyAndUsable();
+}
+
+namespace
+{
+
+//! A stream that cannot seek (a pipe, say): it cannot tell how many bytes it holds, and a read
+//! past its end raises its own error.
+class CPipeInput : public Tarvix::IInputStream
+{
+public:
+	explicit CPipeInput(const std::vector<unsigned char>& vBytes) : m_vBytes(vBytes), m_nPos(0) {}
+
+	void Read(void* pBuffer, size_t nBytes) override
+	{
+		if (nBytes > m_vBytes.size() - m_nPos)
+			ThrowError(CStreamException::READ_FAILED);
+
+		memcpy(pBuffer, m_vBytes.data() + m_nPos, nBytes);
+		m_nPos += nBytes;
+	}
+
+	bool IsEOF() override								{ return m_nPos == m_vBytes.size(); }
+	int Format() const override							{ return 0; }
+	void SetFormat(int) override						{}
+	int Version() const override						{ return 0; }
+	void SetVersion(int) override						{}
+	int64_t Seek(int64_t, unsigned) override			{ throw CStreamException(L"The pipe cannot seek."); }
+	[[noreturn]] void ThrowError(int nError, DWORD = 0) override
+	{
+		throw CStreamException(Core::Fmt(L"The pipe failed (error %d).", nError));
+	}
+
+private:
+	std::vector<unsigned char>	m_vBytes;
+	size_t						m_nPos;
+};
+
+} // namespace
+
+TEST_F(StreamTest, RowsAreWrittenByteByByte)
+{
+	CTable oTable(m_oDB, L"Bytes", 0);
+
+	oTable.AddColumn(L"ID", MDCT_IDENTITY, 0, 0);
+	oTable.AddColumn(L"Note", MDCT_VARSTR, 10, CColumn::NULLABLE);
+	oTable.AddColumn(L"Flag", MDCT_BOOL, 0, 0);
+	oTable.AddColumn(L"Letter", MDCT_CHAR, 0, 0);
+
+	CRow* pRow = oTable.CreateRow();
+
+	(*pRow)[1].SetString(L"hi");
+	(*pRow)[2].SetBool(true);
+	(*pRow)[3].SetChar(L'Z');
+	oTable.InsertRow(*pRow, true);
+	pRow = oTable.CreateRow();
+	(*pRow)[1].SetNull();
+	(*pRow)[3].SetChar(L'a');
+	oTable.InsertRow(*pRow, true);
+
+	CBuffer oBuffer;
+	CMemStream oOut(oBuffer);
+
+	oOut.Create();
+	oTable.Write(oOut);
+	oOut.Close();
+
+	const std::vector<unsigned char> vExpected =
+	{
+		4, 0, 0, 0,		2, 0, 0, 0,								// column count, row count
+		0, 0, 0, 0,												// null marks
+		1, 0, 0, 0,		1, 0, 0, 0,		'Z', 0, 0, 0,			// value block: ID, Flag, Letter
+		2, 0, 0, 0,		'h', 0, 'i', 0, 0, 0,					// Note: length, text, terminator
+		0, 1, 0, 0,
+		2, 0, 0, 0,		0, 0, 0, 0,		'a', 0, 0, 0,
+		0, 0, 0, 0,		0, 0,									// a null Note writes an empty text
+		2, 0, 0, 0,												// identity counter
+	};
+
+	EXPECT_EQ(vExpected, Bytes(oBuffer));
+
+	// And those bytes read back as the same rows.
+	CMemStream oIn(oBuffer);
+
+	oIn.Open();
+	oTable.Read(oIn);
+	ASSERT_EQ(2, oTable.RowCount());
+	EXPECT_EQ(L"hi", Str(oTable.Row(0)[1].Format()));
+	EXPECT_TRUE(oTable.Row(1)[1].IsNull());
+	EXPECT_EQ(L"Yes|a", Str(oTable.Row(0)[2].Format()) + L"|" + Str(oTable.Row(1)[3].Format()));
+}
+
+TEST_F(StreamTest, ClaimsBeyondTheBytesHeldRaiseTheStreamError)
+{
+	// A text length within a long column's range but beyond the bytes left.
+	CTable oMemo(m_oDB, L"Memo", 0);
+
+	oMemo.AddColumn(L"Text", MDCT_VARSTR, CColumn::MAX_LENGTH, 0);
+
+	CRow* pRow = oMemo.CreateRow();
+
+	(*pRow)[0].SetString(L"short");
+	oMemo.InsertRow(*pRow, true);
+
+	CBuffer oBuffer;
+	CMemStream oOut(oBuffer);
+
+	oOut.Create();
+	oMemo.Write(oOut);
+	oOut.Close();
+
+	std::vector<unsigned char> vBytes = Bytes(oBuffer);
+
+	SetInt32At(vBytes, 9, CColumn::MAX_LENGTH - 1);		// after the two counts and the null mark
+
+	for (int nPipe = 0; nPipe < 2; ++nPipe)
+	{
+		CBuffer oDamaged(vBytes.data(), vBytes.size());
+		CMemStream oMem(oDamaged);
+		CPipeInput oPipe(vBytes);
+
+		oMem.Open();
+
+		try
+		{
+			if (nPipe != 0)
+				oMemo.Read(oPipe);
+			else
+				oMemo.Read(oMem);
+			ADD_FAILURE() << "a damaged text length read without an error";
+		}
+		catch (const CStreamException& e)
+		{
+			EXPECT_EQ((nPipe != 0) ? L"The pipe failed (error 4)."
+								   : L"The table data for 'Memo' is incomplete: the stream ends before the table does.",
+					  std::wstring(e.Message()));
+		}
+
+		EXPECT_EQ(0, oMemo.RowCount());
+	}
+
+	// A stream that cannot tell its size and claims ever so many rows fails on its own error.
+	std::vector<unsigned char> vRows = Bytes(Written());
+
+	SetInt32At(vRows, 4, 0x7FFFFFF0);
+
+	CPipeInput oPipe(vRows);
+
+	try
+	{
+		m_pTable->Read(oPipe);
+		ADD_FAILURE() << "a damaged row count read without an error";
+	}
+	catch (const CStreamException& e)
+	{
+		EXPECT_EQ(L"The pipe failed (error 4).", std::wstring(e.Message()));
+	}
+
 	ExpectEmptyAndUsable();
 }
 
