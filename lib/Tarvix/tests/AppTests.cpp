@@ -361,10 +361,43 @@ TEST(AppTest, OnlyOneApplicationAndDestructionClearsIt)
 	EXPECT_FALSE(CApp::Exists());
 }
 
+namespace
+{
+
+// The debugger output of this thread, as OutputDebugString hands it to a debugger: an exception
+// (narrow DBG_PRINTEXCEPTION_C or wide 0x4001000A) that a vectored handler sees on its way.
+std::vector<std::wstring> s_vDebugOutput;
+
+LONG CALLBACK DebugOutputWatcher(EXCEPTION_POINTERS* pInfo)
+{
+	const EXCEPTION_RECORD* pRecord = pInfo->ExceptionRecord;
+
+	if ( (pRecord->ExceptionCode == DBG_PRINTEXCEPTION_C) && (pRecord->NumberParameters >= 2) )
+	{
+		const char* psz = reinterpret_cast<const char*>(pRecord->ExceptionInformation[1]);
+		s_vDebugOutput.push_back(std::wstring(psz, psz + strlen(psz)));
+	}
+	else if ( (pRecord->ExceptionCode == 0x4001000A) && (pRecord->NumberParameters >= 2) )
+	{
+		s_vDebugOutput.push_back(reinterpret_cast<const wchar_t*>(pRecord->ExceptionInformation[1]));
+	}
+
+	return EXCEPTION_CONTINUE_SEARCH;
+}
+
+} // namespace
+
 TEST(AppTest, ReportUnhandledWithoutApplicationWritesTheDebuggerOutput)
 {
 	// No application: nothing may be shown (a box would block this test).
 	BoxCatcher oBoxes;
+	s_vDebugOutput.clear();
+	PVOID hWatcher = AddVectoredExceptionHandler(1, &DebugOutputWatcher);
+
 	ReportUnhandled(L"Unexpected %s", L"thing");
+
+	RemoveVectoredExceptionHandler(hWatcher);
 	EXPECT_TRUE(oBoxes.m_vBoxes.empty());
+	ASSERT_FALSE(s_vDebugOutput.empty());
+	EXPECT_EQ(L"Unexpected thing\n", s_vDebugOutput.front());
 }

@@ -2,6 +2,7 @@
 #include <Core/Debug.hpp>
 #include <windows.h>
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
@@ -57,6 +58,17 @@ std::vector<std::string> ReadLines(const std::wstring& strPath)
 
 const std::regex s_rxPrefix(R"(^\[\d{2}/\d{2}/\d{4} \d{2}:\d{2}:\d{2}\.\d{3}\] )");
 
+// "[dd/mm/yyyy " of the current UTC date.
+std::string UtcDatePrefix()
+{
+	SYSTEMTIME oNow;
+	GetSystemTime(&oNow);
+
+	char szPrefix[32] = "";
+	snprintf(szPrefix, sizeof(szPrefix), "[%02d/%02d/%04d ", oNow.wDay, oNow.wMonth, oNow.wYear);
+	return szPrefix;
+}
+
 int Report(const char* pszMessage)
 {
 	std::vector<char> vMessage(pszMessage, pszMessage + strlen(pszMessage) + 1);
@@ -73,13 +85,18 @@ TEST(TraceLoggerTest, ReportsEndingInALineEndEachGetTheirOwnPrefix)
 	std::wstring strLog = ScratchLog(L"two.log");
 	TraceLogger::SetLogFile(strLog.c_str());
 
+	const std::string strBefore = UtcDatePrefix();
 	EXPECT_EQ(0, Report("first report\n"));
 	EXPECT_EQ(0, Report("second report"));
+	const std::string strAfter = UtcDatePrefix();
 
 	std::vector<std::string> vLines = ReadLines(strLog);
 
 	ASSERT_EQ(2u, vLines.size());
 	EXPECT_TRUE(std::regex_search(vLines[0], s_rxPrefix)) << vLines[0];
+	// Day, month and year of the UTC date, in that order.
+	const std::string strDate = vLines[0].substr(0, strBefore.size());
+	EXPECT_TRUE((strDate == strBefore) || (strDate == strAfter)) << vLines[0] << " / " << strBefore;
 	EXPECT_TRUE(std::regex_search(vLines[1], s_rxPrefix)) << vLines[1];
 	EXPECT_EQ("first report", std::regex_replace(vLines[0], s_rxPrefix, ""));
 	EXPECT_EQ("second report", std::regex_replace(vLines[1], s_rxPrefix, ""));
