@@ -245,6 +245,15 @@ TEST_F(FieldTest, DatesWithoutATimeTNeverFormatGarbage)
 	F(m_nDateTime).SetTimeT(-86400 * 400);
 	EXPECT_EQ(L"", Str(F(m_nDateTime).Format()));
 	EXPECT_EQ(L"(invalid)", Str(F(m_nDateTime).DumpText()));
+
+	// Values read from a damaged stream can hold any 64 bits.
+	for (const MDTIME t : { static_cast<MDTIME>(INT64_MAX), static_cast<MDTIME>(INT64_MIN),
+							static_cast<MDTIME>(-1), static_cast<MDTIME>(INT64_C(1) << 40) })
+	{
+		F(m_nDate).SetTimeT(t);
+		EXPECT_EQ(L"", Str(F(m_nDate).Format())) << t;
+		EXPECT_EQ(L"(invalid)", Str(F(m_nDate).DumpText())) << t;
+	}
 }
 
 TEST_F(FieldTest, SetRawCutsFixedStringsToTheColumn)
@@ -359,6 +368,14 @@ TEST_F(FieldTest, ChangesInATableNotifyAndMarkOnlyWhenTheValueChanges)
 	(*pRow)[nName].SetString(L"before");
 	EXPECT_TRUE(oTable.m_vCalls.empty());		// not in a table yet
 	oTable.InsertRow(*pRow, false);
+
+	// The insert checks every column through the hook, as a new value rather than an update.
+	ASSERT_EQ(2u, oTable.m_vCalls.size());
+	EXPECT_EQ(nName, oTable.m_vCalls[0].m_nColumn);
+	EXPECT_EQ(std::wstring(L"before"), oTable.m_vCalls[0].m_oNew.GetString());
+	EXPECT_FALSE(oTable.m_vCalls[0].m_bUpdate);
+	EXPECT_EQ(nScratch, oTable.m_vCalls[1].m_nColumn);
+	EXPECT_FALSE(oTable.m_vCalls[1].m_bUpdate);
 	oTable.m_vCalls.clear();
 	ASSERT_FALSE(oTable.Modified());
 
@@ -384,9 +401,12 @@ TEST_F(FieldTest, ChangesInATableNotifyAndMarkOnlyWhenTheValueChanges)
 	oName.SetNull();
 	oName.SetNull();
 	EXPECT_EQ(2, oTable.UpdatedCount());
+	EXPECT_EQ(1u, oTable.m_vCalls.size());		// setting null does not notify
 
 	// A transient column notifies but never marks.
 	(*pRow)[nScratch].SetInt(5);
+	ASSERT_EQ(2u, oTable.m_vCalls.size());
+	EXPECT_EQ(5, oTable.m_vCalls[1].m_oNew.GetInt());
 	EXPECT_FALSE((*pRow)[nScratch].Modified());
 	EXPECT_EQ(2, oTable.UpdatedCount());
 
