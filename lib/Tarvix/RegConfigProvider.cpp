@@ -32,6 +32,11 @@ void RegistryCfgProvider::writeString(const tstring& strSection, const tstring& 
 
 void RegistryCfgProvider::deleteSection(const tstring& strSection)
 {
+	// An empty name is no section: "<key path>\" would name the whole settings key and delete
+	// every section with it (the ini file deletes nothing for it either).
+	if (strSection.empty())
+		return;
+
 	CRegKey::DeleteTree(m_hRootKey, (m_strKeyPath + L"\\" + strSection).c_str());
 }
 

@@ -299,6 +299,12 @@ TEST_P(AppConfigStorageTest, ListsAndSections)
 	oConfig.deleteSection(L"Lists");
 	EXPECT_EQ(oConfig.readString(L"Lists", L"Names", L"gone"), L"gone");
 	EXPECT_EQ(oConfig.readString(L"Keep", L"K", L"gone"), L"v");
+
+	// An empty name is no section of its own: deleting it removes nothing, in either store.
+	oConfig.writeString(L"", L"Version", L"1");
+	oConfig.deleteSection(L"");
+	EXPECT_EQ(oConfig.readString(L"", L"Version", L"gone"), L"1");
+	EXPECT_EQ(oConfig.readString(L"Keep", L"K", L"gone"), L"v");
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, AppConfigStorageTest,

@@ -19,6 +19,7 @@
 #define IDA_CTRL_ACCEL       3002
 #define IDB_CTRL_STRIP       3003
 #define IDI_CTRL_ICON        3004
+#define IDM_CTRL_MRU_MENU    3005
 
 #define ID_CMD_CONNECT       3101
 #define ID_CMD_DISCONNECT    3102
@@ -26,3 +27,6 @@
 #define ID_CMD_LONGTIP       3104
 #define ID_CMD_EXIT          3105
 #define ID_CMD_COPY          3201
+#define ID_CMD_MRU_FIRST     3301
+#define ID_CMD_MRU_SECOND    3302
+#define ID_CMD_MRU_THIRD     3303

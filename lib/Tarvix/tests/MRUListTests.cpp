@@ -3,6 +3,9 @@
 #include <Tarvix/IniFile.hpp>
 #include <Tarvix/Menu.hpp>
 #include "ConfigTestUtils.hpp"
+#include "ControlsTestUtils.hpp"
+#include <Tarvix/FrameMenu.hpp>
+#include <Tarvix/PopupMenu.hpp>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -129,6 +132,55 @@ TEST(MRUList, UpdateMenuReenablesAnItemThatGetsAnEntry)
 	EXPECT_EQ(MenuText(oMenu.Handle(), 104), L"&1 now");
 	EXPECT_FALSE(MenuGreyed(oMenu.Handle(), 104));
 	EXPECT_TRUE(MenuGreyed(oMenu.Handle(), 105));
+}
+
+using ControlsTest::CControlsTest;
+
+// The recent list in a pop-up of a menu bar loaded from the resources, as a program holds it.
+TEST_F(CControlsTest, recentListRewritesItsRunInsideAMenuBar)
+{
+	CFrameMenu oMenu;
+	oMenu.LoadRsc(IDM_CTRL_MRU_MENU);
+	ASSERT_TRUE(oMenu.Exists());
+
+	CPopupMenu oFile   = oMenu.Popup(0);
+	CPopupMenu oRecent = oFile.Popup(1);
+
+	CMRUList oList(3);
+	oList.Add(L"a");
+	oList.Add(L"b");
+	oList.Add(L"c");
+	oList.Add(L"A");
+	oList.UpdateMenu(oMenu, ID_CMD_MRU_FIRST);
+
+	const tchar* const apszFull[] = { L"&1 A", L"&2 c", L"&3 b" };
+
+	for (int i = 0; i < 3; ++i)
+	{
+		EXPECT_STREQ(apszFull[i], oRecent.ItemText(i).c_str());
+		EXPECT_EQ(static_cast<UINT>(ID_CMD_MRU_FIRST + i), ::GetMenuItemID(oRecent.Handle(), i));
+		EXPECT_TRUE(oMenu.IsCmdEnabled(ID_CMD_MRU_FIRST + i)) << i;
+	}
+
+	// A shorter list: the rest of the run shows its number alone, disabled and grey.
+	CMRUList oShort(3);
+	oShort.Add(L"Sales");
+	oShort.UpdateMenu(oMenu, ID_CMD_MRU_FIRST);
+
+	EXPECT_STREQ(L"&1 Sales", oRecent.ItemText(0).c_str());
+	EXPECT_STREQ(L"&2 ", oRecent.ItemText(1).c_str());
+	EXPECT_STREQ(L"&3 ", oRecent.ItemText(2).c_str());
+	EXPECT_TRUE(oMenu.IsCmdEnabled(ID_CMD_MRU_FIRST));
+	EXPECT_TRUE(MenuGreyed(oMenu.Handle(), ID_CMD_MRU_SECOND));
+	EXPECT_TRUE(MenuGreyed(oMenu.Handle(), ID_CMD_MRU_THIRD));
+	EXPECT_FALSE(oMenu.IsCmdEnabled(ID_CMD_MRU_THIRD));
+
+	// The rest of the menu is left as it was.
+	EXPECT_EQ(3, oRecent.ItemCount());
+	EXPECT_EQ(4, oFile.ItemCount());
+	EXPECT_STREQ(L"&Recent", oFile.ItemText(1).c_str());
+	EXPECT_STREQ(L"E&xit", oFile.ItemText(3).c_str());
+	EXPECT_TRUE(oMenu.IsCmdEnabled(ID_CMD_EXIT));
 }
 
 TEST(MRUList, LoadsAndSavesThroughAnIniFile)
