@@ -3,6 +3,7 @@
 #include "ODBCTestDrivers.hpp"
 
 #include <Hadrix/ODBCCursor.hpp>
+#include <Hadrix/ODBCParams.hpp>
 #include <Hadrix/ODBCException.hpp>
 #include <Hadrix/MDB.hpp>
 #include <Hadrix/Table.hpp>
@@ -335,6 +336,26 @@ TEST_P(ODBCSourceTest, UpdateTouchingNoRowsIsNoResult)
     EXPECT_FALSE(oCursor.IsOpen());
     EXPECT_EQ(0, oCursor.NumColumns());
     EXPECT_FALSE(oCursor.Fetch());
+
+    // The same with parameters: no failure, and the set runs again.
+    CMDB   oDB;
+    CTable oTable(oDB, L"src_nodata", 0);
+    oTable.AddColumn(L"id", MDCT_INT, 0, 0);
+    std::unique_ptr<CRow> pRow(oTable.CreateRow());
+    (*pRow)[0].SetInt(1);
+
+    const wchar_t* pszUpdate = L"UPDATE src_nodata SET id = 2 WHERE id = ?";
+    std::unique_ptr<CSQLParams> pParams(m_oSource.CreateParams(pszUpdate, 1));
+    pParams->Param(0) = SQLParam{ 0, MDCT_INT, 0, 0, 0, 0 };
+
+    for (int nPass = 0; nPass < 2; ++nPass)
+    {
+        EXPECT_EQ(L"", MessageOf([&] {
+            pParams->SetRow(*pRow);
+            int nResult = m_oSource.ExecStmt(pszUpdate, *pParams);
+            EXPECT_TRUE(nResult == SQL_SUCCESS || nResult == SQL_NO_DATA) << nResult;
+        }));
+    }
 }
 
 TEST_P(ODBCSourceTest, BatchSkipsResultsWithoutColumns)
