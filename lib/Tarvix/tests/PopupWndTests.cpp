@@ -61,6 +61,15 @@ public:
 	void OnDestroy() override { Record(L"OnDestroy"); }
 	void OnCommand(UINT iID) override { Record(L"OnCommand %u", iID); }
 	void OnFocus() override { Record(L"OnFocus"); }
+	void OnFocusLost() override { Record(L"OnFocusLost"); }
+	void OnActivate(bool b) override { Record(L"OnActivate %d", b); }
+	void OnCaptureChanged() override { Record(L"OnCaptureChanged"); }
+	void OnLeftButtonUp(const CPoint& pt, UINT n) override { Record(L"OnLeftButtonUp %d %d %u", pt.x, pt.y, n); }
+	void OnLeftButtonDblClick(const CPoint& pt, UINT n) override { Record(L"OnLeftButtonDblClick %d %d %u", pt.x, pt.y, n); }
+	void OnRightButtonDown(const CPoint& pt, UINT n) override { Record(L"OnRightButtonDown %d %d %u", pt.x, pt.y, n); }
+	void OnRightButtonDblClick(const CPoint& pt, UINT n) override { Record(L"OnRightButtonDblClick %d %d %u", pt.x, pt.y, n); }
+	void OnKeyUp(WPARAM w, LPARAM l) override { Record(L"OnKeyUp %u %ld", w, l); }
+	void OnVertScroll(UINT iCode, UINT iPos, HWND) override { Record(L"OnVertScroll %u %u", iCode, iPos); }
 	void OnLeftButtonDown(const CPoint& pt, UINT n) override { Record(L"OnLeftButtonDown %d %d %u", pt.x, pt.y, n); }
 	void OnRightButtonUp(const CPoint& pt, UINT n) override { Record(L"OnRightButtonUp %d %d %u", pt.x, pt.y, n); }
 	void OnMouseMove(const CPoint& pt, UINT n) override { Record(L"OnMouseMove %d %d %u", pt.x, pt.y, n); }
@@ -218,6 +227,17 @@ TEST_F(PopupWndTest, MessagesReachTheirHandlersWithTheirArguments)
 		{ WM_SHOWWINDOW, TRUE, 0, L"OnShow 1" },
 		{ WM_COMMAND, MAKEWPARAM(104, 0), 0, L"OnCommand 104" },
 		{ WM_SETFOCUS, 0, 0, L"OnFocus" },
+		{ WM_KILLFOCUS, 0, 0, L"OnFocusLost" },
+		{ WM_ACTIVATE, MAKEWPARAM(WA_CLICKACTIVE, 0), 0, L"OnActivate 1" },
+		{ WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0, L"OnActivate 0" },
+		{ WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, TRUE), 0, L"OnActivate 0" },  // minimised: still inactive
+		{ WM_CAPTURECHANGED, 0, 0, L"OnCaptureChanged" },
+		{ WM_LBUTTONUP, 0, MAKELPARAM(1, 2), L"OnLeftButtonUp 1 2 0" },
+		{ WM_LBUTTONDBLCLK, MK_CONTROL, MAKELPARAM(3, 4), L"OnLeftButtonDblClick 3 4 8" },
+		{ WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(9, 10), L"OnRightButtonDown 9 10 2" },
+		{ WM_RBUTTONDBLCLK, 0, MAKELPARAM(11, 12), L"OnRightButtonDblClick 11 12 0" },
+		{ WM_KEYUP, VK_F5, static_cast<LPARAM>(0xC03F0001u), L"OnKeyUp 116 -1069613055" },
+		{ WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0, L"OnVertScroll 1 0" },
 		{ WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 6), L"OnLeftButtonDown 5 6 1" },
 		{ WM_RBUTTONUP, 0, MAKELPARAM(7, 8), L"OnRightButtonUp 7 8 0" },
 		{ WM_MOUSEMOVE, MK_SHIFT, MAKELPARAM(-3, -4), L"OnMouseMove -3 -4 4" },
