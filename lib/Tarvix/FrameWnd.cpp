@@ -164,7 +164,12 @@ LRESULT CFrameWnd::WindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam
 				{
 					tchar szPath[MAX_PATH] = L"";
 
-					if (::DragQueryFileW(hDrop, i, szPath, MAX_PATH) != 0)
+					// A path too long for the buffer would arrive cut short: such a file is
+					// left out rather than handed on under a wrong name.
+					UINT nLength = ::DragQueryFileW(hDrop, i, nullptr, 0);
+
+					if ( (nLength != 0) && (nLength < MAX_PATH)
+					  && (::DragQueryFileW(hDrop, i, szPath, MAX_PATH) != 0) )
 						OnDropFile(static_cast<int>(i), szPath);
 				}
 			}

@@ -158,6 +158,15 @@ TEST_F(FrameWndTest, DroppedFilesArriveInOrder)
 		L"OnDropFile 0 C:\\one.sql", L"OnDropFile 1 C:\\two words.sql", L"OnDropFile 2 Z:\\tmp\\three.txt",
 	};
 	EXPECT_EQ(vExpected, s_vCalls);
+
+	// A path longer than the 260-character buffer is left out, not cut short.
+	s_vCalls.clear();
+	const std::wstring strLong = L"C:\\" + std::wstring(300, L'x') + L".sql";
+	hDrop = MakeDrop({ L"C:\\first.sql", strLong, L"C:\\third.sql" });
+	Frame().SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(hDrop));
+
+	const std::vector<std::wstring> vWithLong = { L"OnDropFile 0 C:\\first.sql", L"OnDropFile 2 C:\\third.sql" };
+	EXPECT_EQ(vWithLong, s_vCalls);
 }
 
 TEST_F(FrameWndTest, FilterTranslatesAcceleratorsAndActiveDialogKeys)
