@@ -400,3 +400,19 @@ TEST_F(DialogTest, TablesAreDefinedOnce)
 	oDialog.DefineCtrlTable(nullptr);
 	EXPECT_TRUE(oReports.ReportedPrecondition("pCtrlTable != nullptr"));
 }
+
+TEST_F(DialogTest, MissingTemplateIsAPreconditionAndNoCrash)
+{
+	// 299 names a string resource only, no dialog template.
+	ReportCatcher oReports;
+	CDialog oDialog(IDS_TEST_MISSING);
+
+	EXPECT_EQ(-1, oDialog.RunModal(m_oApp.m_oFrame));
+	EXPECT_FALSE(oDialog.Exists());
+	EXPECT_TRUE(oReports.ReportedPrecondition("nResult != -1"));
+
+	oReports.m_vReports.clear();
+	EXPECT_FALSE(oDialog.Create(m_oApp.m_oFrame));
+	EXPECT_FALSE(oDialog.Exists());
+	EXPECT_TRUE(oReports.ReportedPrecondition("hWnd != NULL"));
+}
