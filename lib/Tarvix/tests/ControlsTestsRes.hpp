@@ -18,7 +18,7 @@
 #define IDM_CTRL_MENU        3001
 #define IDA_CTRL_ACCEL       3002
 #define IDB_CTRL_STRIP       3003
-#define IDI_CTRL_ICON        3004
+#define IDI_CTRL_ICON        1      // the test program's icon (TarvixTests.rc)
 #define IDM_CTRL_MRU_MENU    3005
 
 #define ID_CMD_CONNECT       3101
