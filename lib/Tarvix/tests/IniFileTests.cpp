@@ -298,3 +298,28 @@ TEST_F(IniFileTest, KeysAndValuesSkipLinesWithoutKeyOrValue)
 	EXPECT_EQ(m_oIni.ReadSection(L"Missing", astrNone1, astrNone2), 0u);
 	EXPECT_EQ(astrNone2.Size(), 0u);
 }
+
+TEST(IniFileMissing, AFileThatIsNotThereGivesEveryDefaultAndWritesFailQuietly)
+{
+	// A folder that does not exist: nothing can be read and no write can succeed.
+	CIniFile oIni(ConfigTest::ScratchDir().c_str(), L"NoSuchFolder\\Nothing.ini");
+
+	oIni.WriteString(L"Main", L"Name", L"lost");
+	oIni.WriteInt(L"Main", L"Int", 5);
+	oIni.DeleteEntry(L"Main", L"Name");
+	oIni.DeleteSection(L"Main");
+
+	EXPECT_EQ(S(oIni.ReadString(L"Main", L"Name", L"dflt")), L"dflt");
+	EXPECT_EQ(oIni.ReadInt(L"Main", L"Int", 7), 7);
+	EXPECT_EQ(oIni.ReadUInt(L"Main", L"Int", 8u), 8u);
+	EXPECT_EQ(oIni.ReadLong(L"Main", L"Int", -9L), -9L);
+	EXPECT_TRUE(oIni.ReadBool(L"Main", L"Flag", true));
+	EXPECT_EQ(oIni.ReadRect(L"Main", L"Rect", CRect(1, 2, 3, 4)), CRect(1, 2, 3, 4));
+	EXPECT_EQ(oIni.ReadStrings(L"Main", L"List", L',', L"a,b").Size(), 2u);
+
+	CStrArray astrNames, astrLines, astrKeys, astrValues;
+	EXPECT_EQ(oIni.ReadSectionNames(astrNames), 0u);
+	EXPECT_EQ(oIni.ReadSection(L"Main", astrLines), 0u);
+	EXPECT_EQ(oIni.ReadSection(L"Main", astrKeys, astrValues), 0u);
+	EXPECT_FALSE(ConfigTest::FileExists(ConfigTest::ScratchDir() + L"\\NoSuchFolder\\Nothing.ini"));
+}
