@@ -108,12 +108,15 @@ class OdbcSmoke : public ::testing::TestWithParam<Driver> {
 
 TEST_P(OdbcSmoke, ReadsBackARowWithNonLatinText) {
   const std::wstring text = L"Gr\u00fc\u00dfe \u20ac \u041f\u0440\u0438\u0432\u0435\u0442";
-  Exec(L"DROP TABLE IF EXISTS harness_smoke");
-  Exec(L"CREATE TABLE harness_smoke (id INTEGER, name VARCHAR(40))");
-  Exec(L"INSERT INTO harness_smoke VALUES (7, '" + text + L"')");
+  // The cases run in parallel on one database: each has a table of its own.
+  const std::string driver = GetParam().name;
+  const std::wstring table = L"harness_smoke_" + std::wstring(driver.begin(), driver.end());
+  Exec(L"DROP TABLE IF EXISTS " + table);
+  Exec(L"CREATE TABLE " + table + L" (id INTEGER, name VARCHAR(40))");
+  Exec(L"INSERT INTO " + table + L" VALUES (7, '" + text + L"')");
 
   Handle stmt(SQL_HANDLE_STMT, dbc());
-  ASSERT_TRUE(SQL_SUCCEEDED(SQLExecDirectW(stmt.get(), (SQLWCHAR*)L"SELECT id, name FROM harness_smoke", SQL_NTS)))
+  ASSERT_TRUE(SQL_SUCCEEDED(SQLExecDirectW(stmt.get(), (SQLWCHAR*)(L"SELECT id, name FROM " + table).c_str(), SQL_NTS)))
       << Narrow(Diagnostics(SQL_HANDLE_STMT, stmt.get()));
   ASSERT_EQ(SQL_SUCCESS, SQLFetch(stmt.get()));
   SQLINTEGER id = 0;

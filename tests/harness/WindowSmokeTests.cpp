@@ -54,10 +54,19 @@ TEST(WindowSmoke, ModelessDialogFromResourceTakesMessages) {
 // A modal dialog blocks; a timer posted before it opens presses its OK button from inside its loop.
 TEST(WindowSmoke, ModalDialogEndsWithTheButtonPressed) {
   struct Pressed {
+    static BOOL CALLBACK FindDialog(HWND wnd, LPARAM found) {
+      wchar_t caption[64] = {};
+      GetWindowTextW(wnd, caption, 64);
+      if (std::wstring(caption) != L"Harness Dialog") return TRUE;
+      *reinterpret_cast<HWND*>(found) = wnd;
+      return FALSE;
+    }
     static void CALLBACK Press(HWND, UINT, UINT_PTR id, DWORD) {
-      KillTimer(nullptr, id);
-      HWND dlg = FindWindowW(nullptr, L"Harness Dialog");
+      // Other test processes share the display: look only at this thread's windows.
+      HWND dlg = nullptr;
+      EnumThreadWindows(GetCurrentThreadId(), &Pressed::FindDialog, reinterpret_cast<LPARAM>(&dlg));
       if (dlg != nullptr) {
+        KillTimer(nullptr, id);
         SetDlgItemTextW(dlg, IDC_HARNESS_EDIT, L"from the timer");
         PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
       }
