@@ -24,5 +24,9 @@ labels=()
 # As root the tests run with a CUPS printer that writes PDF files, so the print job is checked too.
 printer=()
 [ "$(id -u)" = 0 ] && printer=("$here/tests/print/with-printer.sh")
-"${printer[@]}" ctest --test-dir "$BUILD_DIR/diag" "${labels[@]}" -j "${ORVID_TEST_JOBS:-$(nproc)}" --output-on-failure "$@" || status=$?
+"${printer[@]}" ctest --test-dir "$BUILD_DIR/diag" "${labels[@]}" -j "${ORVID_TEST_JOBS:-$(nproc)}" \
+  --output-on-failure "$@" 2>&1 | tee "$LOGDIR/ctest.log" || status=$?
+# ctest's lists of skipped and failed tests follow its summary; repeat the summary as the last line.
+summary=$(grep -E '^[0-9]+% tests passed' "$LOGDIR/ctest.log" | tail -1 || true)
+echo "${summary:-ctest printed no summary (log: $LOGDIR/ctest.log)}"
 exit "$status"
