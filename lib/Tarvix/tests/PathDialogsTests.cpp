@@ -18,7 +18,10 @@ namespace
 class DialogDriver
 {
 public:
-	explicit DialogDriver(std::function<void(HWND)> fnAction) : m_fnAction(fnAction)
+	// fnReady, when given, is asked every 100 ms until the dialog is ready for the action (a loaded
+	// machine fills a dialog late); after 20 s the action runs anyway and the test sees the state.
+	explicit DialogDriver(std::function<void(HWND)> fnAction, std::function<bool(HWND)> fnReady = nullptr)
+		: m_fnAction(fnAction), m_fnReady(fnReady)
 	{
 		s_pThis = this;
 		m_oCatcher.OnDialog([](HWND hWnd)
@@ -28,7 +31,7 @@ public:
 			if ( (s_pThis->m_hDialog == NULL) && (wcscmp(szClass, L"#32770") == 0) )
 			{
 				s_pThis->m_hDialog = hWnd;
-				SetTimer(NULL, 0, 300, &DialogDriver::Act);
+				SetTimer(NULL, 0, 100, &DialogDriver::Act);
 			}
 		});
 	}
@@ -40,14 +43,23 @@ public:
 private:
 	BoxCatcher                m_oCatcher;
 	std::function<void(HWND)> m_fnAction;
+	std::function<bool(HWND)> m_fnReady;
+	int                       m_nTicks = 0;
 
 	static DialogDriver* s_pThis;
 
 	static void CALLBACK Act(HWND, UINT, UINT_PTR nTimerID, DWORD)
 	{
-		KillTimer(NULL, nTimerID);
 		if ( (s_pThis != nullptr) && IsWindow(s_pThis->m_hDialog) )
+		{
+			bool bReady = !s_pThis->m_fnReady || s_pThis->m_fnReady(s_pThis->m_hDialog);
+			if ( !bReady && (++s_pThis->m_nTicks < 200) )
+				return;
+			KillTimer(NULL, nTimerID);
 			s_pThis->m_fnAction(s_pThis->m_hDialog);
+			return;
+		}
+		KillTimer(NULL, nTimerID);
 	}
 };
 
@@ -161,13 +173,14 @@ TEST_F(PathDialogsTest, FolderBrowserStartsAtTheGivenFolder)
 
 	std::wstring strStatus;
 
-	DialogDriver oDriver([&strStatus, &strDir](HWND hDialog)
+	// The selection's path is shown as the status text once the browser has selected it.
+	auto fnFindStatus = [&strStatus, &strDir](HWND hDialog)
 	{
-		// The selection's path is shown as the status text.
 		std::pair<std::wstring*, std::wstring*> oOut(&strStatus, &strDir);
 		EnumChildWindows(hDialog, &FindStatusText, reinterpret_cast<LPARAM>(&oOut));
-		Press(hDialog, IDOK);
-	});
+		return !strStatus.empty();
+	};
+	DialogDriver oDriver([](HWND hDialog) { Press(hDialog, IDOK); }, fnFindStatus);
 
 	ASSERT_TRUE(strPath.SelectFolder(m_oApp.m_oFrame, L"Pick a folder", strDir.c_str()));
 	EXPECT_EQ(0, strPath.Compare(strDir.c_str(), true)) << strPath.c_str();
