@@ -249,24 +249,15 @@ void CDC::Border3D(const CRect& rcRect, bool bRaised, bool bThick)
 
 void CDC::HLine3D(int nLeft, int nRight, int nY, bool bRaised)
 {
-	ASSERT(m_hDC != NULL);
-
-	CPen oLocal[2];
-
-	const CPen& oFirst  = SysColourPen(bRaised ? COLOR_BTNHIGHLIGHT : COLOR_BTNSHADOW, oLocal[0]);
-	const CPen& oSecond = SysColourPen(bRaised ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT, oLocal[1]);
-
-	HGDIOBJ hOldPen = ::GetCurrentObject(m_hDC, OBJ_PEN);
-
-	Select(oFirst);
-	Line(nLeft, nY, nRight, nY);
-	Select(oSecond);
-	Line(nLeft, nY + 1, nRight, nY + 1);
-
-	::SelectObject(m_hDC, hOldPen);
+	Line3D(nLeft, nY, nRight, nY, 0, 1, bRaised);
 }
 
 void CDC::VLine3D(int nX, int nTop, int nBottom, bool bRaised)
+{
+	Line3D(nX, nTop, nX, nBottom, 1, 0, bRaised);
+}
+
+void CDC::Line3D(int nX1, int nY1, int nX2, int nY2, int nDX, int nDY, bool bRaised)
 {
 	ASSERT(m_hDC != NULL);
 
@@ -278,9 +269,9 @@ void CDC::VLine3D(int nX, int nTop, int nBottom, bool bRaised)
 	HGDIOBJ hOldPen = ::GetCurrentObject(m_hDC, OBJ_PEN);
 
 	Select(oFirst);
-	Line(nX, nTop, nX, nBottom);
+	Line(nX1, nY1, nX2, nY2);
 	Select(oSecond);
-	Line(nX + 1, nTop, nX + 1, nBottom);
+	Line(nX1 + nDX, nY1 + nDY, nX2 + nDX, nY2 + nDY);
 
 	::SelectObject(m_hDC, hOldPen);
 }

@@ -74,6 +74,10 @@ protected:
 	int  m_nSavedDC;
 
 private:
+	// The two lines of a 3-D separator: the first from (x1, y1) to (x2, y2), the second beside it,
+	// moved by (nDX, nDY).
+	void Line3D(int nX1, int nY1, int nX2, int nY2, int nDX, int nDY, bool bRaised);
+
 	CDC(const CDC&) = delete;
 	CDC& operator=(const CDC&) = delete;
 };
