@@ -46,6 +46,18 @@ start_wineserver() {
   # The first program in a prefix starts Wine's own services, which would inherit its output pipes
   # and hold them open: start them now, with their output going nowhere.
   wine cmd /c exit </dev/null >/dev/null 2>&1 || die "wine cannot run programs in $WINEPREFIX"
+  wine_window_frames
+}
+
+# On our own Xvfb there is no window manager: Wine then draws the window frames and captions itself,
+# so that screenshots show them. On the user's display the window manager frames the windows.
+wine_window_frames() {
+  local key='HKCU\Software\Wine\X11 Driver'
+  if [ -n "$XVFB_PID" ]; then
+    wine reg add "$key" /v Managed /t REG_SZ /d N /f </dev/null >/dev/null 2>&1 || true
+  else
+    wine reg delete "$key" /v Managed /f </dev/null >/dev/null 2>&1 || true
+  fi
 }
 
 port_in_use() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }

@@ -13,7 +13,13 @@ int CTabWndHost::AddTab(const tchar* pszText, CWnd& rWnd)
 {
 	ASSERT(rWnd.Exists());
 
-	return CTabCtrl::AddTab(pszText, reinterpret_cast<LPARAM>(&rWnd));
+	const int iTab = CTabCtrl::AddTab(pszText, reinterpret_cast<LPARAM>(&rWnd));
+
+	// A page shows only while its tab is selected.
+	if ( (iTab != CTabCtrl::CurSel()) && rWnd.Exists() )
+		rWnd.Show(SW_HIDE);
+
+	return iTab;
 }
 
 CWnd* CTabWndHost::TabWnd(int iTab) const

@@ -11,7 +11,8 @@ public:
 	CTabWndHost();
 	virtual ~CTabWndHost();
 
-	// Appends a page; the window must exist. Returns the tab's index.
+	// Appends a page, hidden unless its tab is the selected one; the window must exist. Returns the
+	// tab's index.
 	int AddTab(const tchar* pszText, CWnd& rWnd);
 	// The window of the selected tab (a selection must exist).
 	CWnd& CurSel() const;

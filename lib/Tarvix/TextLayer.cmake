@@ -15,6 +15,7 @@ set(TARVIX_TEXT_SOURCES
   StreamException.cpp
   File.cpp
   FileException.cpp
+  SafeFile.cpp
   Buffer.cpp
   MemStream.cpp
   MemStreamException.cpp
