@@ -1,0 +1,91 @@
+#pragma once
+// The query tool's command table: every menu item and accelerator of the main window, with its
+// handler, the rule that enables its menu item and its image in the command strip.
+
+#include <Tarvix/CmdCtrl.hpp>
+#include <Tarvix/String.hpp>
+#include <Core/Types.hpp>
+
+class CRow;
+
+class CAppCmds : public CCmdControl
+{
+public:
+	// The question asked before the query in the editor is replaced or the window closes.
+	static const tchar* const SAVE_FIRST_QUESTION;
+	// The hint of every script command.
+	static const tchar* const SCRIPT_HINT;
+
+	CAppCmds();
+
+	// The script commands share one fixed hint.
+	virtual CString CmdHintStr(UINT iCmdID) override;
+
+	// Database menu.
+	void OnConnect();
+	void OnDisconnect();
+	void OnManage();
+	void OnRecentConnection(UINT iCmdID);
+	void OnExit();
+	// Edits the connection list in the Manage Databases dialog; true when confirmed.
+	bool ManageConnections();
+	// Closes any open connection, then opens the saved connection with the login and password.
+	void OpenConnection(size_t nIndex, const tchar* pszLogin, const tchar* pszPassword);
+	void Disconnect();
+
+	// Query menu and query files.
+	void OnQueryNew();
+	void OnQueryOpen();
+	void OnQuerySave();
+	void OnQuerySaveAs();
+	void OnQueryPrint();
+	// The save-first question for a modified query: true when the caller may go on.
+	bool SaveFirst();
+	// Loads the file and selects the Query page (also when loading failed).
+	void OpenQueryFile(const tchar* pszPath);
+	bool LoadQuery(const tchar* pszPath);
+	bool SaveQuery(const tchar* pszPath);
+	// Rebuilds the Execute menu's items for the open connection's scripts folder.
+	void UpdateScriptsMenu();
+
+	// Execute menu.
+	void ExecuteQuery();
+	void OnExecuteFile();
+	void OnExecuteScript(UINT iCmdID);
+
+	// Results menu.
+	void OnResultsFind();
+	void OnResultsFindNext();
+	void OnResultsSave();
+	void OnResultsPrint();
+
+	// Tools, Window and Help menus.
+	void OnOptions();
+	void OnWindowQuery();
+	void OnWindowResults();
+	void OnHelpContents();
+	void OnHelpAbout();
+
+	// The Row Data dialog for a row of the current result.
+	void ShowRowData(const CRow& oRow);
+
+protected:
+	// Enable rules.
+	void OnUIDisconnect();
+	void OnUIExecuteCurrent();
+	void OnUIExecuteFile();
+	void OnUIRecentConnections();
+	void OnUIResultsFind();
+	void OnUIResultsFindNext();
+	void OnUIResultsSave();
+	void OnUIResultsPrint();
+
+private:
+	static const CMD s_aCommands[];
+
+	void EnableCmd(UINT iCmdID, bool bEnable);
+	static bool IsConnected();
+	static bool HasResult();
+	// The start folder of the query file dialogs: the open connection's scripts folder, if any.
+	static CString QueryFileFolder();
+};

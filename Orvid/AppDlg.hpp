@@ -1,0 +1,58 @@
+#pragma once
+// The main dialog that fills the main window: a tab host with the Query page (the SQL editor) and
+// the Results page (the results grid).
+
+#include <Orvid/TableGrid.hpp>
+#include <Tarvix/EditBox.hpp>
+#include <Tarvix/MainDlg.hpp>
+#include <Tarvix/TabWndHost.hpp>
+
+class CTable;
+
+class CAppDlg : public CMainDlg
+{
+public:
+	enum { QUERY_PAGE = 0, RESULTS_PAGE = 1 };
+
+	CAppDlg();
+	virtual ~CAppDlg();
+
+	// Lays the grid out for the table's columns and shows its rows.
+	void ShowResults(const CTable& oTable);
+	// Removes every row and column from the grid.
+	void ClearResults();
+	// Selects a page as the user would.
+	void SelectPage(int nPage);
+	int CurrentPage() const;
+
+	// The query text and its selection (start, end) in characters.
+	CString QueryText() const;
+	void SetQueryText(const tchar* pszText);
+	void QuerySelection(int& nStart, int& nEnd) const;
+
+	CTabWndHost& Tabs() { return m_oTabs; }
+	CEditBox&    Editor() { return m_oEditor; }
+	CTableGrid&  Grid() { return m_oGrid; }
+
+protected:
+	virtual void OnInitDialog() override;
+
+	void    OnEditorChange();
+	LRESULT OnGridRightClick(NMHDR& rMsgHdr);
+	LRESULT OnGridDoubleClick(NMHDR& rMsgHdr);
+	LRESULT OnGridKeyDown(NMHDR& rMsgHdr);
+
+private:
+	CTabWndHost m_oTabs;
+	CEditBox    m_oEditor;
+	CTableGrid  m_oGrid;
+
+	void SetUpGrid();
+	// The Row Data dialog for the selected row, if there is one.
+	void ShowSelectedRow();
+	// Copies text to the clipboard for the dialog.
+	void CopyToClipboard(const tchar* pszText) const;
+
+	static const GRAVITY s_aGravities[];
+	static const CTRLMSG s_aCtlMsgs[];
+};

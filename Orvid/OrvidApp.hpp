@@ -1,0 +1,91 @@
+#pragma once
+// The query tool's application object: the one instance, App, owns the main window, the command
+// table, the connection, the in-memory database, the current result, the saved connections, the
+// recently used connections and the results settings. Settings are loaded once at start-up and
+// saved once at shut-down.
+
+#include <Orvid/AppCmds.hpp>
+#include <Orvid/AppWnd.hpp>
+#include <Orvid/ConConfig.hpp>
+#include <Orvid/QueryText.hpp>
+#include <Orvid/Scripts.hpp>
+#include <Hadrix/MDB.hpp>
+#include <Hadrix/ODBCSource.hpp>
+#include <Hadrix/Table.hpp>
+#include <Tarvix/App.hpp>
+#include <Tarvix/MRUList.hpp>
+#include <Tarvix/Path.hpp>
+#include <Tarvix/Rect.hpp>
+#include <Tarvix/String.hpp>
+#include <Core/SharedPtr.hpp>
+#include <Core/Types.hpp>
+#include <map>
+#include <vector>
+
+namespace Tarvix
+{
+class AppConfig;
+}
+
+// The current result: the statement as it was executed and the table of its rows.
+struct CQuery
+{
+	CString                 m_strQuery;
+	Core::SharedPtr<CTable> m_pTable;
+};
+
+typedef std::vector<Core::SharedPtr<CConConfig>> CConConfigs;
+
+class COrvidApp : public CApp
+{
+public:
+	// The publisher part of the settings' registry key, Software\<publisher>\Orvid.
+	static const tchar* const PUBLISHER;
+	static const tchar* const PRODUCT;
+	// The number of recently used connections kept.
+	static const size_t MRU_SIZE = 5;
+
+	COrvidApp();
+	virtual ~COrvidApp();
+
+	virtual bool OnOpen() override;
+	virtual bool OnClose() override;
+
+	// Read and write every setting; both raise Core::Exception on any failure.
+	void LoadConfig();
+	void SaveConfig();
+
+	CAppWnd                          m_AppWnd;
+	CAppCmds                         m_AppCmds;
+	size_t                           m_nLastConnection;
+	CPath                            m_strQueryFile;
+	bool                             m_bModified;
+	// The encoding the query file was read in (single-byte for a new query).
+	QueryEncoding                    m_eQueryEncoding;
+	CODBCSource                      m_oConnection;
+	CMDB                             m_oMDB;
+	Core::SharedPtr<CQuery>          m_pQuery;
+	CString                          m_strFindValue;
+	size_t                           m_nLastFound;
+	CScripts                         m_oScripts;
+	CMRUList                         m_oMRUList;
+	std::map<CString, CString>       m_mapParamValues;
+	CConConfigs                      m_apConConfigs;
+	Core::SharedPtr<CConConfig>      m_pCurrConConfig;
+	CRect                            m_rcLastPos;
+	unsigned                         m_nMinColWidth;
+	unsigned                         m_nMaxColWidth;
+	CString                          m_strNullValue;
+	bool                             m_bGridlines;
+
+	// The publisher under which the settings are kept; PUBLISHER unless a test keeps its own.
+	tstring                          m_strPublisher;
+
+private:
+	void LoadConnections(Tarvix::AppConfig& oConfig, size_t nCount);
+	void SaveConnections(Tarvix::AppConfig& oConfig) const;
+	void PlaceMainWindow();
+};
+
+// The application object (defined by the program, and by the tests).
+extern COrvidApp App;

@@ -1,0 +1,90 @@
+#include <Orvid/QueryPrefsDlg.hpp>
+#include <Orvid/Resource.h>
+#include <Tarvix/StrCvt.hpp>
+#include <Tarvix/StrCvtException.hpp>
+
+CQueryPrefsDlg::CQueryPrefsDlg()
+	: CDialog(IDD_OPTIONS), m_nMinColWidth(0), m_nMaxColWidth(0), m_bGridlines(false)
+{
+	const CTRL aControls[] =
+	{
+		{ IDC_MIN_WIDTH,  &m_ebMinWidth },
+		{ IDC_MAX_WIDTH,  &m_ebMaxWidth },
+		{ IDC_NULL_VALUE, &m_ebNullValue },
+		{ IDC_GRIDLINES,  &m_ckGridlines },
+		{ 0,              nullptr },
+	};
+
+	DefineCtrlTable(aControls);
+}
+
+CQueryPrefsDlg::~CQueryPrefsDlg()
+{
+}
+
+void CQueryPrefsDlg::OnInitDialog()
+{
+	m_ebMinWidth.Text(CStrCvt::FormatUInt(m_nMinColWidth));
+	m_ebMaxWidth.Text(CStrCvt::FormatUInt(m_nMaxColWidth));
+	m_ebNullValue.Text(m_strNullValue);
+	m_ckGridlines.Check(m_bGridlines);
+
+	m_ebMinWidth.Filter(false);
+	m_ebMinWidth.Filter(L"0123456789", true);
+	m_ebMaxWidth.Filter(false);
+	m_ebMaxWidth.Filter(L"0123456789", true);
+
+	m_ebMinWidth.SendMessage(EM_LIMITTEXT, 3);
+	m_ebMaxWidth.SendMessage(EM_LIMITTEXT, 3);
+	m_ebNullValue.SendMessage(EM_LIMITTEXT, 10);
+}
+
+bool CQueryPrefsDlg::ReadWidth(const CEditBox& rBox, unsigned& nWidth)
+{
+	CString strText = rBox.Text();
+
+	strText.Trim();
+
+	if (strText.Empty())
+	{
+		nWidth = 0;
+		return true;
+	}
+
+	try
+	{
+		nWidth = CStrCvt::ParseUInt(strText, CStrCvt::PARSE_ANY_FORMAT);
+	}
+	catch (const CStrCvtException&)
+	{
+		return false;
+	}
+
+	return true;
+}
+
+bool CQueryPrefsDlg::OnOk()
+{
+	unsigned nMinWidth = 0;
+	unsigned nMaxWidth = 0;
+
+	// Pasted text that is no number is out of range as well.
+	if (!ReadWidth(m_ebMinWidth, nMinWidth) || !InRange(nMinWidth))
+	{
+		AlertMsg(L"The min column width must between 1 and 255");
+		return false;
+	}
+
+	if (!ReadWidth(m_ebMaxWidth, nMaxWidth) || !InRange(nMaxWidth))
+	{
+		AlertMsg(L"The max column width must between 1 and 255");
+		return false;
+	}
+
+	m_nMinColWidth = nMinWidth;
+	m_nMaxColWidth = nMaxWidth;
+	m_strNullValue = m_ebNullValue.Text();
+	m_bGridlines   = m_ckGridlines.IsChecked();
+
+	return true;
+}

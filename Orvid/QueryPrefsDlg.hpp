@@ -1,0 +1,33 @@
+#pragma once
+// The "Options" dialog: the results grid's column width limits, null text and grid lines.
+
+#include <Tarvix/CheckBox.hpp>
+#include <Tarvix/Dialog.hpp>
+#include <Tarvix/EditBox.hpp>
+#include <Tarvix/String.hpp>
+
+class CQueryPrefsDlg : public CDialog
+{
+public:
+	CQueryPrefsDlg();
+	virtual ~CQueryPrefsDlg();
+
+	unsigned m_nMinColWidth;
+	unsigned m_nMaxColWidth;
+	CString  m_strNullValue;
+	bool     m_bGridlines;
+
+protected:
+	virtual void OnInitDialog() override;
+	virtual bool OnOk() override;
+
+private:
+	CEditBox  m_ebMinWidth;
+	CEditBox  m_ebMaxWidth;
+	CEditBox  m_ebNullValue;
+	CCheckBox m_ckGridlines;
+
+	// The box's number (an empty box is 0); false for text that is not a number.
+	static bool ReadWidth(const CEditBox& rBox, unsigned& nWidth);
+	static bool InRange(unsigned nWidth) { return (nWidth >= 1) && (nWidth <= 255); }
+};

@@ -1,0 +1,27 @@
+#pragma once
+// The text of query files: the encodings a file is read in and written back in.
+//
+// A file is UTF-16 little-endian when it starts with FF FE, UTF-8 when it starts with EF BB BF, and
+// single-byte text otherwise (each byte the character of the same code). Bytes that are no valid
+// UTF-8 keep their value as characters, so nothing is lost. Every line end (CR LF, a bare LF or a
+// bare CR) is read as CR LF, the line end of the editor.
+
+#include <Tarvix/String.hpp>
+#include <vector>
+
+enum QueryEncoding
+{
+	QUERY_SINGLE_BYTE = 0,
+	QUERY_UTF16       = 1,	// little-endian, with its mark
+	QUERY_UTF8        = 2,	// with its mark
+};
+
+// The text of a file's bytes, and the encoding they were in.
+CString DecodeQuery(const std::vector<unsigned char>& vBytes, QueryEncoding& eEncoding);
+
+// The bytes of the text in the encoding. Single-byte text whose characters do not all fit in a
+// byte is written as UTF-8 instead, and eEncoding says so.
+std::vector<unsigned char> EncodeQuery(const CString& strText, QueryEncoding& eEncoding);
+
+// Every bare LF and bare CR becomes CR LF.
+CString NormaliseLineEnds(const tchar* pszText, size_t nLength);

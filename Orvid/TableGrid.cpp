@@ -1,0 +1,157 @@
+#include <Orvid/TableGrid.hpp>
+#include <Hadrix/Field.hpp>
+#include <Hadrix/Row.hpp>
+#include <Hadrix/Table.hpp>
+#include <Core/Debug.hpp>
+#include <algorithm>
+#include <cwchar>
+
+CTableGrid::CTableGrid()
+{
+}
+
+CTableGrid::~CTableGrid()
+{
+	m_aColumns.DeleteAll();
+}
+
+void CTableGrid::SetColumns(int nColumns, const Column* pColumns)
+{
+	ASSERT(pColumns != NULL);
+	ASSERT(nColumns >= 0);
+
+	DeleteColumns();
+	InsertColumn(0, L"#", NUMBER_WIDTH, LVCFMT_LEFT);
+
+	for (int i = 0; (pColumns != NULL) && (i < nColumns); ++i)
+	{
+		m_aColumns.Add(new Column(pColumns[i]));
+		InsertColumn(i + 1, pColumns[i].m_strName, pColumns[i].m_nWidth, pColumns[i].m_nFormat);
+	}
+}
+
+void CTableGrid::DeleteColumns()
+{
+	m_aColumns.DeleteAll();
+	DeleteAllColumns();
+}
+
+void CTableGrid::AddRows(const CTable& oTable, int nSelect)
+{
+	const int nFirst = RowCount();
+	const int nRows  = oTable.RowCount();
+
+	NoteNullText(nFirst);
+	m_vRows.reserve(nFirst + nRows);
+
+	for (int i = 0; i < nRows; ++i)
+		m_vRows.push_back(const_cast<CRow*>(&oTable.Row(i)));
+
+	SetItemCount(static_cast<int>(m_vRows.size()));
+	Select(nSelect);
+}
+
+int CTableGrid::InsertRow(CRow* pRow, bool bSelect)
+{
+	ASSERT(pRow != NULL);
+
+	const int nItem = RowCount();
+
+	NoteNullText(nItem);
+	m_vRows.push_back(pRow);
+	SendMessage(LVM_SETITEMCOUNT, m_vRows.size(), LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL);
+
+	if (bSelect)
+		Select(nItem);
+
+	return nItem;
+}
+
+void CTableGrid::Select(int nItem)
+{
+	if ( (nItem >= 0) && (nItem < RowCount()) )
+		SetItemState(nItem, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+}
+
+void CTableGrid::Clear()
+{
+	SetItemCount(0);
+	m_vRows.clear();
+	m_vRows.shrink_to_fit();
+	m_vNullTexts.clear();
+	DeleteColumns();
+}
+
+CRow& CTableGrid::Row(int nRow) const
+{
+	ASSERT( (nRow >= 0) && (nRow < RowCount()) );
+
+	return *m_vRows[nRow];
+}
+
+int CTableGrid::RowCount() const
+{
+	return static_cast<int>(m_vRows.size());
+}
+
+void CTableGrid::SetNullValue(const tchar* pszNullValue)
+{
+	m_strNullValue = pszNullValue;
+}
+
+void CTableGrid::SetGridlines(bool bGridlines)
+{
+	CListView::SetGridlines(bGridlines);
+}
+
+void CTableGrid::NoteNullText(int nFirstRow)
+{
+	if ( m_vNullTexts.empty() || (m_vNullTexts.back().m_strText != m_strNullValue) )
+		m_vNullTexts.push_back(NullText{ nFirstRow, m_strNullValue });
+}
+
+const CString& CTableGrid::NullTextOf(int nRow) const
+{
+	auto it = std::upper_bound(m_vNullTexts.begin(), m_vNullTexts.end(), nRow,
+		[](int n, const NullText& rText) { return n < rText.m_nFirstRow; });
+
+	ASSERT(it != m_vNullTexts.begin());
+
+	return (it == m_vNullTexts.begin()) ? m_strNullValue : (it - 1)->m_strText;
+}
+
+CString CTableGrid::CellText(int nRow, int nColumn) const
+{
+	ASSERT( (nRow >= 0) && (nRow < RowCount()) );
+	ASSERT( (nColumn >= 0) && (nColumn <= m_aColumns.Size()) );
+
+	if (nColumn == 0)
+		return CString::Fmt(L"%d", nRow + 1);
+
+	const CField& oField = (*m_vRows[nRow])[m_aColumns[nColumn - 1]->m_nField];
+
+	return oField.IsNull() ? NullTextOf(nRow) : oField.Format();
+}
+
+void CTableGrid::OnReflectedCtlMsg(NMHDR& rMsgHdr)
+{
+	if (rMsgHdr.code != LVN_GETDISPINFOW)
+		return;
+
+	LVITEMW& rItem = reinterpret_cast<NMLVDISPINFOW&>(rMsgHdr).item;
+
+	if ( ((rItem.mask & LVIF_TEXT) == 0) || (rItem.pszText == NULL) || (rItem.cchTextMax <= 0) )
+		return;
+
+	if ( (rItem.iItem < 0) || (rItem.iItem >= RowCount())
+	  || (rItem.iSubItem < 0) || (rItem.iSubItem > m_aColumns.Size()) )
+	{
+		rItem.pszText[0] = L'\0';
+		return;
+	}
+
+	const CString strText = CellText(rItem.iItem, rItem.iSubItem);
+
+	wcsncpy(rItem.pszText, strText, rItem.cchTextMax - 1);
+	rItem.pszText[rItem.cchTextMax - 1] = L'\0';
+}
