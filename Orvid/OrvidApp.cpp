@@ -108,7 +108,10 @@ void COrvidApp::LoadConfig()
 	CBusyCursor oBusy;
 	Tarvix::AppConfig oConfig(m_strPublisher, PRODUCT);
 
-	const tstring strVersion = oConfig.readString(L"", L"Version", VERSION);
+	tstring strVersion = oConfig.readString(L"", L"Version", VERSION);
+
+	if (strVersion.empty())
+		strVersion = VERSION;
 
 	if (strVersion != VERSION)
 		throw Core::ConfigurationException(

@@ -1,0 +1,455 @@
+#pragma once
+// Helpers of the query tool's tests: the real application object opened and closed as the program
+// does it, with settings of the test's own; a script of what the user does in each dialog and
+// message box that appears; and readers of what the user sees (titles, menu items, grid cells).
+
+#include <Orvid/OrvidApp.hpp>
+#include <Orvid/Resource.h>
+#include <Hadrix/tests/ODBCTestDrivers.hpp>
+#include <Tarvix/tests/ConfigTestUtils.hpp>
+#include <Tarvix/FrameMenu.hpp>
+#include <Tarvix/WndMap.hpp>
+#include <gtest/gtest.h>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+#include <windows.h>
+#include <shlwapi.h>
+
+namespace OrvidTest
+{
+
+using ConfigTest::ScratchDir;
+using ConfigTest::TestName;
+
+inline std::wstring Text(HWND hWnd)
+{
+	const int nLength = ::GetWindowTextLengthW(hWnd);
+	std::wstring strText(nLength + 1, L'\0');
+
+	::GetWindowTextW(hWnd, &strText[0], nLength + 1);
+	strText.resize(nLength);
+
+	return strText;
+}
+
+inline std::wstring ItemText(HWND hDialog, int nID)
+{
+	return Text(::GetDlgItem(hDialog, nID));
+}
+
+inline void SetItemText(HWND hDialog, int nID, const std::wstring& strText)
+{
+	::SetDlgItemTextW(hDialog, nID, strText.c_str());
+}
+
+inline bool IsItemEnabled(HWND hDialog, int nID)
+{
+	return ::IsWindowEnabled(::GetDlgItem(hDialog, nID)) != FALSE;
+}
+
+// Presses a button as the user does (the dialog gets BN_CLICKED).
+inline void Click(HWND hDialog, int nID)
+{
+	::SendMessageW(::GetDlgItem(hDialog, nID), BM_CLICK, 0, 0);
+}
+
+// Types characters into a control as the keyboard does (each one through WM_CHAR).
+inline void Type(HWND hDialog, int nID, const std::wstring& strText)
+{
+	HWND hControl = ::GetDlgItem(hDialog, nID);
+
+	for (wchar_t c : strText)
+		::SendMessageW(hControl, WM_CHAR, c, 0);
+}
+
+// One message box as the user saw it.
+struct ShownBox
+{
+	std::wstring m_strCaption;
+	std::wstring m_strText;
+	UINT         m_nIcon;	// MB_ICONWARNING, MB_ICONINFORMATION, MB_ICONQUESTION, MB_ICONERROR or 0
+	bool         m_bHasNo;
+};
+
+// What the user does with the windows that come up: each dialog or message box of this thread that
+// appears takes the next step of the script, inside its own message loop. A window that comes
+// when no step is left is recorded as unexpected and cancelled, so a test never hangs on it.
+class UserScript
+{
+public:
+	typedef std::function<void(HWND)> Step;
+
+	UserScript()
+	{
+		s_pThis = this;
+		m_hHook = ::SetWindowsHookExW(WH_CBT, &UserScript::CbtProc, NULL, ::GetCurrentThreadId());
+	}
+
+	~UserScript()
+	{
+		::UnhookWindowsHookEx(m_hHook);
+		s_pThis = nullptr;
+	}
+
+	// The next window that appears gets the step.
+	UserScript& Then(Step fnStep)
+	{
+		m_qSteps.push_back(fnStep);
+		return *this;
+	}
+
+	// The next window is a message box: it is read and answered with the button.
+	UserScript& Answer(int nButton)
+	{
+		return Then([nButton](HWND hBox) { PressBoxButton(hBox, nButton); });
+	}
+
+	// The next window is cancelled.
+	UserScript& Cancel()
+	{
+		return Then([](HWND hDialog) { ::PostMessageW(hDialog, WM_COMMAND, IDCANCEL, 0); });
+	}
+
+	size_t StepsLeft() const { return m_qSteps.size(); }
+
+	std::vector<ShownBox>     m_vBoxes;
+	std::vector<std::wstring> m_vCaptions;		// of every window that appeared, in order
+	std::vector<std::wstring> m_vUnexpected;	// captions of windows no step was left for
+
+	static bool IsMessageBox(HWND hWnd)
+	{
+		return (ClassOf(hWnd) == L"#32770") && (CWndMap::This().Find(hWnd) == nullptr)
+		    && (::GetDlgItem(hWnd, 0xFFFF) != NULL);
+	}
+
+	static void PressBoxButton(HWND hBox, int nButton)
+	{
+		::PostMessageW(hBox, WM_COMMAND, MAKEWPARAM(nButton, BN_CLICKED),
+			reinterpret_cast<LPARAM>(::GetDlgItem(hBox, nButton)));
+	}
+
+private:
+	HHOOK             m_hHook;
+	std::deque<Step>  m_qSteps;
+	std::set<HWND>    m_setSeen;
+	std::vector<HWND> m_vPending;
+
+	static UserScript* s_pThis;
+
+	static std::wstring ClassOf(HWND hWnd)
+	{
+		wchar_t szClass[64] = L"";
+		::GetClassNameW(hWnd, szClass, 64);
+		return szClass;
+	}
+
+	static BOOL CALLBACK ReadBoxText(HWND hChild, LPARAM lParam)
+	{
+		ShownBox* pBox = reinterpret_cast<ShownBox*>(lParam);
+
+		if ( (ClassOf(hChild) == L"Static") && (::GetDlgCtrlID(hChild) == 0xFFFF) )
+			pBox->m_strText = Text(hChild);
+
+		return TRUE;
+	}
+
+	static UINT IconOf(HWND hBox)
+	{
+		// The box's icon is the static control stc1.
+		HICON hIcon = reinterpret_cast<HICON>(::SendDlgItemMessageW(hBox, 0x0440, STM_GETICON, 0, 0));
+
+		const struct { LPCWSTR m_pszIcon; UINT m_nFlag; } aIcons[] =
+		{
+			{ IDI_WARNING, MB_ICONWARNING }, { IDI_INFORMATION, MB_ICONINFORMATION },
+			{ IDI_QUESTION, MB_ICONQUESTION }, { IDI_ERROR, MB_ICONERROR },
+		};
+
+		for (const auto& rIcon : aIcons)
+			if (hIcon == ::LoadIconW(NULL, rIcon.m_pszIcon))
+				return rIcon.m_nFlag;
+
+		return 0;
+	}
+
+	void Handle(HWND hWnd)
+	{
+		m_vCaptions.push_back(Text(hWnd));
+
+		if (IsMessageBox(hWnd))
+		{
+			ShownBox oBox = { Text(hWnd), L"", IconOf(hWnd), ::GetDlgItem(hWnd, IDNO) != NULL };
+			::EnumChildWindows(hWnd, &UserScript::ReadBoxText, reinterpret_cast<LPARAM>(&oBox));
+			m_vBoxes.push_back(oBox);
+		}
+
+		if (m_qSteps.empty())
+		{
+			m_vUnexpected.push_back(Text(hWnd));
+			::PostMessageW(hWnd, WM_COMMAND, ::GetDlgItem(hWnd, IDCANCEL) ? IDCANCEL : IDOK, 0);
+			return;
+		}
+
+		Step fnStep = m_qSteps.front();
+		m_qSteps.pop_front();
+		fnStep(hWnd);
+	}
+
+	static void CALLBACK TimerProc(HWND, UINT, UINT_PTR nTimerID, DWORD)
+	{
+		::KillTimer(NULL, nTimerID);
+
+		if (s_pThis == nullptr)
+			return;
+
+		std::vector<HWND> vPending;
+		vPending.swap(s_pThis->m_vPending);
+
+		for (HWND hWnd : vPending)
+			if (::IsWindow(hWnd))
+				s_pThis->Handle(hWnd);
+	}
+
+	static LRESULT CALLBACK CbtProc(int nCode, WPARAM wParam, LPARAM lParam)
+	{
+		HWND hWnd = reinterpret_cast<HWND>(wParam);
+
+		if ( (s_pThis != nullptr) && (nCode == HCBT_DESTROYWND) )
+			s_pThis->m_setSeen.erase(hWnd);
+
+		// Only this thread's dialogs and boxes, each once: a dialog activated again after a box
+		// over it closed is not new.
+		if ( (s_pThis != nullptr) && (nCode == HCBT_ACTIVATE)
+		  && (::GetWindowThreadProcessId(hWnd, nullptr) == ::GetCurrentThreadId())
+		  && (ClassOf(hWnd) == L"#32770") && (s_pThis->m_setSeen.insert(hWnd).second) )
+		{
+			s_pThis->m_vPending.push_back(hWnd);
+			::SetTimer(NULL, 0, 10, &UserScript::TimerProc);
+		}
+
+		return ::CallNextHookEx(NULL, nCode, wParam, lParam);
+	}
+};
+
+inline UserScript* UserScript::s_pThis = nullptr;
+
+// Handles what waits in the queue as the program's loop does (message filters first); true when
+// WM_QUIT came (it is taken).
+inline bool Pump()
+{
+	return !CApp::This().m_MainThread.ProcessMsgQueue(false);
+}
+
+// The registry key of the test's settings: HKCU\Software\OrvidTests\<test>\Orvid.
+inline std::wstring SettingsKey()
+{
+	return L"Software\\OrvidTests\\" + TestName() + L"\\Orvid";
+}
+
+// The application as the program runs it, with settings under a key of the test's own. Opening
+// and closing the store happen while no other test has the test program's ini file.
+class AppTest : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		App.m_strPublisher = L"OrvidTests\\" + TestName();
+		App.m_iCmdShow = SW_SHOWNORMAL;
+		DeleteSettings();
+	}
+
+	void TearDown() override
+	{
+		// What the test typed is not to be saved.
+		App.m_bModified = false;
+
+		if (App.m_AppWnd.Exists())
+			Close();
+
+		DeleteSettings();
+	}
+
+	void DeleteSettings()
+	{
+		::SHDeleteKeyW(HKEY_CURRENT_USER, (L"Software\\OrvidTests\\" + TestName()).c_str());
+		::RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\OrvidTests");
+	}
+
+	// CApp::Open as the entry point calls it; true when the main window exists.
+	bool Open()
+	{
+		ConfigTest::DefaultIniLock oLock;
+
+		return App.Open();
+	}
+
+	// The user closes the window (every question answered by the script); then the loop ends and
+	// the settings are saved as after the program's loop. False when the window stayed open.
+	bool Close()
+	{
+		App.m_AppWnd.SendMessage(WM_CLOSE);
+
+		if (App.m_AppWnd.Exists())
+			return false;
+
+		while (!Pump())
+			::Sleep(1);
+
+		ConfigTest::DefaultIniLock oLock;
+
+		App.Close();
+		return true;
+	}
+
+	// A menu command as the user chooses it.
+	static void Command(UINT iCmdID)
+	{
+		App.m_AppWnd.SendMessage(WM_COMMAND, iCmdID);
+		Pump();
+	}
+
+	static bool MenuEnabled(UINT iCmdID)
+	{
+		return App.m_AppWnd.Menu()->IsCmdEnabled(iCmdID);
+	}
+
+	static std::wstring MenuText(UINT iCmdID)
+	{
+		wchar_t szText[1024] = L"";
+		::GetMenuStringW(App.m_AppWnd.Menu()->Handle(), iCmdID, szText, 1024, MF_BYCOMMAND);
+		return szText;
+	}
+
+	static std::wstring Title()
+	{
+		return Text(App.m_AppWnd.Handle());
+	}
+
+	static CAppDlg& MainDlg() { return App.m_AppWnd.AppDlg(); }
+	static CTableGrid& Grid() { return MainDlg().Grid(); }
+
+	// A cell as the grid shows it (asked from the list view, as painting does).
+	static std::wstring Cell(int nRow, int nColumn)
+	{
+		wchar_t szText[512] = L"";
+		LVITEMW oItem = {};
+
+		oItem.iSubItem   = nColumn;
+		oItem.pszText    = szText;
+		oItem.cchTextMax = 512;
+		Grid().SendMessage(LVM_GETITEMTEXTW, nRow, reinterpret_cast<LPARAM>(&oItem));
+
+		return szText;
+	}
+
+	static std::wstring Header(int nColumn)
+	{
+		wchar_t szText[256] = L"";
+		LVCOLUMNW oColumn = {};
+
+		oColumn.mask       = LVCF_TEXT;
+		oColumn.pszText    = szText;
+		oColumn.cchTextMax = 256;
+		Grid().SendMessage(LVM_GETCOLUMNW, nColumn, reinterpret_cast<LPARAM>(&oColumn));
+
+		return szText;
+	}
+
+	static int ColumnWidth(int nColumn)
+	{
+		return static_cast<int>(Grid().SendMessage(LVM_GETCOLUMNWIDTH, nColumn));
+	}
+
+	static int HeaderCount()
+	{
+		HWND hHeader = reinterpret_cast<HWND>(Grid().SendMessage(LVM_GETHEADER));
+		return static_cast<int>(::SendMessageW(hHeader, HDM_GETITEMCOUNT, 0, 0));
+	}
+
+	static std::wstring Query()
+	{
+		return Text(MainDlg().Editor().Handle());
+	}
+
+	// The user types the text into the editor (it becomes modified).
+	static void TypeQuery(const std::wstring& strText)
+	{
+		for (wchar_t c : strText)
+			MainDlg().Editor().SendMessage(WM_CHAR, c);
+		Pump();
+	}
+
+	// Replaces the editor's text and selection as if typed, without typing each character.
+	static void SetQuery(const std::wstring& strText, int nSelStart = 0, int nSelEnd = 0)
+	{
+		MainDlg().Editor().Text(strText.c_str());
+		MainDlg().Editor().SendMessage(EM_SETSEL, nSelStart, nSelEnd);
+		Pump();
+	}
+
+	// A saved connection added to the list; returns its index.
+	static size_t AddConnection(const CConConfig& rConfig)
+	{
+		App.m_apConConfigs.push_back(Core::SharedPtr<CConConfig>(new CConConfig(rConfig)));
+		return App.m_apConConfigs.size() - 1;
+	}
+};
+
+// A connection record for the driver's test database (a SQLite file of the test's own, or the
+// PostgreSQL test database through its DSN with a login).
+inline CConConfig TestConnection(const OdbcTest::Driver& rDriver, const wchar_t* pszName)
+{
+	CConConfig oConfig;
+
+	oConfig.m_strName = pszName;
+
+	if (rDriver.m_bPostgres)
+	{
+		oConfig.m_strDSN    = L"OrvidTestPG";
+		oConfig.m_eSecurity = CConConfig::SECURITY_LOGIN;
+		oConfig.m_strLogin  = L"orvid_test";
+	}
+	else
+	{
+		std::wstring strFile = TestName();
+
+		for (wchar_t& c : strFile)
+			if (!iswalnum(c))
+				c = L'_';
+
+		oConfig.m_strDriver   = L"SQLite3";
+		oConfig.m_strDatabase = (OdbcTest::Env("ORVID_TEST_TMP_UNIX") + L"/" + strFile + L".db").c_str();
+	}
+
+	return oConfig;
+}
+
+// The password of the driver's test login (empty for SQLite).
+inline std::wstring TestPassword(const OdbcTest::Driver& rDriver)
+{
+	return rDriver.m_bPostgres ? OdbcTest::Env("ORVID_TEST_PG_PASSWORD") : std::wstring();
+}
+
+// Runs statements on the driver's test database outside the program (to prepare tables).
+inline void Prepare(const OdbcTest::Driver& rDriver, const CConConfig& rConfig,
+	std::initializer_list<const wchar_t*> lStatements)
+{
+	CODBCSource oSource;
+
+	try
+	{
+		oSource.Open(rConfig.ConnectionString(rConfig.m_strLogin, TestPassword(rDriver).c_str()));
+
+		for (const wchar_t* pszStatement : lStatements)
+			oSource.ExecStmt(pszStatement);
+	}
+	catch (const CSQLException& e)
+	{
+		ADD_FAILURE() << OdbcTest::Narrow(OdbcTest::Wide(e.m_strError));
+	}
+}
+
+} // namespace OrvidTest
