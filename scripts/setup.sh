@@ -5,7 +5,7 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 . "$here/scripts/common.sh"
 
-PACKAGES_AMD64=(cmake make mingw-w64 g++-mingw-w64-i686 googletest wine wine64 fonts-wine xvfb xauth xdotool imagemagick librsvg2-bin
+PACKAGES_AMD64=(cmake make mingw-w64 g++-mingw-w64-i686 googletest wine wine64 fonts-wine xvfb xauth xdotool xclip imagemagick librsvg2-bin
   unixodbc libsqliteodbc sqlite3 postgresql cups printer-driver-cups-pdf poppler-utils)
 PACKAGES_I386=(wine32:i386 libodbc2:i386 libodbcinst2:i386 libsqliteodbc:i386 odbc-postgresql:i386 libcups2:i386)
 
