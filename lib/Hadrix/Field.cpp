@@ -2,6 +2,7 @@
 #include <Hadrix/Row.hpp>
 #include <Hadrix/Column.hpp>
 #include <Hadrix/Table.hpp>
+#include <Hadrix/DoubleText.hpp>
 #include <Core/Debug.hpp>
 #include <Core/StringUtils.hpp>
 #include <cstdlib>
@@ -848,6 +849,14 @@ CString CField::Format(const tchar* pszFormat) const
 {
 	if (m_bNull)
 		return CString(L"");
+
+	if ((pszFormat == nullptr) && (m_oColumn.ColType() == MDCT_DOUBLE))
+	{
+		tchar szText[DOUBLE_TEXT_SIZE];
+
+		DoubleText(GetDouble(), szText);
+		return CString(szText);
+	}
 
 	if (pszFormat == nullptr)
 		pszFormat = DefaultFormat(m_oColumn.ColType());

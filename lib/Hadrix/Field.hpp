@@ -77,7 +77,9 @@ public:
 	//! members, pointers by address); two nulls are equal.
 	bool Equals(const CField& oField) const;
 
-	//! The display text; null gives "". Without a format the column type's default is used.
+	//! The display text; null gives "". Without a format the column type's default is used, except
+	//! that a double without a format shows every digit it needs (DoubleText(): the "%g" text when
+	//! that reads back as the same double); a format given, "%g" included, is used as given.
 	CString Format(const tchar* pszFormat = nullptr) const;
 	//! The diagnostic text used by the dumps; null gives "(null)".
 	CString DumpText() const;

@@ -8,7 +8,10 @@
 
 #include <sqlext.h>
 
+#include <algorithm>
 #include <cstring>
+#include <cwchar>
+#include <cwctype>
 
 namespace
 {
@@ -34,6 +37,45 @@ SQLULEN TextLength(SQLSMALLINT nSQLType, SQLULEN nSize)
     }
 
     return nSize;
+}
+
+// NUMERIC and DECIMAL, also when a driver reports them under another SQL type with the declared
+// type's name ("decimal", "NUMERIC(10,2)", any case).
+bool IsExactNumber(SQLSMALLINT nSQLType, const tchar* pszTypeName)
+{
+    if ( (nSQLType == SQL_NUMERIC) || (nSQLType == SQL_DECIMAL) )
+        return true;
+
+    if (pszTypeName == nullptr)
+        return false;
+
+    size_t nWord = 0;
+
+    while (iswalpha(pszTypeName[nWord]))
+        ++nWord;
+
+    return (nWord == 7) && ( (_wcsnicmp(pszTypeName, L"numeric", 7) == 0) || (_wcsnicmp(pszTypeName, L"decimal", 7) == 0) );
+}
+
+// A text column of nLength characters. Short declared lengths stay inside the row; longer ones,
+// long types and a length the driver cannot tell (0) take only the memory their values need, up
+// to the fetch bound.
+void DescribeText(SQLColumn& oColumn, SQLULEN nLength, bool bLong)
+{
+    if ( !bLong && (nLength > 0) && (nLength <= static_cast<SQLULEN>(CODBCCursor::MAX_FIXED_LENGTH)) )
+    {
+        oColumn.m_eColType = MDCT_FXDSTR;
+        oColumn.m_nSize    = static_cast<int>(nLength);
+        return;
+    }
+
+    // A long type's reported size is a driver setting rather than the longest value (PostgreSQL
+    // reports 8190 for text of any length): such columns take the fetch bound.
+    if ( bLong || (nLength == 0) || (nLength > static_cast<SQLULEN>(ODBC_MAX_TEXT_LENGTH)) )
+        nLength = ODBC_MAX_TEXT_LENGTH;
+
+    oColumn.m_eColType = MDCT_VARSTR;
+    oColumn.m_nSize    = static_cast<int>(nLength);
 }
 
 } // namespace
@@ -81,17 +123,29 @@ int CODBCCursor::RowsInBlock() const
     return static_cast<int>(m_nRowsFetched);
 }
 
-void CODBCCursor::Describe(SQLColumn& oColumn, SQLSMALLINT nSQLType, SQLULEN nSize, SQLSMALLINT nNullable)
+void CODBCCursor::Describe(SQLColumn& oColumn, SQLSMALLINT nSQLType, SQLULEN nSize, SQLSMALLINT nNullable,
+                           const tchar* pszTypeName)
 {
     oColumn.m_nSQLType  = nSQLType;
     oColumn.m_nCType    = 0;
     // A nullability the driver cannot tell is taken as nullable.
     oColumn.m_bNullable = (nNullable != SQL_NO_NULLS);
 
+    if (IsExactNumber(nSQLType, pszTypeName))
+    {
+        if ( (nSize > 0) && (nSize <= static_cast<SQLULEN>(MAX_DOUBLE_PRECISION)) )
+        {
+            oColumn.m_eColType = MDCT_DOUBLE;
+            oColumn.m_nSize    = static_cast<int>(nSize);
+            return;
+        }
+
+        DescribeText(oColumn, NUMERIC_TEXT_LENGTH, false);
+        return;
+    }
+
     switch (nSQLType)
     {
-        case SQL_NUMERIC:
-        case SQL_DECIMAL:
         case SQL_FLOAT:
         case SQL_REAL:
         case SQL_DOUBLE:
@@ -117,10 +171,14 @@ void CODBCCursor::Describe(SQLColumn& oColumn, SQLSMALLINT nSQLType, SQLULEN nSi
             return;
 
         case SQL_TYPE_DATE:
-        case SQL_TYPE_TIME:
         case SQL_TYPE_TIMESTAMP:
             oColumn.m_eColType = MDCT_TIMESTAMP;
             oColumn.m_nSize    = static_cast<int>(nSize);
+            return;
+
+        case SQL_TYPE_TIME:
+            // The reported size may count only the fraction digits (SQLite reports 3 for TIME(3)).
+            DescribeText(oColumn, std::max(nSize, static_cast<SQLULEN>(TIME_TEXT_LENGTH)), false);
             return;
 
         case SQL_CHAR:
@@ -132,6 +190,7 @@ void CODBCCursor::Describe(SQLColumn& oColumn, SQLSMALLINT nSQLType, SQLULEN nSi
         case SQL_BINARY:
         case SQL_VARBINARY:
         case SQL_LONGVARBINARY:
+        case SQL_GUID:
             break;
 
         default:
@@ -139,27 +198,10 @@ void CODBCCursor::Describe(SQLColumn& oColumn, SQLSMALLINT nSQLType, SQLULEN nSi
             break;
     }
 
-    // Text. Short declared sizes stay inside the row; longer ones, long types and a size the
-    // driver cannot tell (0) take only the memory their values need, up to the fetch bound.
-    SQLULEN nLength = TextLength(nSQLType, nSize);
-
     bool bLong = (nSQLType == SQL_LONGVARCHAR) || (nSQLType == SQL_WLONGVARCHAR)
               || (nSQLType == SQL_LONGVARBINARY);
 
-    if ( !bLong && (nLength > 0) && (nLength <= static_cast<SQLULEN>(MAX_FIXED_LENGTH)) )
-    {
-        oColumn.m_eColType = MDCT_FXDSTR;
-        oColumn.m_nSize    = static_cast<int>(nLength);
-        return;
-    }
-
-    // A long type's reported size is a driver setting rather than the longest value (PostgreSQL
-    // reports 8190 for text of any length): such columns take the fetch bound.
-    if ( bLong || (nLength == 0) || (nLength > static_cast<SQLULEN>(ODBC_MAX_TEXT_LENGTH)) )
-        nLength = ODBC_MAX_TEXT_LENGTH;
-
-    oColumn.m_eColType = MDCT_VARSTR;
-    oColumn.m_nSize    = static_cast<int>(nLength);
+    DescribeText(oColumn, TextLength(nSQLType, nSize), bLong);
 }
 
 void CODBCCursor::Open(const tchar* pszQuery, SQLHSTMT hStmt)
@@ -232,11 +274,21 @@ void CODBCCursor::DescribeColumns()
 
         szName[255] = L'\0';
 
+        // The type name only tells exact numbers apart; a driver that cannot give it gives none.
+        SQLWCHAR    szTypeName[128] = { 0 };
+        SQLSMALLINT nTypeNameLen = 0;
+
+        if (!Succeeded(::SQLColAttributeW(m_hStmt, static_cast<SQLUSMALLINT>(i + 1), SQL_DESC_TYPE_NAME, szTypeName,
+                                          sizeof(szTypeName), &nTypeNameLen, nullptr)))
+            szTypeName[0] = L'\0';
+
+        szTypeName[127] = L'\0';
+
         SQLColumn& oColumn = m_pColumns[i];
 
         oColumn.m_nColumn = i;
         oColumn.m_strName = reinterpret_cast<const wchar_t*>(szName);
-        Describe(oColumn, nSQLType, nSize, nNullable);
+        Describe(oColumn, nSQLType, nSize, nNullable, reinterpret_cast<const wchar_t*>(szTypeName));
     }
 
     m_bBound = false;

@@ -24,6 +24,19 @@ public:
     // form wastes at most about 50 bytes a row and saves an allocation per value.
     static const int MAX_FIXED_LENGTH = 32;
 
+    // NUMERIC and DECIMAL columns of at most this many digits are doubles: a double keeps every
+    // decimal of 15 significant digits. Wider ones arrive as the driver's text, of up to
+    // NUMERIC_TEXT_LENGTH characters: the 1000 digits of the widest numeric PostgreSQL declares,
+    // with a sign, a point and a leading zero. The reported precision cannot bound the text:
+    // drivers report a default for numbers of any size (PostgreSQL 28 for every numeric literal,
+    // sum or average).
+    static const int MAX_DOUBLE_PRECISION = 15;
+    static const int NUMERIC_TEXT_LENGTH = 1003;
+
+    // TIME columns arrive as the driver's text: a timestamp would carry a date the data does not
+    // hold (the driver's today). Up to hh:mm:ss with nine fraction digits and a zone offset.
+    static const int TIME_TEXT_LENGTH = 24;
+
     explicit CODBCCursor(CODBCSource& oSource);
     virtual ~CODBCCursor();
 
@@ -42,8 +55,11 @@ public:
     int RowsInBlock() const;
 
     // Fills a description's SQL type, column type, size and nullability from what the driver
-    // reported for a column.
-    static void Describe(SQLColumn& oColumn, SQLSMALLINT nSQLType, SQLULEN nSize, SQLSMALLINT nNullable);
+    // reported for a column. The type name (null for none) tells exact numbers that a driver
+    // reports under another SQL type: SQLite reports NUMERIC(p,s) as SQL_DOUBLE and DECIMAL(p,s)
+    // as SQL_VARCHAR, each with the size p.
+    static void Describe(SQLColumn& oColumn, SQLSMALLINT nSQLType, SQLULEN nSize, SQLSMALLINT nNullable,
+                         const tchar* pszTypeName = nullptr);
 
 private:
     CODBCSource&    m_oSource;

@@ -2,16 +2,66 @@
 
 #include "HadrixTest.hpp"
 #include <Hadrix/Field.hpp>
+#include <charconv>
 #include <climits>
+#include <cmath>
+#include <cstring>
 #include <cwchar>
 #include <ctime>
 #include <memory>
+#include <random>
+#include <string>
+#include <system_error>
 #include <vector>
 
 using namespace HadrixTest;
 
 namespace
 {
+
+uint64_t Bits(double d)
+{
+	uint64_t nBits = 0;
+
+	memcpy(&nBits, &d, sizeof(nBits));
+	return nBits;
+}
+
+std::string Narrow(const std::wstring& str)
+{
+	return std::string(str.begin(), str.end());
+}
+
+//! The double the text reads as, correctly rounded (std::from_chars); NaN when it is no number.
+//! mingw's wcstod is not used for this: it misreads about one shortest text in ten thousand.
+double ReadBack(const std::wstring& strText)
+{
+	const std::string strNarrow = Narrow(strText);
+	double dRead = std::nan("");
+	const std::from_chars_result oResult =
+		std::from_chars(strNarrow.data(), strNarrow.data() + strNarrow.size(), dRead);
+
+	return ((oResult.ec == std::errc()) && (oResult.ptr == strNarrow.data() + strNarrow.size()))
+		? dRead : std::nan("");
+}
+
+bool ReadsBack(const tchar* pszText, double d)
+{
+	return Bits(ReadBack(pszText)) == Bits(d);
+}
+
+//! The display rule, tried digit by digit: "%g" when it reads back, else the first "%.Ng" from
+//! N = 7 up that does.
+std::wstring ShortestThatReadsBack(double d)
+{
+	tchar szText[64];
+
+	_snwprintf(szText, 64, L"%g", d);
+	for (int nPrecision = 7; !ReadsBack(szText, d) && (nPrecision <= 17); ++nPrecision)
+		_snwprintf(szText, 64, L"%.*g", nPrecision, d);
+
+	return ReadsBack(szText, d) ? szText : L"(nothing reads back)";
+}
 
 //! One column of every type that formats, and one row (not in the table) to fill.
 class FieldTest : public HadrixTest::Test
@@ -81,23 +131,117 @@ TEST_F(FieldTest, DefaultFormatsAreWhatUsersRead)
 	EXPECT_EQ(L"[ -2147483648]", Str(F(m_nInt).Format(L"[%12d]")));
 }
 
-TEST_F(FieldTest, DoublesFormatWithSixSignificantDigits)
+TEST_F(FieldTest, DoublesShowEveryDigitTheyNeedAndReadBack)
 {
+	const double dZero = 0.0;
 	const struct { double d; const tchar* pszText; } aCases[] =
 	{
-		{ 0.1,			L"0.1" },
-		{ 12.5,			L"12.5" },
-		{ 123456.0,		L"123456" },
-		{ 1234567.0,	L"1.23457e+006" },		// the run time's three-digit exponent
-		{ -0.000012345,	L"-1.2345e-005" },
-		{ 0.0,			L"0" },
+		// What "%g" shows exactly stays as it was.
+		{ 0.1,						L"0.1" },
+		{ 12.5,						L"12.5" },
+		{ 3.2,						L"3.2" },
+		{ 100.0,					L"100" },
+		{ 1e20,						L"1e+020" },			// the run time's three-digit exponent
+		{ -0.000012345,				L"-1.2345e-005" },
+		{ -0.0,						L"-0" },
+		{ 0.0,						L"0" },
+		{ 4.9406564584124654e-324,	L"4.94066e-324" },		// the smallest double
+		// Otherwise the fewest digits from seven up that read back.
+		{ 12345.67,					L"12345.67" },
+		{ 12345678.91,				L"12345678.91" },
+		{ 1234567.0,				L"1234567" },
+		{ 12345670.0,				L"1.234567e+007" },
+		{ 1.0 / 3.0,				L"0.3333333333333333" },
+		{ 9007199254740993.0,		L"9007199254740992" },	// 2^53 + 1 is 2^53 as a double
+		{ 0.1 + 0.2,				L"0.30000000000000004" },
+		{ 2.2250738585072014e-308,	L"2.2250738585072014e-308" },
+		{ 1.7976931348623157e308,	L"1.7976931348623157e+308" },
+		{ -1.7976931348623157e308,	L"-1.7976931348623157e+308" },
+		// The run time's "1.#QNAN" and "1.#INF" would read back as 1.
+		{ dZero / dZero,			L"NaN" },
+		{ 1.0 / dZero,				L"Infinity" },
+		{ -1.0 / dZero,				L"-Infinity" },
 	};
 
+	// Set as a fetch sets them: the setter takes -0 for the 0 it holds (doubles compare by ==).
 	for (const auto& oCase : aCases)
 	{
-		F(m_nDouble).SetDouble(oCase.d);
-		EXPECT_EQ(oCase.pszText, Str(F(m_nDouble).Format())) << oCase.d;
+		F(m_nDouble).SetRaw(&oCase.d);
+
+		const std::wstring strText = Str(F(m_nDouble).Format());
+		tchar* pszEnd = nullptr;
+		const double dWcstod = wcstod(strText.c_str(), &pszEnd);
+		const double dRead = ReadBack(strText);
+
+		EXPECT_EQ(oCase.pszText, strText);
+		EXPECT_EQ(L'\0', *pszEnd) << Narrow(strText);
+		if (std::isnan(oCase.d))
+		{
+			EXPECT_TRUE(std::isnan(dWcstod) && std::isnan(dRead)) << Narrow(strText);
+		}
+		else
+		{
+			EXPECT_EQ(Bits(oCase.d), Bits(dWcstod)) << Narrow(strText);
+			EXPECT_EQ(Bits(oCase.d), Bits(dRead)) << Narrow(strText);
+		}
 	}
+}
+
+TEST_F(FieldTest, DoubleTextIsTheShortestPrecisionThatReadsBack)
+{
+	std::vector<double> vValues;
+	std::mt19937_64 oRandom(20240305);
+
+	// Any bit pattern, and decimals as a database holds them.
+	while (vValues.size() < 20000)
+	{
+		const uint64_t nBits = oRandom();
+		double d;
+
+		memcpy(&d, &nBits, sizeof(d));
+		if (std::isfinite(d))
+			vValues.push_back(d);
+	}
+	for (int i = 0; i < 20000; ++i)
+	{
+		const double dMantissa = static_cast<double>(oRandom() % 100000000000000000ull);
+		vValues.push_back(dMantissa / std::pow(10.0, static_cast<double>(oRandom() % 20)));
+	}
+	// Powers of two (the nearer neighbour below) and of ten, with their neighbours.
+	for (int nExp = -1074; nExp <= 1023; ++nExp)
+		vValues.push_back(std::ldexp(1.0, nExp));
+	for (int nExp = -300; nExp <= 300; ++nExp)
+		vValues.push_back(std::pow(10.0, nExp));
+	for (size_t i = vValues.size() - 2098 - 601, n = vValues.size(); i < n; ++i)
+	{
+		vValues.push_back(std::nextafter(vValues[i], 0.0));
+		vValues.push_back(std::nextafter(vValues[i], HUGE_VAL));
+	}
+
+	int nFailures = 0;
+
+	for (const double d : vValues)
+	{
+		F(m_nDouble).SetRaw(&d);
+
+		const std::wstring strText = Str(F(m_nDouble).Format());
+		const std::wstring strRule = ShortestThatReadsBack(d);
+
+		if ((strText != strRule) && (++nFailures <= 10))
+			ADD_FAILURE() << Narrow(strText) << " in place of " << Narrow(strRule);
+	}
+
+	EXPECT_EQ(0, nFailures) << "of " << vValues.size() << " values";
+}
+
+TEST_F(FieldTest, AnExplicitDoubleFormatIsUsedAsGiven)
+{
+	F(m_nDouble).SetDouble(12345.67);
+
+	EXPECT_EQ(L"12345.7", Str(F(m_nDouble).Format(L"%g")));
+	EXPECT_EQ(L"12345.670", Str(F(m_nDouble).Format(L"%.3f")));
+	EXPECT_EQ(L"[1.234567e+004]", Str(F(m_nDouble).Format(L"[%e]")));
+	EXPECT_EQ(L"%g", std::wstring(CField::DefaultFormat(MDCT_DOUBLE)));
 }
 
 TEST_F(FieldTest, NullFieldsShowEmptyAndDumpAsNull)

@@ -7,9 +7,12 @@
 #include <Hadrix/Table.hpp>
 #include <Hadrix/Row.hpp>
 #include <Hadrix/Column.hpp>
+#include <Core/Debug.hpp>
 
 #include <sqlext.h>
 
+#include <cmath>
+#include <cstring>
 #include <cwctype>
 #include <memory>
 #include <vector>
@@ -24,17 +27,20 @@ namespace
 
 struct DescribeCase
 {
-    SQLSMALLINT m_nSQLType;
-    SQLULEN     m_nSize;
-    SQLSMALLINT m_nNullable;
-    COLTYPE     m_eColType;
-    int         m_nLength;
-    bool        m_bNullable;
+    SQLSMALLINT     m_nSQLType;
+    SQLULEN         m_nSize;
+    SQLSMALLINT     m_nNullable;
+    COLTYPE         m_eColType;
+    int             m_nLength;
+    bool            m_bNullable;
+    const wchar_t*  m_pszTypeName = nullptr;
 };
 
 void PrintTo(const DescribeCase& oCase, std::ostream* pOut)
 {
     *pOut << "SQL type " << oCase.m_nSQLType << " size " << oCase.m_nSize;
+    if (oCase.m_pszTypeName != nullptr)
+        *pOut << " named " << Narrow(oCase.m_pszTypeName);
 }
 
 class CursorDescribe : public ::testing::TestWithParam<DescribeCase> {};
@@ -44,7 +50,7 @@ TEST_P(CursorDescribe, MapsTypeSizeAndNullability)
     const DescribeCase& oCase = GetParam();
     SQLColumn oColumn;
 
-    CODBCCursor::Describe(oColumn, oCase.m_nSQLType, oCase.m_nSize, oCase.m_nNullable);
+    CODBCCursor::Describe(oColumn, oCase.m_nSQLType, oCase.m_nSize, oCase.m_nNullable, oCase.m_pszTypeName);
 
     EXPECT_EQ(oCase.m_nSQLType, oColumn.m_nSQLType);
     EXPECT_EQ(oCase.m_eColType, oColumn.m_eColType);
@@ -55,19 +61,37 @@ TEST_P(CursorDescribe, MapsTypeSizeAndNullability)
     EXPECT_EQ(oCase.m_bNullable, oColumn.m_bNullable);
 }
 
+const int NUMERIC_TEXT = CODBCCursor::NUMERIC_TEXT_LENGTH;
+
 INSTANTIATE_TEST_SUITE_P(Types, CursorDescribe, ::testing::Values(
     DescribeCase{ SQL_INTEGER,        10,    SQL_NULLABLE,         MDCT_INT,       0,     true  },
     DescribeCase{ SQL_SMALLINT,       5,     SQL_NO_NULLS,         MDCT_INT,       0,     false },
     DescribeCase{ SQL_BIGINT,         20,    SQL_NULLABLE,         MDCT_INT64,     0,     true  },
-    DescribeCase{ SQL_NUMERIC,        10,    SQL_NULLABLE,         MDCT_DOUBLE,    0,     true  },
-    DescribeCase{ SQL_DECIMAL,        10,    SQL_NULLABLE,         MDCT_DOUBLE,    0,     true  },
     DescribeCase{ SQL_REAL,           7,     SQL_NULLABLE,         MDCT_DOUBLE,    0,     true  },
+    DescribeCase{ SQL_DOUBLE,         54,    SQL_NULLABLE,         MDCT_DOUBLE,    0,     true,  L"double" },
+    DescribeCase{ SQL_FLOAT,          17,    SQL_NULLABLE,         MDCT_DOUBLE,    0,     true,  L"float8" },
     DescribeCase{ SQL_BIT,            1,     SQL_NULLABLE,         MDCT_BOOL,      0,     true  },
     DescribeCase{ SQL_TYPE_DATE,      10,    SQL_NULLABLE,         MDCT_TIMESTAMP, 0,     true  },
-    DescribeCase{ SQL_TYPE_TIME,      8,     SQL_NULLABLE,         MDCT_TIMESTAMP, 0,     true  },
     DescribeCase{ SQL_TYPE_TIMESTAMP, 23,    SQL_NULLABLE,         MDCT_TIMESTAMP, 0,     true  },
+    // Exact numbers a double holds are doubles; wider ones, and those of a default precision
+    // (PostgreSQL's 28), are the driver's text.
+    DescribeCase{ SQL_NUMERIC,        10,    SQL_NULLABLE,         MDCT_DOUBLE,    0,     true  },
+    DescribeCase{ SQL_DECIMAL,        15,    SQL_NULLABLE,         MDCT_DOUBLE,    0,     true  },
+    DescribeCase{ SQL_DECIMAL,        16,    SQL_NULLABLE,         MDCT_VARSTR,    NUMERIC_TEXT, true },
+    DescribeCase{ SQL_NUMERIC,        28,    SQL_NULLABLE,         MDCT_VARSTR,    NUMERIC_TEXT, true, L"numeric" },
+    DescribeCase{ SQL_NUMERIC,        38,    SQL_NO_NULLS,         MDCT_VARSTR,    NUMERIC_TEXT, false },
+    // SQLite's NUMERIC(p,s) and DECIMAL(p,s), known by their type names.
+    DescribeCase{ SQL_DOUBLE,         10,    SQL_NULLABLE,         MDCT_DOUBLE,    0,     true,  L"numeric" },
+    DescribeCase{ SQL_DOUBLE,         38,    SQL_NULLABLE,         MDCT_VARSTR,    NUMERIC_TEXT, true, L"NUMERIC" },
+    DescribeCase{ SQL_DOUBLE,         54,    SQL_NULLABLE,         MDCT_VARSTR,    NUMERIC_TEXT, true, L"Numeric" },
+    DescribeCase{ SQL_VARCHAR,        10,    SQL_NULLABLE,         MDCT_DOUBLE,    0,     true,  L"decimal" },
+    DescribeCase{ SQL_VARCHAR,        20,    SQL_NULLABLE,         MDCT_VARSTR,    NUMERIC_TEXT, true, L"DECIMAL(20,4)" },
+    DescribeCase{ SQL_VARCHAR,        10,    SQL_NULLABLE,         MDCT_FXDSTR,    10,    true,  L"decimals" },
+    // A time is its text, long enough for nine fraction digits and a zone whatever the size says.
+    DescribeCase{ SQL_TYPE_TIME,      8,     SQL_NULLABLE,         MDCT_FXDSTR,    24,    true  },
+    DescribeCase{ SQL_TYPE_TIME,      3,     SQL_NULLABLE,         MDCT_FXDSTR,    24,    true,  L"time" },
     // Short text stays in the row; longer, long and unsized text takes what its values need.
-    DescribeCase{ SQL_VARCHAR,        10,    SQL_NULLABLE,         MDCT_FXDSTR,    10,    true  },
+    DescribeCase{ SQL_VARCHAR,        10,    SQL_NULLABLE,         MDCT_FXDSTR,    10,    true,  L"varchar" },
     DescribeCase{ SQL_WCHAR,          32,    SQL_NULLABLE,         MDCT_FXDSTR,    32,    true  },
     DescribeCase{ SQL_WVARCHAR,       33,    SQL_NULLABLE,         MDCT_VARSTR,    33,    true  },
     DescribeCase{ SQL_VARCHAR,        255,   SQL_NULLABLE,         MDCT_VARSTR,    255,   true  },
@@ -81,8 +105,54 @@ INSTANTIATE_TEST_SUITE_P(Types, CursorDescribe, ::testing::Values(
     DescribeCase{ SQL_BINARY,         16,    SQL_NULLABLE,         MDCT_VARSTR,    35,    true  },
     DescribeCase{ SQL_BINARY,         255,   SQL_NULLABLE,         MDCT_VARSTR,    513,   true  },
     DescribeCase{ SQL_LONGVARBINARY,  0,     SQL_NULLABLE,         MDCT_VARSTR,    65535, true  },
-    // A type outside the mapping is text.
-    DescribeCase{ SQL_GUID,           36,    SQL_NO_NULLS,         MDCT_VARSTR,    36,    false }));
+    // A GUID, and a type outside the mapping, are text.
+    DescribeCase{ SQL_GUID,           37,    SQL_NO_NULLS,         MDCT_VARSTR,    37,    false, L"uuid" },
+    DescribeCase{ SQL_INTERVAL_YEAR,  10,    SQL_NULLABLE,         MDCT_FXDSTR,    10,    true  }));
+
+// The diagnostic trace reports of a describe.
+std::vector<std::string>& Traces()
+{
+    static std::vector<std::string> s_vTraces;
+    return s_vTraces;
+}
+
+bool CollectTrace(int nType, char* pszMessage, int* pnReturnValue)
+{
+    if (nType == Core::REPORT_WARN)
+        Traces().push_back(pszMessage != nullptr ? pszMessage : "");
+
+    *pnReturnValue = 0;
+    return nType == Core::REPORT_WARN;
+}
+
+TEST(CursorDescribeTrace, OnlyTypesOutsideTheMappingAreTraced)
+{
+    const SQLSMALLINT anMapped[] =
+    {
+        SQL_CHAR, SQL_VARCHAR, SQL_WCHAR, SQL_WVARCHAR, SQL_LONGVARCHAR, SQL_WLONGVARCHAR, SQL_BINARY,
+        SQL_VARBINARY, SQL_LONGVARBINARY, SQL_GUID, SQL_NUMERIC, SQL_DECIMAL, SQL_FLOAT, SQL_REAL,
+        SQL_DOUBLE, SQL_INTEGER, SQL_SMALLINT, SQL_TINYINT, SQL_BIGINT, SQL_BIT, SQL_TYPE_DATE,
+        SQL_TYPE_TIME, SQL_TYPE_TIMESTAMP,
+    };
+
+    Traces().clear();
+    Core::ReportHook pfnOld = Core::SetReportHook(&CollectTrace);
+    SQLColumn oColumn;
+
+    for (SQLSMALLINT nType : anMapped)
+        CODBCCursor::Describe(oColumn, nType, 36, SQL_NULLABLE);
+
+    std::vector<std::string> vMapped = Traces();
+
+    CODBCCursor::Describe(oColumn, SQL_INTERVAL_YEAR, 10, SQL_NULLABLE);
+    Core::SetReportHook(pfnOld);
+
+    EXPECT_TRUE(vMapped.empty()) << vMapped.front();
+#ifdef _DEBUG
+    ASSERT_EQ(1u, Traces().size());
+    EXPECT_NE(std::string::npos, Traces()[0].find("Unsupported SQL type: 101")) << Traces()[0];
+#endif
+}
 
 // ---------------------------------------------------------------------------------------------
 // Fetching from the drivers.
@@ -172,7 +242,7 @@ TEST_P(ODBCCursorTest, ConvertsEveryType)
     ASSERT_EQ(2, pTable->RowCount());
 
     const COLTYPE aeTypes[] = { MDCT_INT, MDCT_INT64, MDCT_DOUBLE, MDCT_DOUBLE, MDCT_FXDSTR, MDCT_VARSTR,
-                                MDCT_TIMESTAMP, MDCT_TIMESTAMP, MDCT_TIMESTAMP, MDCT_BOOL };
+                                MDCT_TIMESTAMP, MDCT_FXDSTR, MDCT_TIMESTAMP, MDCT_BOOL };
 
     for (int c = 0; c < 10; ++c)
     {
@@ -191,7 +261,7 @@ TEST_P(ODBCCursorTest, ConvertsEveryType)
     EXPECT_EQ(L"Gr\u00fc\u00dfe", Wide(oRow[4].Format()));
     EXPECT_EQ(L"\u20ac \u041f\u0440\u0438\u0432\u0435\u0442", Wide(oRow[5].Format()));
     EXPECT_EQ(L"05/03/24 00:00:00", Wide(oRow[6].Format()));
-    EXPECT_EQ(L"14:07:09", Wide(oRow[7].Format(L"%H:%M:%S")));
+    EXPECT_EQ(L"14:07:09", Wide(oRow[7].Format()));
     EXPECT_EQ(L"05/03/24 14:07:09", Wide(oRow[8].Format()));
     EXPECT_EQ(L"2024", Wide(oRow[8].Format(L"%Y")));
     EXPECT_EQ(L"Yes", Wide(oRow[9].Format()));
@@ -203,21 +273,138 @@ TEST_P(ODBCCursorTest, ConvertsEveryType)
     }
 }
 
-TEST_P(ODBCCursorTest, TimeCarriesTheDateTheDriverSupplies)
+// A double fetched and shown: the driver's literal for it, the text each driver's value shows as
+// (null: the driver cannot deliver it). SQLite's driver reads a REAL through SQLite's text of
+// 15 significant digits, so it delivers those digits only.
+struct DoubleFetchCase
 {
-    CreateTable(L"cur_time", L"tm TIME");
-    Exec(L"INSERT INTO cur_time VALUES ('14:07:09')");
+    const wchar_t*  m_pszPostgres;
+    const wchar_t*  m_pszSQLite;
+    const wchar_t*  m_pszPostgresText;
+    const wchar_t*  m_pszSQLiteText;
+};
 
-    std::unique_ptr<CTable> pTable = Query(L"SELECT tm FROM cur_time");
+const DoubleFetchCase s_aDoubleFetches[] =
+{
+    { L"'12345.67'",                  L"12345.67",                L"12345.67",                L"12345.67" },
+    { L"'12345678.91'",               L"12345678.91",             L"12345678.91",             L"12345678.91" },
+    { L"'0.1'",                       L"0.1",                     L"0.1",                     L"0.1" },
+    { L"'12.5'",                      L"12.5",                    L"12.5",                    L"12.5" },
+    { L"'1e20'",                      L"1e20",                    L"1e+020",                  L"1e+020" },
+    { L"1.0::float8 / 3",             L"1.0 / 3",                 L"0.3333333333333333",      L"0.333333333333333" },
+    { L"'9007199254740993'",          L"9007199254740993.0",      L"9007199254740992",        L"9.00719925474099e+015" },
+    { L"'4.9406564584124654e-324'",   L"4.9406564584124654e-324", L"4.94066e-324",            L"4.94066e-324" },
+    { L"'2.2250738585072014e-308'",   L"2.2250738585072014e-308", L"2.2250738585072014e-308", L"2.2250738585072e-308" },
+    // SQLite's 15 digits of the largest double read as more than the largest: infinity.
+    { L"'1.7976931348623157e308'",    L"1.7976931348623157e308",  L"1.7976931348623157e+308", L"Infinity" },
+    { L"'-0'",                        L"-0.0",                    L"-0",                      L"0" },
+    { L"'Infinity'",                  L"9e999",                   L"Infinity",                L"Infinity" },
+    { L"'-Infinity'",                 L"-9e999",                  L"-Infinity",               L"-Infinity" },
+    { L"'NaN'",                       nullptr,                    L"NaN",                     nullptr },
+};
+
+TEST_P(ODBCCursorTest, DoublesArriveWithAllTheirDigits)
+{
+    CreateTable(L"cur_doubles", L"id INTEGER, d DOUBLE PRECISION");
+
+    std::vector<const DoubleFetchCase*> vCases;
+
+    for (const DoubleFetchCase& oCase : s_aDoubleFetches)
+    {
+        const wchar_t* pszLiteral = Postgres() ? oCase.m_pszPostgres : oCase.m_pszSQLite;
+
+        if (pszLiteral == nullptr)
+            continue;
+
+        Exec(L"INSERT INTO cur_doubles VALUES (" + std::to_wstring(vCases.size()) + L", " + pszLiteral + L")");
+        vCases.push_back(&oCase);
+    }
+
+    std::unique_ptr<CTable> pTable = Query(L"SELECT d FROM cur_doubles ORDER BY id");
+
+    ASSERT_EQ(static_cast<int>(vCases.size()), pTable->RowCount());
+    ASSERT_EQ(MDCT_DOUBLE, pTable->Column(0).ColType());
+
+    for (int r = 0; r < pTable->RowCount(); ++r)
+    {
+        const CField&      oField = pTable->Row(r)[0];
+        const std::wstring strText = Wide(oField.Format());
+        const double       dValue = oField.GetDouble();
+        wchar_t*           pszEnd = nullptr;
+        const double       dRead = wcstod(strText.c_str(), &pszEnd);
+
+        EXPECT_EQ(Postgres() ? vCases[r]->m_pszPostgresText : vCases[r]->m_pszSQLiteText, strText);
+        EXPECT_EQ(L'\0', *pszEnd) << Narrow(strText);
+        if (std::isnan(dValue))
+            EXPECT_TRUE(std::isnan(dRead));
+        else
+            EXPECT_EQ(0, memcmp(&dValue, &dRead, sizeof(dValue))) << Narrow(strText) << " reads back as " << dRead;
+    }
+}
+
+// The declared types whose values a double or a timestamp would change: as the database holds
+// them. The numbers fill their declared precision.
+TEST_P(ODBCCursorTest, DeclaredTypesArriveAsTheDatabaseHoldsThem)
+{
+    CreateTable(L"cur_declared", L"id INTEGER, wide NUMERIC(38,10), money NUMERIC(10,2), price DECIMAL(10,2), "
+                                 L"big DECIMAL(20,4), tm TIME, tmf TIME, d DATE, ts TIMESTAMP, u UUID");
+    Exec(L"INSERT INTO cur_declared VALUES (1, 123456789012345678.1234567890, 12345678.91, -12345678.91, "
+         L"1234567890123456.7891, '14:07:09', '14:07:09.123456', '2024-03-05', '2024-03-05 14:07:09', "
+         L"'a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11')");
+
+    std::unique_ptr<CTable> pTable = Query(L"SELECT wide, money, price, big, tm, tmf, d, ts, u FROM cur_declared");
 
     ASSERT_EQ(1, pTable->RowCount());
-    ASSERT_EQ(MDCT_TIMESTAMP, pTable->Column(0).ColType());
+    ASSERT_EQ(9, pTable->ColumnCount());
 
-    const MDTIMESTAMP* pTime = pTable->Row(0)[0].GetTimeStamp();
-    EXPECT_EQ(14, pTime->hour);
-    EXPECT_EQ(7, pTime->minute);
-    EXPECT_EQ(9, pTime->second);
-    EXPECT_LE(1970, pTime->year);
+    // SQLite holds the wide numbers as it stored them (an integer, a REAL of 15 digits); the
+    // PostgreSQL driver writes a uuid in capitals.
+    const struct { COLTYPE m_eType; const wchar_t* m_pszPostgres; const wchar_t* m_pszSQLite; } aExpected[] =
+    {
+        { MDCT_VARSTR,    L"123456789012345678.1234567890",        L"123456789012345680" },
+        { MDCT_DOUBLE,    L"12345678.91",                          L"12345678.91" },
+        { MDCT_DOUBLE,    L"-12345678.91",                         L"-12345678.91" },
+        { MDCT_VARSTR,    L"1234567890123456.7891",                L"1.23456789012346e+15" },
+        { MDCT_FXDSTR,    L"14:07:09",                             L"14:07:09" },
+        { MDCT_FXDSTR,    L"14:07:09.123456",                      L"14:07:09.123456" },
+        { MDCT_TIMESTAMP, L"05/03/24 00:00:00",                    L"05/03/24 00:00:00" },
+        { MDCT_TIMESTAMP, L"05/03/24 14:07:09",                    L"05/03/24 14:07:09" },
+        { MDCT_VARSTR,    L"A0EEBC99-9C0B-4EF8-BB6D-6BB9BD380A11", L"a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11" },
+    };
+
+    for (int c = 0; c < 9; ++c)
+    {
+        EXPECT_EQ(aExpected[c].m_eType, pTable->Column(c).ColType()) << "column " << c;
+        EXPECT_EQ(Postgres() ? aExpected[c].m_pszPostgres : aExpected[c].m_pszSQLite,
+                  Wide(pTable->Row(0)[c].Format())) << "column " << c;
+    }
+}
+
+TEST_P(ODBCCursorTest, NumbersOfUnboundedPrecisionArriveWhole)
+{
+    CreateTable(L"cur_sums", L"id INTEGER, amount NUMERIC(38,10)");
+    Exec(L"INSERT INTO cur_sums VALUES (1, 9999999999999999999999999999.9999999999)");
+    Exec(L"INSERT INTO cur_sums VALUES (2, 9999999999999999999999999999.9999999999)");
+
+    // PostgreSQL reports a sum with its default precision of 28 digits; the text has 40.
+    std::unique_ptr<CTable> pTable = Query(Postgres()
+        ? L"SELECT sum(amount), 2::numeric ^ 200 FROM cur_sums"
+        : L"SELECT (SELECT sum(amount) FROM cur_sums), amount FROM cur_sums WHERE id = 1");
+
+    ASSERT_EQ(1, pTable->RowCount());
+
+    if (Postgres())
+    {
+        EXPECT_EQ(L"19999999999999999999999999999.9999999998", Wide(pTable->Row(0)[0].Format()));
+        EXPECT_EQ(L"1606938044258990275541962092341162602522202993782792835301376.0000000000000000",
+                  Wide(pTable->Row(0)[1].Format()));
+    }
+    else
+    {
+        // SQLite holds the number as a REAL and sums it into a double.
+        EXPECT_EQ(L"2e+028", Wide(pTable->Row(0)[0].Format()));
+        EXPECT_EQ(L"1.0e+28", Wide(pTable->Row(0)[1].Format()));
+    }
 }
 
 TEST_P(ODBCCursorTest, LongTextTakesItsLengthAndIsCutBeyondTheBound)
