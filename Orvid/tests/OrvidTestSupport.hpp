@@ -114,7 +114,15 @@ public:
 		return Then([](HWND hDialog) { ::PostMessageW(hDialog, WM_COMMAND, IDCANCEL, 0); });
 	}
 
-	size_t StepsLeft() const { return m_qSteps.size(); }
+	// The next pop-up menu that opens gets the keys (a mnemonic, or arrows and Return).
+	UserScript& MenuKeys(std::vector<WPARAM> vKeys)
+	{
+		m_qMenuKeys.push_back(vKeys);
+		return *this;
+	}
+
+	size_t StepsLeft() const { return m_qSteps.size() + m_qMenuKeys.size(); }
+	int    MenusShown() const { return m_nMenus; }
 
 	std::vector<ShownBox>     m_vBoxes;
 	std::vector<std::wstring> m_vCaptions;		// of every window that appeared, in order
@@ -137,6 +145,9 @@ private:
 	std::deque<Step>  m_qSteps;
 	std::set<HWND>    m_setSeen;
 	std::vector<HWND> m_vPending;
+	std::deque<std::vector<WPARAM>> m_qMenuKeys;
+	HWND              m_hMenu = NULL;
+	int               m_nMenus = 0;
 
 	static UserScript* s_pThis;
 
@@ -213,9 +224,39 @@ private:
 				s_pThis->Handle(hWnd);
 	}
 
+	// Presses the keys of the menu that opened (or escapes it when none are left).
+	static void CALLBACK MenuTimerProc(HWND, UINT, UINT_PTR nTimerID, DWORD)
+	{
+		::KillTimer(NULL, nTimerID);
+
+		if ( (s_pThis == nullptr) || !::IsWindow(s_pThis->m_hMenu) )
+			return;
+
+		std::vector<WPARAM> vKeys = { VK_ESCAPE };
+
+		if (!s_pThis->m_qMenuKeys.empty())
+		{
+			vKeys = s_pThis->m_qMenuKeys.front();
+			s_pThis->m_qMenuKeys.pop_front();
+		}
+
+		for (WPARAM nKey : vKeys)
+		{
+			::PostMessageW(s_pThis->m_hMenu, WM_KEYDOWN, nKey, 0);
+			::PostMessageW(s_pThis->m_hMenu, WM_KEYUP, nKey, 0xC0000000);
+		}
+	}
+
 	static LRESULT CALLBACK CbtProc(int nCode, WPARAM wParam, LPARAM lParam)
 	{
 		HWND hWnd = reinterpret_cast<HWND>(wParam);
+
+		if ( (s_pThis != nullptr) && (nCode == HCBT_CREATEWND) && (ClassOf(hWnd) == L"#32768") )
+		{
+			s_pThis->m_hMenu = hWnd;
+			++s_pThis->m_nMenus;
+			::SetTimer(NULL, 0, 50, &UserScript::MenuTimerProc);
+		}
 
 		if ( (s_pThis != nullptr) && (nCode == HCBT_DESTROYWND) )
 			s_pThis->m_setSeen.erase(hWnd);
