@@ -10,7 +10,7 @@ class CCfgConDlg : public CDialog
 {
 public:
 	// The longest text of a setting: the settings store keeps at most this many characters.
-	static const int MAX_TEXT = 255;
+	static constexpr int MAX_TEXT = 255;
 
 	CCfgConDlg();
 	virtual ~CCfgConDlg();

@@ -12,7 +12,7 @@ class CConnectDlg : public CDialog
 {
 public:
 	// The longest login and password the boxes take.
-	static const int MAX_LOGIN = 100;
+	static constexpr int MAX_LOGIN = 100;
 
 	CConnectDlg();
 	virtual ~CConnectDlg();

@@ -9,7 +9,7 @@ class CFindDlg : public CDialog
 {
 public:
 	// The longest value the box takes.
-	static const int MAX_VALUE = 100;
+	static constexpr int MAX_VALUE = 100;
 
 	CFindDlg();
 	virtual ~CFindDlg();

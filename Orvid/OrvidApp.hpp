@@ -43,7 +43,7 @@ public:
 	static const tchar* const PUBLISHER;
 	static const tchar* const PRODUCT;
 	// The number of recently used connections kept.
-	static const size_t MRU_SIZE = 5;
+	static constexpr size_t MRU_SIZE = 5;
 
 	COrvidApp();
 	virtual ~COrvidApp();

@@ -155,3 +155,18 @@ void CTableGrid::OnReflectedCtlMsg(NMHDR& rMsgHdr)
 	wcsncpy(rItem.pszText, strText, rItem.cchTextMax - 1);
 	rItem.pszText[rItem.cchTextMax - 1] = L'\0';
 }
+
+LRESULT CTableGrid::WindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+	const LRESULT lResult = CListView::WindowProc(hWnd, uMsg, wParam, lParam);
+
+	if (uMsg == WM_GETDLGCODE)
+	{
+		const MSG* pMsg = reinterpret_cast<const MSG*>(lParam);
+
+		if ( (pMsg != nullptr) && (pMsg->message == WM_KEYDOWN) && (pMsg->wParam == VK_RETURN) )
+			MsgResult(*m_plMsgResult | DLGC_WANTMESSAGE);
+	}
+
+	return lResult;
+}

@@ -25,7 +25,7 @@ public:
 	};
 
 	// The width of the "#" column.
-	static const int NUMBER_WIDTH = 50;
+	static constexpr int NUMBER_WIDTH = 50;
 
 	CTableGrid();
 	virtual ~CTableGrid();
@@ -51,6 +51,9 @@ public:
 
 	// The text a cell shows (the null text in force when its row was inserted for a null field).
 	CString CellText(int nRow, int nColumn) const;
+
+	// Enter reaches the grid inside a dialog (which would take it for its default button).
+	virtual LRESULT WindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
 
 	// LVN_GETDISPINFO: the text of the cell asked for.
 	virtual void OnReflectedCtlMsg(NMHDR& rMsgHdr) override;

@@ -1,0 +1,218 @@
+// The results grid as the user sees and uses it: column widths, the null text, the row numbers, the
+// popup menu and its copies, the row-data request, and a result far larger than a screen.
+#include "OrvidTestSupport.hpp"
+#include <Tarvix/Clipboard.hpp>
+#include <Tarvix/tests/StreamTestUtils.hpp>
+
+using namespace OrvidTest;
+
+namespace
+{
+
+class GridTest : public AppTest
+{
+protected:
+	void SetUp() override
+	{
+		AppTest::SetUp();
+		ASSERT_TRUE(Open());
+
+		m_oConfig = TestConnection(OdbcTest::SQLITE, L"Grid");
+		Prepare(OdbcTest::SQLITE, m_oConfig, {
+			L"DROP TABLE IF EXISTS t",
+			L"CREATE TABLE t (n INTEGER, wide VARCHAR(200), flag BIT, name VARCHAR(8))",
+			L"INSERT INTO t VALUES (1, 'one', 1, 'Ann'), (2, NULL, 0, NULL), (3, 'three', NULL, 'Cy')" });
+
+		App.m_AppCmds.OpenConnection(AddConnection(m_oConfig), L"", L"");
+		ASSERT_TRUE(App.m_oConnection.IsOpen());
+	}
+
+	void Execute(const std::wstring& strQuery)
+	{
+		SetQuery(strQuery);
+		Command(ID_EXEC_CURRENT);
+		ASSERT_NE(nullptr, App.m_pQuery.get());
+	}
+
+	// The width of c capital X characters in the grid's font, plus the room the grid leaves.
+	static int WidthOf(int nChars)
+	{
+		return Grid().StringWidth(nChars) + 15;
+	}
+
+	// A right click on a cell, as the mouse makes it.
+	static void RightClick(int nRow, int nColumn)
+	{
+		RECT rcCell = {};
+		rcCell.top  = nColumn;
+		rcCell.left = LVIR_BOUNDS;
+		Grid().SendMessage(LVM_GETSUBITEMRECT, nRow, reinterpret_cast<LPARAM>(&rcCell));
+
+		const LPARAM lPoint = MAKELPARAM(rcCell.left + 5, (rcCell.top + rcCell.bottom) / 2);
+
+		Grid().PostMessage(WM_RBUTTONDOWN, MK_RBUTTON, lPoint);
+		Grid().PostMessage(WM_RBUTTONUP, 0, lPoint);
+		Pump();
+	}
+
+	static std::wstring Clipboard()
+	{
+		CString strText;
+		return CClipboard::PasteText(strText) ? std::wstring(strText.c_str()) : L"<empty>";
+	}
+
+	CConConfig m_oConfig;
+};
+
+} // namespace
+
+TEST_F(GridTest, ColumnsAreAsWideAsTheirTypeShowsWithinTheLimits)
+{
+	Execute(L"SELECT n, wide, flag, name FROM t");
+
+	ASSERT_EQ(5, HeaderCount());
+	EXPECT_EQ(CTableGrid::NUMBER_WIDTH, ColumnWidth(0));
+	EXPECT_EQ(WidthOf(10), ColumnWidth(1));		// an integer shows ten characters
+	EXPECT_EQ(WidthOf(25), ColumnWidth(2));		// 200 characters are cut to the greatest width
+	EXPECT_EQ(WidthOf(6), ColumnWidth(3));		// a boolean takes the least width
+	EXPECT_EQ(WidthOf(8), ColumnWidth(4));
+}
+
+TEST_F(GridTest, WhenTheLeastWidthExceedsTheGreatestTheGreatestWins)
+{
+	App.m_nMinColWidth = 30;
+	App.m_nMaxColWidth = 20;
+
+	Execute(L"SELECT n, wide, flag FROM t");
+
+	for (int nColumn = 1; nColumn <= 3; ++nColumn)
+		EXPECT_EQ(WidthOf(20), ColumnWidth(nColumn)) << nColumn;
+}
+
+TEST_F(GridTest, RowsAreNumberedFromOneInTableOrderWithTheNullText)
+{
+	Execute(L"SELECT n, wide FROM t ORDER BY n DESC");
+
+	ASSERT_EQ(3, Grid().RowCount());
+	EXPECT_EQ(L"1", Cell(0, 0));
+	EXPECT_EQ(L"3", Cell(0, 1));
+	EXPECT_EQ(L"3", Cell(2, 0));
+	EXPECT_EQ(L"(null)", Cell(1, 2));
+
+	// Headers are no buttons: the rows keep their order.
+	EXPECT_NE(0u, Grid().Style() & LVS_NOSORTHEADER);
+	EXPECT_NE(0u, Grid().Style() & LVS_OWNERDATA);
+}
+
+TEST_F(GridTest, ANewNullTextShowsFromTheNextExecutionOnAndGridLinesAtOnce)
+{
+	UserScript oUser;
+
+	Execute(L"SELECT wide FROM t WHERE n = 2");
+	EXPECT_NE(0u, Grid().SendMessage(LVM_GETEXTENDEDLISTVIEWSTYLE) & LVS_EX_GRIDLINES);
+	EXPECT_NE(0u, Grid().SendMessage(LVM_GETEXTENDEDLISTVIEWSTYLE) & LVS_EX_FULLROWSELECT);
+
+	oUser.Then([](HWND hDlg)
+	{
+		SetItemText(hDlg, IDC_NULL_VALUE, L"NULL");
+		Click(hDlg, IDC_GRIDLINES);
+		Click(hDlg, IDOK);
+	});
+	Command(ID_TOOLS_OPTIONS);
+
+	EXPECT_EQ(0u, Grid().SendMessage(LVM_GETEXTENDEDLISTVIEWSTYLE) & LVS_EX_GRIDLINES);
+	EXPECT_EQ(L"(null)", Cell(0, 1));
+
+	Execute(L"SELECT wide FROM t WHERE n = 2");
+	EXPECT_EQ(L"NULL", Cell(0, 1));
+}
+
+TEST_F(GridTest, AResultWithoutRowsShowsItsHeadersOnly)
+{
+	Execute(L"SELECT n, name FROM t WHERE n > 100");
+
+	EXPECT_EQ(3, HeaderCount());
+	EXPECT_EQ(L"name", Header(2));
+	EXPECT_EQ(0, Grid().RowCount());
+	EXPECT_EQ(-1, Grid().Selection());
+}
+
+TEST_F(GridTest, ThePopupMenuCopiesAFieldValueOrAColumnName)
+{
+	StreamTesting::ClipboardTestLock oLock;
+	UserScript oUser;
+
+	Execute(L"SELECT n, wide, name FROM t ORDER BY n");
+	MainDlg().SelectPage(CAppDlg::RESULTS_PAGE);
+
+	oUser.MenuKeys({ 'V' });
+	RightClick(2, 2);
+	EXPECT_EQ(L"three", Clipboard());
+	// The click selected the row it hit.
+	EXPECT_EQ(2, Grid().Selection());
+
+	oUser.MenuKeys({ 'C' });
+	RightClick(0, 3);
+	EXPECT_EQ(L"name", Clipboard());
+
+	// A null field copies as empty text, not as the null text.
+	CClipboard::CopyText(NULL, L"before");
+	oUser.MenuKeys({ 'V' });
+	RightClick(1, 2);
+	EXPECT_EQ(L"", Clipboard());
+
+	EXPECT_EQ(3, oUser.MenusShown());
+}
+
+TEST_F(GridTest, ARightClickOnTheRowNumberShowsNoMenu)
+{
+	UserScript oUser;
+
+	Execute(L"SELECT n FROM t");
+	MainDlg().SelectPage(CAppDlg::RESULTS_PAGE);
+
+	RightClick(1, 0);
+
+	EXPECT_EQ(0, oUser.MenusShown());
+}
+
+TEST_F(GridTest, EnterOrADoubleClickOnARowShowsItsRowData)
+{
+	UserScript oUser;
+	std::wstring strCaption;
+
+	Execute(L"SELECT n, name FROM t ORDER BY n");
+	MainDlg().SelectPage(CAppDlg::RESULTS_PAGE);
+
+	oUser.Then([&](HWND hDlg) { strCaption = Text(hDlg); Click(hDlg, IDCANCEL); });
+
+	// Enter reaches the grid through the main window's keyboard handling.
+	::PostMessageW(Grid().Handle(), WM_KEYDOWN, VK_RETURN, 0);
+	Pump();
+	EXPECT_EQ(L"Row Data", strCaption);
+
+	// With no row selected nothing happens.
+	Grid().SetItemState(-1, 0, LVIS_SELECTED);
+	::PostMessageW(Grid().Handle(), WM_KEYDOWN, VK_RETURN, 0);
+	Pump();
+	EXPECT_EQ(1u, oUser.m_vCaptions.size());
+	EXPECT_TRUE(oUser.m_vUnexpected.empty());
+}
+
+TEST_F(GridTest, AHundredThousandRowsAreShownAtOnceAndToTheLast)
+{
+	Execute(L"WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r WHERE i < 100000) "
+	        L"SELECT i, 'row ' || i AS label FROM r");
+
+	ASSERT_EQ(100000, Grid().RowCount());
+	EXPECT_EQ(100000, Grid().ItemCount());
+	EXPECT_EQ(L"row 1", Cell(0, 2));
+	EXPECT_EQ(L"100000", Cell(99999, 0));
+	EXPECT_EQ(L"row 100000", Cell(99999, 2));
+	EXPECT_EQ(0, Grid().Selection());
+
+	// Executing again replaces everything.
+	Execute(L"SELECT 1 AS x");
+	EXPECT_EQ(1, Grid().RowCount());
+	EXPECT_EQ(L"x", Header(1));
+}
