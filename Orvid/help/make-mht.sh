@@ -3,15 +3,16 @@
 #
 #   make-mht.sh <page.html> <out.mht> [image...]
 #
-# The page is the first part. Every image the page references with <img src="..."> (outside comments)
-# follows as a base64 part. The parts' Content-Locations are absolute: the page's name and each src
-# under one base URL, so the viewer resolves a src against the page's location and finds its part
-# (browsers look relative Content-Locations up nowhere, and refuse file: ones inside a document). The
-# base is in the reserved domain .invalid, which never resolves, so nothing is fetched from outside
-# even when a viewer looks for something the file does not hold. An image is taken from the image arguments when one of them is
-# that src or ends with "/" and that src, otherwise from the src relative to the page's folder. A
-# referenced image that is found nowhere stops the packer with an error and no output is written; an
-# image argument the page does not reference is left out with a note.
+# The page is the first part. Every image the page references with <img src="..."> (outside
+# comments) follows as a base64 part. The Content-Locations are absolute, the page's name and each
+# src under one base URL, so that a viewer resolves a src against the page's location and finds its
+# part (browsers look relative Content-Locations up nowhere and refuse file: ones inside a document).
+# The base lies in the reserved domain .invalid, which never resolves: nothing is fetched from
+# outside even when a viewer looks for something the file does not hold.
+# An image comes from the image arguments when one of them is the src or ends with "/" and the src,
+# otherwise from the src relative to the page's folder. A referenced image found nowhere stops the
+# packer with an error and no output is written; an image argument the page does not reference is
+# left out with a note.
 # Needs bash and coreutils only.
 set -euo pipefail
 
@@ -112,11 +113,13 @@ done
 
 title='Help'
 pattern='<title>([^<]*)</title>'
-[[ $text =~ $pattern ]] && title=${BASH_REMATCH[1]}
-# Base64 lines never hold "_" or "=" inside a line, so this boundary cannot occur in a part.
+[[ $text =~ $pattern ]] && title=${BASH_REMATCH[1]//[$'\r\n\t']/ }
+# Every part is base64, whose lines never start with "-", so no line of a part is a delimiter.
 boundary='----=_NextPart_Orvid_Help'
 base='https://orvid.invalid/'
 page_name=$(basename "$page")
+[[ $page_name =~ ^[A-Za-z0-9_-][A-Za-z0-9._-]*$ ]] ||
+	fail "the page's name '$page_name' must be letters, digits, '.', '-' and '_' (it becomes part of a URL)"
 
 tmp="$out.tmp.$$"
 trap 'rm -f "$tmp"' EXIT
