@@ -34,17 +34,48 @@ if [ ! -f "$settings" ]; then
 fi
 say "demo database: $demo_dir/demo.db (DSN OrvidDemo), settings: $settings"
 
-if [ ! -f "$program_dir/Orvid.exe" ]; then
-  say "Orvid.exe is not built yet: the libraries are built and the demo data is ready; nothing to start."
+[ -f "$program_dir/Orvid.exe" ] || die "the build did not make $program_dir/Orvid.exe"
+
+trap stop_services EXIT
+if [ -n "${DISPLAY:-}" ]; then
+  start_wineserver
+  say "starting Orvid on $DISPLAY: Database > Connect (Ctrl+D) opens the Demo connection"
+  wine "$program_dir/Orvid.exe"
   exit 0
 fi
 
-trap stop_services EXIT
-if [ -z "${DISPLAY:-}" ]; then
-  start_xvfb
-  say "no DISPLAY: Orvid runs on a private Xvfb $DISPLAY; a screenshot goes to $BUILD_DIR/orvid.png"
-  ( sleep 5; import -display "$DISPLAY" -window root "$BUILD_DIR/orvid.png" 2>/dev/null || true ) &
-fi
+# No display: Orvid runs on a private Xvfb, connects to the demo database, runs the Customers
+# script from the Execute menu, and leaves a screenshot of what it showed before it closes.
+start_xvfb
 start_wineserver
-say "starting Orvid"
-wine "$program_dir/Orvid.exe"
+shot="$BUILD_DIR/orvid.png"
+say "no DISPLAY: Orvid runs on a private Xvfb $DISPLAY; the screenshot goes to $shot"
+wine "$program_dir/Orvid.exe" >"$LOGDIR/orvid.log" 2>&1 &
+orvid_pid=$!
+wait_for_window() { # <caption regex>
+  local _
+  for _ in $(seq 1 30); do
+    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# Keys go to the window Wine has focused; the first ones may come before it has.
+press_until() { # <key> <caption regex of the window it brings>
+  local _
+  for _ in 1 2 3 4 5; do
+    xdotool key "$1"
+    wait_for_window "$2" && return 0
+  done
+  return 1
+}
+wait_for_window '^Orvid' || die "Orvid's window did not appear (log: $LOGDIR/orvid.log)"
+press_until ctrl+d '^Open Database$' || die "the Open Database dialog did not appear"
+press_until Return '^Orvid \[Demo\]' || die "Orvid did not connect to the demo database"
+# Execute > (Current, File..., then the scripts: Customers first).
+xdotool key alt+e; sleep 0.3; xdotool key Down Down Return
+sleep 2
+import -window root "$shot"
+say "screenshot: $shot"
+xdotool key alt+F4
+wait "$orvid_pid" 2>/dev/null || true

@@ -71,22 +71,41 @@ free_port() {
 }
 
 # A cluster of our own in the build folder, owned by the postgres user, listening on 127.0.0.1 only.
+# The cluster's folder: in the build folder when the postgres user can reach it, otherwise (a
+# checkout inside a private home folder, mode 0700) a folder of this build's own under /var/tmp.
+pg_folder() {
+  mkdir -p "$BUILD_DIR/pg"
+  chown postgres "$BUILD_DIR/pg"
+  if su postgres -s /bin/sh -c "test -w '$BUILD_DIR/pg'" 2>/dev/null; then
+    echo "$BUILD_DIR/pg"
+  else
+    local folder
+    folder="/var/tmp/orvid-pg-$(printf '%s' "$BUILD_DIR" | md5sum | cut -c1-12)"
+    mkdir -p "$folder"
+    chmod 700 "$folder"
+    chown postgres "$folder"
+    echo "$folder"
+  fi
+}
+
 start_postgres() {
   [ -n "$PG_BIN" ] || die "PostgreSQL is not installed (run scripts/setup.sh)"
   id postgres >/dev/null 2>&1 || die "the postgres user is missing (reinstall the postgresql package)"
-  PG_DATA="$BUILD_DIR/pg/data"
-  local sock="$BUILD_DIR/pg/socket"
-  mkdir -p "$BUILD_DIR/pg" "$sock"
-  chown postgres "$BUILD_DIR/pg" "$sock"
+  local pg
+  pg=$(pg_folder)
+  PG_DATA="$pg/data"
+  local sock="$pg/socket"
+  mkdir -p "$sock"
+  chown postgres "$sock"
   if [ ! -f "$PG_DATA/PG_VERSION" ]; then
     rm -rf "$PG_DATA"
     su postgres -s /bin/sh -c "'$PG_BIN/initdb' -D '$PG_DATA' -U postgres -A trust -E UTF8 --locale=C.UTF-8" \
       >"$LOGDIR/initdb.log" 2>&1 || die "initdb failed (log: $LOGDIR/initdb.log)"
   fi
   PG_PORT=$(free_port) || die "no free port between 55432 and 55532 for PostgreSQL"
-  su postgres -s /bin/sh -c "'$PG_BIN/pg_ctl' -D '$PG_DATA' -l '$BUILD_DIR/pg/postgres.log' -w -t 30 \
+  su postgres -s /bin/sh -c "'$PG_BIN/pg_ctl' -D '$PG_DATA' -l '$pg/postgres.log' -w -t 30 \
       -o \"-p $PG_PORT -k $sock -c listen_addresses=127.0.0.1\" start" >/dev/null 2>&1 ||
-    die "PostgreSQL would not start on 127.0.0.1:$PG_PORT (log: $BUILD_DIR/pg/postgres.log)"
+    die "PostgreSQL would not start on 127.0.0.1:$PG_PORT (log: $pg/postgres.log)"
   PG_STARTED=1
   local psql=("$PG_BIN/psql" -h "$sock" -p "$PG_PORT" -U postgres -v ON_ERROR_STOP=1 -q)
   su postgres -s /bin/sh -c "$(printf '%q ' "${psql[@]}") -d postgres" >"$LOGDIR/psql.log" 2>&1 <<SQL ||

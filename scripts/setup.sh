@@ -42,6 +42,17 @@ make_prefix() {
   fi
 }
 
+# Wine's own fonts (Marlett draws the caption buttons, MS Sans Serif the dialogs) go into the prefix,
+# where this Wine build looks for them.
+install_fonts() {
+  local fonts="$WINEPREFIX/drive_c/windows/Fonts" font
+  [ -d /usr/share/wine/fonts ] || return 0
+  mkdir -p "$fonts"
+  for font in /usr/share/wine/fonts/*.ttf; do
+    [ -f "$fonts/$(basename "$font")" ] || cp "$font" "$fonts/"
+  done
+}
+
 # Wine's odbccp32 lists drivers from its own registry; unixODBC reads /etc/odbcinst.ini, which Debian's
 # driver packages fill in. Mirror the drivers unixODBC knows into the prefix.
 register_drivers() {
@@ -65,5 +76,6 @@ register_drivers() {
 
 install_packages
 make_prefix
+install_fonts
 register_drivers
 say "setup complete"
