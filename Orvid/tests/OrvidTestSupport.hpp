@@ -11,12 +11,15 @@
 #include <Tarvix/WndMap.hpp>
 #include <gtest/gtest.h>
 #include <deque>
+#include <map>
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 #include <windows.h>
+#include <commdlg.h>
+#include <dlgs.h>
 #include <shlwapi.h>
 
 namespace OrvidTest
@@ -121,6 +124,45 @@ public:
 		return *this;
 	}
 
+	// The next window is a system file dialog: once it has settled, the file name is typed into
+	// its name box and the dialog confirmed.
+	UserScript& ChooseFile(const std::wstring& strPath)
+	{
+		return Then([strPath](HWND hDialog)
+		{
+			Delay(150, [hDialog, strPath]()
+			{
+				::SendMessageW(hDialog, CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>(strPath.c_str()));
+				::PostMessageW(hDialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+					reinterpret_cast<LPARAM>(::GetDlgItem(hDialog, IDOK)));
+			});
+		});
+	}
+
+	// Runs the action after the delay, inside whatever message loop runs then.
+	static void Delay(UINT nMilliseconds, std::function<void()> fnAction)
+	{
+		const UINT_PTR nTimer = ::SetTimer(NULL, 0, nMilliseconds, &UserScript::DelayProc);
+		Delayed()[nTimer] = fnAction;
+	}
+
+	// Whether a script is running (one at a time).
+	static bool Active() { return s_pThis != nullptr; }
+
+	// A text of every box and window seen, for failure messages.
+	std::string Seen() const
+	{
+		std::wstring strSeen;
+
+		for (const std::wstring& strCaption : m_vCaptions)
+			strSeen += L"[" + strCaption + L"] ";
+
+		for (const ShownBox& rBox : m_vBoxes)
+			strSeen += L"\"" + rBox.m_strText + L"\" ";
+
+		return OdbcTest::Narrow(strSeen);
+	}
+
 	size_t StepsLeft() const { return m_qSteps.size() + m_qMenuKeys.size(); }
 	int    MenusShown() const { return m_nMenus; }
 
@@ -150,6 +192,26 @@ private:
 	int               m_nMenus = 0;
 
 	static UserScript* s_pThis;
+
+	static std::map<UINT_PTR, std::function<void()>>& Delayed()
+	{
+		static std::map<UINT_PTR, std::function<void()>> s_mapDelayed;
+		return s_mapDelayed;
+	}
+
+	static void CALLBACK DelayProc(HWND, UINT, UINT_PTR nTimerID, DWORD)
+	{
+		::KillTimer(NULL, nTimerID);
+
+		auto it = Delayed().find(nTimerID);
+
+		if (it == Delayed().end())
+			return;
+
+		std::function<void()> fnAction = it->second;
+		Delayed().erase(it);
+		fnAction();
+	}
 
 	static std::wstring ClassOf(HWND hWnd)
 	{
@@ -313,24 +375,35 @@ protected:
 		DeleteSettings();
 	}
 
+	// The shared parent key stays: deleting it while another test creates its own key under it
+	// would make that test's key vanish (ERROR_KEY_DELETED).
 	void DeleteSettings()
 	{
 		::SHDeleteKeyW(HKEY_CURRENT_USER, (L"Software\\OrvidTests\\" + TestName()).c_str());
-		::RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\OrvidTests");
 	}
 
 	// CApp::Open as the entry point calls it; true when the main window exists.
 	bool Open()
 	{
 		ConfigTest::DefaultIniLock oLock;
+		std::unique_ptr<UserScript> pGuard(UserScript::Active() ? nullptr : new UserScript);
 
-		return App.Open();
+		const bool bOpened = App.Open();
+
+		if (pGuard && !pGuard->m_vCaptions.empty())
+			ADD_FAILURE() << "unexpected windows while opening: " << pGuard->Seen();
+
+		return bOpened;
 	}
 
 	// The user closes the window (every question answered by the script); then the loop ends and
 	// the settings are saved as after the program's loop. False when the window stayed open.
 	bool Close()
 	{
+		// Without a script of the test's, a window that comes up fails the test instead of
+		// waiting for a user.
+		std::unique_ptr<UserScript> pGuard(UserScript::Active() ? nullptr : new UserScript);
+
 		App.m_AppWnd.SendMessage(WM_CLOSE);
 
 		if (App.m_AppWnd.Exists())
@@ -339,9 +412,14 @@ protected:
 		while (!Pump())
 			::Sleep(1);
 
-		ConfigTest::DefaultIniLock oLock;
+		{
+			ConfigTest::DefaultIniLock oLock;
+			App.Close();
+		}
 
-		App.Close();
+		if (pGuard && !pGuard->m_vCaptions.empty())
+			ADD_FAILURE() << "unexpected windows while closing: " << pGuard->Seen();
+
 		return true;
 	}
 

@@ -1,0 +1,328 @@
+// Query files with real files and folders: the encodings they are read and written in, line ends,
+// the save-first and replace questions, failures that change nothing, and Execute -> File.
+#include "OrvidTestSupport.hpp"
+#include <fstream>
+#include <sstream>
+
+using namespace OrvidTest;
+
+namespace
+{
+
+class QueryFileTest : public AppTest
+{
+protected:
+	void SetUp() override
+	{
+		AppTest::SetUp();
+		ASSERT_TRUE(Open());
+
+		m_strDir = ScratchDir() + L"\\" + TestName();
+		::CreateDirectoryW(m_strDir.c_str(), nullptr);
+	}
+
+	void TearDown() override
+	{
+		for (const std::wstring& strPath : m_vReadOnly)
+			::SetFileAttributesW(strPath.c_str(), FILE_ATTRIBUTE_NORMAL);
+
+		AppTest::TearDown();
+	}
+
+	std::wstring PathOf(const wchar_t* pszName) const
+	{
+		return m_strDir + L"\\" + pszName;
+	}
+
+	std::wstring WriteFile(const wchar_t* pszName, const std::string& strBytes)
+	{
+		const std::wstring strPath = PathOf(pszName);
+		std::ofstream oFile(strPath.c_str(), std::ios::binary | std::ios::trunc);
+		oFile << strBytes;
+		return strPath;
+	}
+
+	static std::string Bytes(const std::wstring& strPath)
+	{
+		std::ifstream oFile(strPath.c_str(), std::ios::binary);
+		std::ostringstream oText;
+		oText << oFile.rdbuf();
+		return oText.str();
+	}
+
+	std::wstring ReadOnlyFile(const wchar_t* pszName, const std::string& strBytes)
+	{
+		const std::wstring strPath = WriteFile(pszName, strBytes);
+		::SetFileAttributesW(strPath.c_str(), FILE_ATTRIBUTE_READONLY);
+		m_vReadOnly.push_back(strPath);
+		return strPath;
+	}
+
+	void Connect()
+	{
+		App.m_AppCmds.OpenConnection(AddConnection(TestConnection(OdbcTest::SQLITE, L"Files")), L"", L"");
+		ASSERT_TRUE(App.m_oConnection.IsOpen());
+	}
+
+	std::wstring m_strDir;
+	std::vector<std::wstring> m_vReadOnly;
+};
+
+// The bytes of UTF-16 LE text with its mark.
+std::string Utf16(const std::wstring& strText)
+{
+	std::string strBytes = "\xFF\xFE";
+
+	for (wchar_t c : strText)
+	{
+		strBytes += static_cast<char>(c & 0xFF);
+		strBytes += static_cast<char>(c >> 8);
+	}
+
+	return strBytes;
+}
+
+const char* const UTF8_MARK = "\xEF\xBB\xBF";
+
+} // namespace
+
+TEST_F(QueryFileTest, AUtf16FileShowsItsTextAndIsSavedBackByteForByte)
+{
+	const std::wstring strText = L"SELECT '\x0416\x0451 \x20AC' AS v\r\nFROM t\r\n";
+	const std::wstring strPath = WriteFile(L"wide.sql", Utf16(strText));
+
+	App.m_AppCmds.OpenQueryFile(strPath.c_str());
+
+	EXPECT_EQ(strText, Query());
+	EXPECT_FALSE(App.m_bModified);
+	EXPECT_EQ(L"Orvid [wide.sql]", Title());
+
+	Command(ID_QUERY_SAVE);
+
+	EXPECT_EQ(Utf16(strText), Bytes(strPath));
+}
+
+TEST_F(QueryFileTest, AUtf8FileWithItsMarkIsReadAsUtf8RunsAndIsSavedBackByteForByte)
+{
+	// "SELECT 'Привет é' AS greeting" in UTF-8 after the mark.
+	const std::string strBytes = std::string(UTF8_MARK)
+		+ "SELECT '\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xC3\xA9' AS greeting";
+	const std::wstring strPath = WriteFile(L"utf8.sql", strBytes);
+
+	Connect();
+	App.m_AppCmds.OpenQueryFile(strPath.c_str());
+
+	EXPECT_EQ(L"SELECT '\x041F\x0440\x0438\x0432\x0435\x0442 \x00E9' AS greeting", Query());
+
+	Command(ID_EXEC_CURRENT);
+	ASSERT_NE(nullptr, App.m_pQuery.get());
+	EXPECT_EQ(L"\x041F\x0440\x0438\x0432\x0435\x0442 \x00E9", Cell(0, 1));
+
+	Command(ID_QUERY_SAVE);
+	EXPECT_EQ(strBytes, Bytes(strPath));
+}
+
+TEST_F(QueryFileTest, BytesThatAreNoUtf8KeepTheirValue)
+{
+	const std::wstring strPath = WriteFile(L"broken.sql", std::string(UTF8_MARK) + "a\xE9z\xC3");
+
+	App.m_AppCmds.OpenQueryFile(strPath.c_str());
+
+	EXPECT_EQ(L"a\x00E9z\x00C3", Query());
+}
+
+TEST_F(QueryFileTest, ASingleByteFileKeepsItsBytesUntilItGainsACharacterBeyondThem)
+{
+	const std::string strLatin1 = "SELECT 'caf\xE9'";
+	const std::wstring strPath = WriteFile(L"latin1.sql", strLatin1);
+
+	App.m_AppCmds.OpenQueryFile(strPath.c_str());
+	EXPECT_EQ(L"SELECT 'caf\x00E9'", Query());
+
+	Command(ID_QUERY_SAVE);
+	EXPECT_EQ(strLatin1, Bytes(strPath));
+
+	// A euro sign does not fit in a byte: the file becomes UTF-8 with its mark, and stays so.
+	MainDlg().Editor().SendMessage(EM_SETSEL, 0, 0);
+	TypeQuery(L"\x20AC");
+	Command(ID_QUERY_SAVE);
+	EXPECT_EQ(std::string(UTF8_MARK) + "\xE2\x82\xAC" "SELECT 'caf\xC3\xA9'", Bytes(strPath));
+	EXPECT_FALSE(App.m_bModified);
+}
+
+TEST_F(QueryFileTest, BareLineEndsBecomeTheEditorsLineEnds)
+{
+	const std::wstring strLF = WriteFile(L"lf.sql", "SELECT 1\nFROM t\n");
+	const std::wstring strCR = WriteFile(L"cr.sql", "SELECT 1\rFROM t");
+
+	App.m_AppCmds.OpenQueryFile(strLF.c_str());
+	EXPECT_EQ(L"SELECT 1\r\nFROM t\r\n", Query());
+	EXPECT_FALSE(App.m_bModified);
+	EXPECT_EQ(2, MainDlg().Editor().SendMessage(EM_GETLINECOUNT) - 1);
+
+	App.m_AppCmds.OpenQueryFile(strCR.c_str());
+	EXPECT_EQ(L"SELECT 1\r\nFROM t", Query());
+}
+
+TEST_F(QueryFileTest, ABinaryFileOpensWithoutHarm)
+{
+	std::string strBytes;
+	for (int i = 0; i < 4096; ++i)
+		strBytes += static_cast<char>((i * 7919) % 256);
+
+	const std::wstring strPath = WriteFile(L"binary.sql", strBytes);
+
+	App.m_AppCmds.OpenQueryFile(strPath.c_str());
+
+	EXPECT_EQ(CString(strPath.c_str()), App.m_strQueryFile);
+	TypeQuery(L"x");
+	EXPECT_TRUE(App.m_AppWnd.Exists());
+}
+
+TEST_F(QueryFileTest, AFileThatCannotBeReadChangesNothing)
+{
+	UserScript oUser;
+	const std::wstring strMissing = PathOf(L"missing.sql");
+
+	TypeQuery(L"my work");
+	MainDlg().SelectPage(CAppDlg::RESULTS_PAGE);
+
+	oUser.Answer(IDOK);
+	EXPECT_FALSE(App.m_AppCmds.LoadQuery(strMissing.c_str()));
+	App.m_AppCmds.OpenQueryFile(strMissing.c_str());
+
+	ASSERT_EQ(2u, oUser.m_vBoxes.size());
+	EXPECT_EQ(L"Failed to open file:\n\n" + strMissing + L"\n\nThe file does not exist", oUser.m_vBoxes[0].m_strText);
+	EXPECT_EQ(L"my work", Query());
+	EXPECT_TRUE(App.m_bModified);
+	EXPECT_TRUE(App.m_strQueryFile.Empty());
+	// Open still shows the query page.
+	EXPECT_EQ(CAppDlg::QUERY_PAGE, MainDlg().CurrentPage());
+}
+
+TEST_F(QueryFileTest, AReadOnlyFileIsNotWrittenAndTheQueryStaysModified)
+{
+	UserScript oUser;
+	const std::wstring strPath = ReadOnlyFile(L"locked.sql", "SELECT 'before'");
+
+	App.m_AppCmds.OpenQueryFile(strPath.c_str());
+	TypeQuery(L"-- edited\r\n");
+
+	oUser.Answer(IDOK);
+	Command(ID_QUERY_SAVE);
+
+	ASSERT_EQ(1u, oUser.m_vBoxes.size());
+	EXPECT_EQ(L"Failed to open file:\n\n" + strPath + L"\n\nThe file is read-only", oUser.m_vBoxes[0].m_strText);
+	EXPECT_EQ("SELECT 'before'", Bytes(strPath));
+	EXPECT_TRUE(App.m_bModified);
+	EXPECT_EQ(L"Orvid [locked.sql *]", Title());
+}
+
+TEST_F(QueryFileTest, SaveAsIntoAMissingFolderFailsAndStillRecordsThePath)
+{
+	UserScript oUser;
+	const std::wstring strPath = PathOf(L"no such folder\\q.sql");
+
+	TypeQuery(L"SELECT 1");
+	EXPECT_FALSE(App.m_AppCmds.SaveQuery(strPath.c_str()));
+
+	ASSERT_EQ(1u, oUser.m_vBoxes.size());
+	EXPECT_EQ(0u, oUser.m_vBoxes[0].m_strText.find(L"Failed to create file:\n\n" + strPath));
+	EXPECT_TRUE(App.m_bModified);
+	EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(strPath.c_str()));
+}
+
+TEST_F(QueryFileTest, SavingANewQueryAsksForAFileAndItsEncodingFollowsItsText)
+{
+	UserScript oUser;
+	const std::wstring strPlain = PathOf(L"plain.sql");
+	const std::wstring strWide  = PathOf(L"wide.sql");
+
+	TypeQuery(L"SELECT 'na\x00EFve'");
+	oUser.ChooseFile(strPlain);
+	Command(ID_QUERY_SAVE);
+
+	EXPECT_EQ("SELECT 'na\xEFve'", Bytes(strPlain));
+	EXPECT_EQ(CString(strPlain.c_str()), App.m_strQueryFile);
+	EXPECT_EQ(L"Orvid [plain.sql]", Title());
+
+	Command(ID_QUERY_NEW);
+	TypeQuery(L"SELECT '\x65E5\x672C'");
+	oUser.ChooseFile(strWide);
+	Command(ID_QUERY_SAVEAS);
+
+	EXPECT_EQ(std::string(UTF8_MARK) + "SELECT '\xE6\x97\xA5\xE6\x9C\xAC'", Bytes(strWide));
+	EXPECT_TRUE(oUser.m_vUnexpected.empty());
+}
+
+TEST_F(QueryFileTest, SaveAsOverAnExistingFileAnsweredNoLeavesFileAndPathAsTheyWere)
+{
+	UserScript oUser;
+	const std::wstring strOld = WriteFile(L"old.sql", "SELECT 'old'");
+	const std::wstring strOther = WriteFile(L"other.sql", "SELECT 'other'");
+
+	App.m_AppCmds.OpenQueryFile(strOld.c_str());
+	TypeQuery(L"x");
+
+	oUser.ChooseFile(strOther).Answer(IDNO);
+	Command(ID_QUERY_SAVEAS);
+
+	ASSERT_EQ(1u, oUser.m_vBoxes.size());
+	EXPECT_EQ(L"Replace existing file?\n\n" + strOther, oUser.m_vBoxes[0].m_strText);
+	EXPECT_EQ("SELECT 'other'", Bytes(strOther));
+	EXPECT_EQ(CString(strOld.c_str()), App.m_strQueryFile);
+
+	// Yes replaces it and the query now belongs to it.
+	oUser.ChooseFile(strOther).Answer(IDYES);
+	Command(ID_QUERY_SAVEAS);
+
+	EXPECT_EQ("xSELECT 'old'", Bytes(strOther));
+	EXPECT_EQ(CString(strOther.c_str()), App.m_strQueryFile);
+	EXPECT_EQ("SELECT 'old'", Bytes(strOld));
+}
+
+TEST_F(QueryFileTest, NewAsksFirstOnlyForAModifiedQuery)
+{
+	UserScript oUser;
+	const std::wstring strPath = WriteFile(L"keep.sql", "SELECT 1");
+
+	App.m_AppCmds.OpenQueryFile(strPath.c_str());
+	Command(ID_QUERY_NEW);
+	EXPECT_EQ(L"", Query());
+	EXPECT_TRUE(oUser.m_vBoxes.empty());
+	EXPECT_EQ(L"Orvid", Title());
+
+	// Yes saves and leaves the text; No clears it.
+	App.m_AppCmds.OpenQueryFile(strPath.c_str());
+	TypeQuery(L"2");
+	oUser.Answer(IDYES);
+	Command(ID_QUERY_NEW);
+	EXPECT_EQ(L"2SELECT 1", Query());
+	EXPECT_EQ("2SELECT 1", Bytes(strPath));
+
+	TypeQuery(L"3");
+	oUser.Answer(IDNO);
+	Command(ID_QUERY_NEW);
+	EXPECT_EQ(L"", Query());
+	EXPECT_EQ("2SELECT 1", Bytes(strPath));
+	EXPECT_EQ(2u, oUser.m_vBoxes.size());
+}
+
+TEST_F(QueryFileTest, OpenAndExecuteFileTakeTheChosenFile)
+{
+	UserScript oUser;
+	const std::wstring strPath = WriteFile(L"run.sql", "SELECT 41 + 1 AS answer");
+
+	oUser.ChooseFile(strPath);
+	Command(ID_QUERY_OPEN);
+	EXPECT_EQ(L"SELECT 41 + 1 AS answer", Query());
+
+	Connect();
+	oUser.ChooseFile(strPath);
+	Command(ID_EXEC_FILE);
+
+	ASSERT_NE(nullptr, App.m_pQuery.get());
+	EXPECT_EQ(L"42", Cell(0, 1));
+	EXPECT_EQ(CString(strPath.c_str()), App.m_strQueryFile);
+	EXPECT_TRUE(oUser.m_vUnexpected.empty());
+}
