@@ -86,8 +86,10 @@ class UserScript
 public:
 	typedef std::function<void(HWND)> Step;
 
+	// One script at a time: a second one would see every window twice.
 	UserScript()
 	{
+		EXPECT_EQ(nullptr, s_pThis) << "a UserScript is already running";
 		s_pThis = this;
 		m_hHook = ::SetWindowsHookExW(WH_CBT, &UserScript::CbtProc, NULL, ::GetCurrentThreadId());
 	}
@@ -111,10 +113,17 @@ public:
 		return Then([nButton](HWND hBox) { PressBoxButton(hBox, nButton); });
 	}
 
-	// The next window is cancelled.
+	// The next window is cancelled once it has settled (a system dialog ignores an early Cancel).
 	UserScript& Cancel()
 	{
-		return Then([](HWND hDialog) { ::PostMessageW(hDialog, WM_COMMAND, IDCANCEL, 0); });
+		return Then([](HWND hDialog)
+		{
+			Delay(150, [hDialog]()
+			{
+				::PostMessageW(hDialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+					reinterpret_cast<LPARAM>(::GetDlgItem(hDialog, IDCANCEL)));
+			});
+		});
 	}
 
 	// The next pop-up menu that opens gets the keys (a mnemonic, or arrows and Return).
