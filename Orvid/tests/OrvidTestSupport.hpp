@@ -432,11 +432,17 @@ protected:
 		return true;
 	}
 
-	// A menu command as the user chooses it.
+	// A menu command as the user chooses it. Without a script of the test's, a window that comes
+	// up fails the test instead of waiting for a user.
 	static void Command(UINT iCmdID)
 	{
+		std::unique_ptr<UserScript> pGuard(UserScript::Active() ? nullptr : new UserScript);
+
 		App.m_AppWnd.SendMessage(WM_COMMAND, iCmdID);
 		Pump();
+
+		if (pGuard && !pGuard->m_vCaptions.empty())
+			ADD_FAILURE() << "unexpected windows after command " << iCmdID << ": " << pGuard->Seen();
 	}
 
 	static bool MenuEnabled(UINT iCmdID)

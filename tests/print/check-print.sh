@@ -31,8 +31,12 @@ expected="$ORVID_TEST_PRINT_DIR/expected.txt"
 pdf=""
 for _ in $(seq 1 200); do
   if [ -z "$(lpstat -o "$ORVID_TEST_PRINTER" 2>/dev/null)" ]; then
-    pdf="$(find "$ORVID_TEST_PRINT_DIR" -name '*.pdf' -print -quit)"
-    [ -n "$pdf" ] && pdfinfo "$pdf" >/dev/null 2>&1 && break
+    # Other tests print to the same printer: the job is the one with the test's document name.
+    for candidate in "$ORVID_TEST_PRINT_DIR"/*.pdf; do
+      [ -f "$candidate" ] || continue
+      if pdfinfo "$candidate" 2>/dev/null | grep -q '^Title:.*Orvid Print Test'; then pdf="$candidate"; break; fi
+    done
+    [ -n "$pdf" ] && break
   fi
   sleep 0.1
 done
@@ -43,32 +47,5 @@ pages="$(pdfinfo "$pdf" | sed -n 's/^Pages:[[:space:]]*//p')"
 [ "$pages" = 2 ] || fail "the PDF has '$pages' pages, expected 2"
 
 pdftotext -layout "$pdf" "$ORVID_TEST_PRINT_DIR/actual.txt"
-python3 - "$expected" "$ORVID_TEST_PRINT_DIR/actual.txt" <<'PY' || fail "the printed lines differ"
-import sys
-
-def pages(path, encoding):
-    with open(path, encoding=encoding) as f:
-        text = f.read()
-    result = [[l.strip() for l in page.splitlines() if l.strip()] for page in text.split("\f")]
-    while result and not result[-1]:
-        result.pop()
-    return result
-
-expected = pages(sys.argv[1], "utf-8")
-actual = pages(sys.argv[2], "utf-8")
-if expected != actual:
-    for n in range(max(len(expected), len(actual))):
-        e = expected[n] if n < len(expected) else []
-        a = actual[n] if n < len(actual) else []
-        if e != a:
-            print(f"page {n + 1}: expected {len(e)} lines, got {len(a)}", file=sys.stderr)
-            for i in range(max(len(e), len(a))):
-                el = e[i] if i < len(e) else "<none>"
-                al = a[i] if i < len(a) else "<none>"
-                if el != al:
-                    print(f"  line {i + 1}: expected {el!r}, got {al!r}", file=sys.stderr)
-                    break
-    sys.exit(1)
-print(f"[check-print] {len(expected)} pages, {sum(len(p) for p in expected)} lines as expected", file=sys.stderr)
-PY
+python3 "$here/tests/print/compare-pages.py" "$expected" "$ORVID_TEST_PRINT_DIR/actual.txt" || fail "the printed lines differ"
 echo "1 passed, 0 failed"

@@ -7,7 +7,8 @@
 #   ORVID_TEST_PRINTER   the printer's name
 #   ORVID_TEST_PRINT_DIR the folder (Unix path) that receives the PDF files
 # Afterwards it removes the printer, its configuration, the folder (unless ORVID_KEEP_PRINT_DIR=1)
-# and the scheduler if it started it. Needs root (lpadmin, /etc/cups). Exit code: the command's.
+# and the scheduler when the last run that uses it ends. Needs root (lpadmin, /etc/cups). Exit code: the
+# command's.
 set -euo pipefail
 [ $# -gt 0 ] || { echo "usage: $0 COMMAND [ARGS...]" >&2; exit 2; }
 
@@ -27,8 +28,7 @@ cleanup() {
   fi
   rm -f "$conf"
   if [ -n "$cupsd_pid" ]; then
-    kill "$cupsd_pid" 2>/dev/null || true
-    wait "$cupsd_pid" 2>/dev/null || true
+    unregister_user
   fi
   if [ "${ORVID_KEEP_PRINT_DIR:-}" = 1 ]; then
     say "output kept in $out"
@@ -42,17 +42,44 @@ trap 'exit 130' INT TERM
 
 scheduler_running() { lpstat -r 2>/dev/null | grep -q "scheduler is running"; }
 
-if ! scheduler_running; then
-  setsid /usr/sbin/cupsd -f </dev/null >"$log" 2>&1 &
-  cupsd_pid=$!
-  for _ in $(seq 1 100); do
-    scheduler_running && break
-    kill -0 "$cupsd_pid" 2>/dev/null || { say "cupsd did not start:"; cat "$log" >&2; exit 1; }
-    sleep 0.1
+# Several test runs may share the scheduler (other checkouts on the same machine): each one
+# registers here, and the last one to leave stops the scheduler that one of them started.
+users="/run/orvid-print-users"
+mkdir -p "$users"
+register_user() {
+  exec 9>"$users/.lock"
+  flock 9
+  touch "$users/$$"
+  if ! scheduler_running; then
+    setsid /usr/sbin/cupsd -f </dev/null >"$log" 2>&1 &
+    echo $! >"$users/.cupsd"
+    for _ in $(seq 1 100); do
+      scheduler_running && break
+      kill -0 "$(cat "$users/.cupsd")" 2>/dev/null || { say "cupsd did not start:"; cat "$log" >&2; flock -u 9; exit 1; }
+      sleep 0.1
+    done
+    scheduler_running || { say "cupsd did not answer within 10 s"; flock -u 9; exit 1; }
+    say "started cupsd (pid $(cat "$users/.cupsd"))"
+  fi
+  flock -u 9
+}
+unregister_user() {
+  exec 9>"$users/.lock"
+  flock 9
+  rm -f "$users/$$"
+  local pid live=""
+  for pid in "$users"/*; do
+    [ -e "$pid" ] || continue
+    if kill -0 "$(basename "$pid")" 2>/dev/null; then live=1; else rm -f "$pid"; fi
   done
-  scheduler_running || { say "cupsd did not answer within 10 s"; exit 1; }
-  say "started cupsd (pid $cupsd_pid)"
-fi
+  if [ -z "$live" ] && [ -f "$users/.cupsd" ]; then
+    kill "$(cat "$users/.cupsd")" 2>/dev/null || true
+    rm -f "$users/.cupsd"
+  fi
+  flock -u 9
+}
+register_user
+cupsd_pid="registered"
 
 # cups-pdf writes as an unprivileged user; the folder must let it.
 chmod 0777 "$out"
