@@ -37,4 +37,26 @@ void CAboutDlg::OnInitDialog()
 
 	m_oMailLink.SetProtocol(L"mailto:");
 	m_oWebLink.SetProtocol(L"https://");
+
+	UnderlineLinks();
+}
+
+// A link label selects its underlined font while the static control asks for its colours, but
+// Wine's static control selects the font it was given after that: the links are given it too.
+void CAboutDlg::UnderlineLinks()
+{
+	HFONT hFont = reinterpret_cast<HFONT>(m_oMailLink.SendMessage(WM_GETFONT));
+
+	if (hFont == NULL)
+		hFont = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+
+	CLogFont oLogFont(hFont);
+
+	oLogFont.lfUnderline = TRUE;
+
+	if (!m_oLinkFont.Create(oLogFont))
+		return;
+
+	for (CURLLabel* pLink : { &m_oMailLink, &m_oWebLink })
+		pLink->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_oLinkFont.Handle()), FALSE);
 }

@@ -3,6 +3,7 @@
 // the project's e-mail address and web site.
 
 #include <Tarvix/Dialog.hpp>
+#include <Tarvix/Font.hpp>
 #include <Tarvix/Label.hpp>
 #include <Tarvix/URLLabel.hpp>
 
@@ -19,4 +20,10 @@ public:
 
 protected:
 	virtual void OnInitDialog() override;
+
+private:
+	// The links' font: the dialog's, underlined.
+	CFont m_oLinkFont;
+
+	void UnderlineLinks();
 };

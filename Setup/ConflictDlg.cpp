@@ -37,6 +37,10 @@ void CConflictDlg::OnInitDialog()
 	m_oExistingInfo.Text(m_strExistingInfo);
 	m_oSourceFile.Text(m_strSourceFile);
 	m_oSourceInfo.Text(m_strSourceInfo);
+
+	// The system would give the focus to the first button, which then takes Enter: Cancel, the
+	// default answer, takes it (once the system is done with the dialog's start).
+	PostMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(::GetDlgItem(m_hWnd, IDCANCEL)), TRUE);
 }
 
 void CConflictDlg::OnYes()

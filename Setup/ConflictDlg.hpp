@@ -1,7 +1,8 @@
 #pragma once
 // Asks whether an existing file that differs from the one in the installation set is replaced.
 // The four texts are set before the dialog runs. It ends with the id of the answer: IDYES,
-// IDC_YES_ALL, IDNO, IDC_NO_ALL, or IDCANCEL (also for Escape and the close box).
+// IDC_YES_ALL, IDNO, IDC_NO_ALL, or IDCANCEL (also for Escape and the close box). Cancel has the
+// focus at the start, so Enter cancels.
 
 #include <Tarvix/Dialog.hpp>
 #include <Tarvix/Label.hpp>

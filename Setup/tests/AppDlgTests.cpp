@@ -277,8 +277,13 @@ TEST_F(AppDlgTest, AboutShowsTheVersionTheNoticeAndTheLinks)
 
 	SetupWatcher oWatcher;
 	std::wstring strMail, strWeb;
+	bool bUnderlined = false;
 	oWatcher.m_fnDialog = [&](HWND hAbout)
 	{
+		LOGFONTW oFont = {};
+		HFONT hFont = reinterpret_cast<HFONT>(::SendDlgItemMessageW(hAbout, IDC_WEB_LINK, WM_GETFONT, 0, 0));
+		bUnderlined = (hFont != NULL) && (::GetObjectW(hFont, sizeof(oFont), &oFont) != 0) && oFont.lfUnderline;
+
 		CDialog* pAbout = static_cast<CDialog*>(CWndMap::This().Find(hAbout));
 		if (pAbout != nullptr)
 		{
@@ -302,5 +307,6 @@ TEST_F(AppDlgTest, AboutShowsTheVersionTheNoticeAndTheLinks)
 	EXPECT_EQ(L"Copyright (C) 2026 The Orvid developers", vAbout[0].m_mapTexts.at(IDC_LEGAL));
 	EXPECT_EQ(L"mailto:setup@orvid.example", strMail);
 	EXPECT_EQ(L"https://www.orvid.example", strWeb);
+	EXPECT_TRUE(bUnderlined) << "the links are drawn underlined";
 	EXPECT_TRUE(App.m_oAppWnd.IsEnabled());
 }

@@ -208,6 +208,7 @@ TEST_P(ConflictTest, EachAnswerDoesWhatItSays)
 	EXPECT_NE(std::wstring::npos, strInfoA.find(L" - 10 Bytes")) << strInfoA;
 	EXPECT_EQ(L"Copying file: A.dll", rFirst.m_strProgress);
 	EXPECT_FALSE(rFirst.m_bMainEnabled);
+	EXPECT_EQ(IDCANCEL, rFirst.m_nDefaultID);
 	if (c.nDialogs > 1)
 	{
 		EXPECT_EQ(Installed(L"C.dll"), vDialogs[1].m_mapTexts.at(IDC_EXISTING_FILE));

@@ -339,6 +339,7 @@ struct SeenWindow
 	std::map<int, std::wstring> m_mapTexts;   // a dialog's control texts by id
 	std::wstring m_strProgress;               // the progress dialog's label at that moment, if shown
 	bool         m_bMainEnabled = false;      // whether the main window took input meanwhile
+	int          m_nDefaultID = 0;            // a dialog's default button (DM_GETDEFID)
 };
 
 // While it exists, every window of this thread that comes up is recorded: message boxes are
@@ -439,6 +440,7 @@ private:
 		::EnumThreadWindows(::GetCurrentThreadId(), &SetupWatcher::FindProgress,
 			reinterpret_cast<LPARAM>(&oSeen.m_strProgress));
 		oSeen.m_bMainEnabled = App.m_oAppWnd.Exists() && App.m_oAppWnd.IsEnabled();
+		oSeen.m_nDefaultID = LOWORD(::SendMessageW(hWnd, DM_GETDEFID, 0, 0));
 		m_vSeen.push_back(oSeen);
 
 		if (oSeen.m_bMessageBox)
