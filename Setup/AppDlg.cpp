@@ -43,7 +43,7 @@ const CTRLMSG CAppDlg::s_aCtlMsgs[] =
 };
 
 CAppDlg::CAppDlg()
-	: CMainDlg(IDD_MAIN)
+	: CMainDlg(IDD_MAIN), m_bInstalling(false)
 {
 	const CTRL aCtrls[] =
 	{
@@ -184,7 +184,10 @@ void CAppDlg::OnFolderChoiceClicked()
 
 void CAppDlg::OnInstall()
 {
+	m_bInstalling = true;
 	const CString strError = RunInstallation();
+	m_bInstalling = false;
+
 	CFrameWnd& rMainWnd = App.m_rMainWnd;
 
 	if (strError.Empty())

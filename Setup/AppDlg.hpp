@@ -19,6 +19,9 @@ public:
 	// The options as the controls hold them.
 	InstallOptions Options() const;
 
+	// Whether the installation is running (Install was pressed and it has not ended yet).
+	bool IsInstalling() const { return m_bInstalling; }
+
 	CEditBox  m_oFolder;
 	CCheckBox m_oStartMenu;
 	CCheckBox m_oAllUsers;
@@ -48,6 +51,8 @@ protected:
 	void UpdateFolderList();
 
 private:
+	bool m_bInstalling;
+
 	// The installation pass; the message to show at its end (empty when it succeeded).
 	CString RunInstallation();
 

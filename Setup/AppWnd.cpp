@@ -22,3 +22,8 @@ void CAppWnd::OnCreate(const CRect& rcClient)
 
 	CDlgFrame::OnCreate(rcClient);
 }
+
+bool CAppWnd::OnQueryClose()
+{
+	return !m_oAppDlg.IsInstalling();
+}

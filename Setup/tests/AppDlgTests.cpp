@@ -160,12 +160,22 @@ TEST_F(AppDlgTest, TheListShowsTheProgramsSubFoldersInTheirOrder)
 {
 	ShellFolders& rShell = UseOwnShellFolders();
 
-	// An empty Programs folder: nothing to choose, nothing chosen.
-	Open({ "ProgIcon=True" });
-	EXPECT_TRUE(ComboItems(IDC_GROUPS).empty());
-	EXPECT_EQ(CB_ERR, ::SendMessageW(Control(IDC_GROUPS), CB_GETCURSEL, 0, 0));
-	App.m_oAppWnd.Destroy();
-	TarvixTest::PumpMessages();
+	// An empty Programs folder, and one that does not exist yet: nothing to choose, nothing chosen,
+	// no complaint.
+	for (bool bExists : { true, false })
+	{
+		if (!bExists)
+			RemoveTree(rShell.Programs());
+
+		SetupWatcher oWatcher;
+		Open({ "ProgIcon=True" });
+		EXPECT_TRUE(ComboItems(IDC_GROUPS).empty());
+		EXPECT_EQ(CB_ERR, ::SendMessageW(Control(IDC_GROUPS), CB_GETCURSEL, 0, 0));
+		EXPECT_TRUE(oWatcher.m_vSeen.empty());
+		App.m_oAppWnd.Destroy();
+		TarvixTest::PumpMessages();
+	}
+	MakeFolder(rShell.Programs());
 
 	MakeFolder(rShell.Programs() + L"\\Accessories");
 	MakeFolder(rShell.Programs() + L"\\Games");

@@ -259,6 +259,33 @@ TEST_F(InstallTest, CancelInTheConflictDialogAbortsAndKeepsWhatWasCopied)
 	}
 }
 
+TEST_F(InstallTest, AClosingRequestWhileTheInstallationRunsWaitsForItsEnd)
+{
+	AddFile(L"A.dll", "first file");
+	AddFile(L"B.dll", "second file");
+	Script oScript;
+	oScript.m_vFiles = { "A.dll", "B.dll" };
+	InstallOnce(oScript);
+	SetModTime(Installed(L"A.dll"), 2020, 1, 2, 3, 4, 5);
+	::DeleteFileW(Installed(L"B.dll").c_str());
+
+	// The close request reaches the main window while the conflict dialog waits for the answer.
+	SetupWatcher oWatcher;
+	bool bOpenAfterClose = false;
+	oWatcher.m_fnOnConflict = [&]()
+	{
+		App.m_oAppWnd.SendMessage(WM_CLOSE);
+		bOpenAfterClose = App.m_oAppWnd.Exists() && App.m_oAppWnd.m_oAppDlg.Exists();
+	};
+	oWatcher.Answer({ IDYES });
+	ASSERT_TRUE(RunSetup(ScriptPath(), IntoTarget()));
+
+	EXPECT_TRUE(bOpenAfterClose);
+	EXPECT_EQ("first file", ReadBytes(Installed(L"A.dll")));
+	EXPECT_EQ("second file", ReadBytes(Installed(L"B.dll")));
+	ExpectSuccess(oWatcher);
+}
+
 TEST_F(InstallTest, AnEmptyFileListStillMakesTheFoldersAndSucceeds)
 {
 	ShellFolders& rShell = UseOwnShellFolders();

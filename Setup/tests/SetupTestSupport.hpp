@@ -366,6 +366,8 @@ public:
 
 	// Runs on every other dialog once it has come up; when it returns true it has closed it.
 	std::function<bool(HWND)> m_fnDialog;
+	// Runs when a conflict dialog has come up, before it is answered.
+	std::function<void()> m_fnOnConflict;
 
 	std::vector<SeenWindow> m_vSeen;
 
@@ -447,7 +449,11 @@ private:
 			::PostMessageW(hWnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
 				reinterpret_cast<LPARAM>(::GetDlgItem(hWnd, IDOK)));
 		else if (oSeen.m_strCaption == L"Install Conflict")
+		{
+			if (m_fnOnConflict)
+				m_fnOnConflict();
 			AnswerConflict(hWnd);
+		}
 		else if (oSeen.m_strCaption == L"Installing")
 			return;
 		else
