@@ -23,14 +23,8 @@ bool CFileCopier::Copy(const CPath& strSource, const CPath& strDest, CString& st
 	struct _stat oSource = {};
 	struct _stat oDest   = {};
 
-	for (const CPath* pPath : { &strSource, &strDest })
-	{
-		if (!CFile::QueryInfo(*pPath, (pPath == &strSource) ? oSource : oDest))
-		{
-			strError = Core::Fmt(L"Failed to query file properties:\n\n%s", pPath->c_str());
-			return false;
-		}
-	}
+	if (!QueryInfo(strSource, oSource, strError) || !QueryInfo(strDest, oDest, strError))
+		return false;
 
 	// No version information is compared: the same size and time mean the file is installed.
 	if ( (static_cast<uint32_t>(oSource.st_size) == static_cast<uint32_t>(oDest.st_size))
@@ -73,6 +67,16 @@ int CFileCopier::Ask(const CPath& strSource, const struct _stat& oSource, const 
 	oDlg.m_strSourceInfo   = Describe(oSource);
 
 	return oDlg.RunModal(m_rOwner);
+}
+
+bool CFileCopier::QueryInfo(const CPath& strPath, struct _stat& oInfo, CString& strError)
+{
+	if (CFile::QueryInfo(strPath, oInfo))
+		return true;
+
+	strError = Core::Fmt(L"Failed to query file properties:\n\n%s", strPath.c_str());
+
+	return false;
 }
 
 CString CFileCopier::Describe(const struct _stat& oInfo)

@@ -32,6 +32,8 @@ private:
 	// The user's answer about replacing D by S (the conflict dialog's result).
 	int  Ask(const CPath& strSource, const struct _stat& oSource, const CPath& strDest,
 	         const struct _stat& oDest);
+	// The file's status; false with the message when it cannot be had.
+	static bool QueryInfo(const CPath& strPath, struct _stat& oInfo, CString& strError);
 	// CopyFileW over an existing file.
 	static bool CopyNow(const CPath& strSource, const CPath& strDest, CString& strError);
 };

@@ -158,7 +158,7 @@ TEST_F(AppDlgTest, TheStartMenuBoxEnablesTheControlsUnderIt)
 
 TEST_F(AppDlgTest, TheListShowsTheProgramsSubFoldersInTheirOrder)
 {
-	ShellFolders& rShell = UseOwnShellFolders();
+	OwnShellFolders& rShell = UseOwnShellFolders();
 
 	// An empty Programs folder, and one that does not exist yet: nothing to choose, nothing chosen,
 	// no complaint.
@@ -209,7 +209,7 @@ TEST_F(AppDlgTest, TheListShowsTheProgramsSubFoldersInTheirOrder)
 
 TEST_F(AppDlgTest, AllUsersInTheScriptWarnsWhileTheDialogOpens)
 {
-	ShellFolders& rShell = UseOwnShellFolders();
+	OwnShellFolders& rShell = UseOwnShellFolders();
 	MakeFolder(rShell.CommonPrograms() + L"\\Shared Tools");
 
 	SetupWatcher oWatcher;
@@ -225,7 +225,7 @@ TEST_F(AppDlgTest, AllUsersInTheScriptWarnsWhileTheDialogOpens)
 
 TEST_F(AppDlgTest, OutsideTheNTFamilyTheStartMenuIsEveryUsersWithoutAWarning)
 {
-	ShellFolders& rShell = UseOwnShellFolders();
+	OwnShellFolders& rShell = UseOwnShellFolders();
 	MakeFolder(rShell.Programs() + L"\\Accessories");
 	MakeFolder(rShell.CommonPrograms() + L"\\Shared Tools");
 

@@ -101,7 +101,7 @@ void ExpectLink(const std::wstring& strLink, const std::wstring& strTarget, cons
 
 TEST_F(InstallTest, AFreshInstallationCopiesEveryFileAndMakesTheShortcuts)
 {
-	ShellFolders& rShell = UseOwnShellFolders();
+	OwnShellFolders& rShell = UseOwnShellFolders();
 	WriteScript(UsualSet());
 
 	SetupWatcher oWatcher;
@@ -230,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, ConflictTest, ::testing::Values(
 
 TEST_F(InstallTest, CancelInTheConflictDialogAbortsAndKeepsWhatWasCopied)
 {
-	ShellFolders& rShell = UseOwnShellFolders();
+	OwnShellFolders& rShell = UseOwnShellFolders();
 	AddFile(L"A.dll", "first file");
 	AddFile(L"B.dll", "second file");
 	AddFile(L"C.dll", "third file");
@@ -288,7 +288,7 @@ TEST_F(InstallTest, AClosingRequestWhileTheInstallationRunsWaitsForItsEnd)
 
 TEST_F(InstallTest, AnEmptyFileListStillMakesTheFoldersAndSucceeds)
 {
-	ShellFolders& rShell = UseOwnShellFolders();
+	OwnShellFolders& rShell = UseOwnShellFolders();
 	Script oScript;
 	oScript.m_strExtra = "\r\n[Files]\r\n";
 	WriteScript(oScript);
@@ -356,7 +356,7 @@ TEST_F(InstallTest, APlaceholderInLowerCaseNamesASubFolderThatIsNotCreated)
 
 TEST_F(InstallTest, ShortcutsPointAtTheFilesWhereTheyWereInstalled)
 {
-	ShellFolders& rShell = UseOwnShellFolders();
+	OwnShellFolders& rShell = UseOwnShellFolders();
 	AddFile(L"Widget.exe", s_strProgram);
 	AddFile(L"Widget.mht", s_strHelp);
 	Script oScript;
@@ -386,7 +386,7 @@ TEST_F(InstallTest, ShortcutsPointAtTheFilesWhereTheyWereInstalled)
 
 TEST_F(InstallTest, ShortcutsGoIntoTheChosenFolderOfTheAllUsersStartMenu)
 {
-	ShellFolders& rShell = UseOwnShellFolders();
+	OwnShellFolders& rShell = UseOwnShellFolders();
 	MakeFolder(rShell.CommonPrograms() + L"\\Shared Tools");
 	AddFile(L"Widget.exe", s_strProgram);
 	Script oScript;
@@ -458,7 +458,7 @@ TEST_F(InstallTest, AReadOnlyInstalledFileThatDiffersIsNotReplaced)
 
 TEST_F(InstallTest, AMissingDesktopFolderIsReportedAfterTheFiles)
 {
-	ShellFolders& rShell = UseOwnShellFolders();
+	OwnShellFolders& rShell = UseOwnShellFolders();
 	rShell.RemoveDesktop();
 	AddFile(L"A.dll", "a");
 	Script oScript;
