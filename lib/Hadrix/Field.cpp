@@ -6,6 +6,8 @@
 #include <Core/Debug.hpp>
 #include <Core/StringUtils.hpp>
 #include <cstdlib>
+
+static_assert(sizeof(CField) == 16, "a field takes sixteen bytes");
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
@@ -253,7 +255,7 @@ CString ToCString(const tstring& str)
 CField::CField(CRow& oRow, CColumn& oColumn, int nColumn, bool bNull, void* pValue)
 	: m_oRow(oRow)
 	, m_oColumn(oColumn)
-	, m_nColumn(nColumn)
+	, m_nColumn(static_cast<uint16_t>(nColumn))
 	, m_bModified(false)
 	, m_bNull(bNull)
 	, m_pValue(pValue)

@@ -113,9 +113,10 @@ private:
 	void FreeVarStr();
 	int CompareValue(STGTYPE eType, const void* pOther, bool bOtherNull) const;
 
+	// A field is sixteen bytes: a result of a million rows holds millions of them.
 	CRow&		m_oRow;			//!< Row the field belongs to.
 	CColumn&	m_oColumn;		//!< Its column.
-	int			m_nColumn;		//!< Position of the column in the table.
+	uint16_t	m_nColumn;		//!< Position of the column in the table.
 	bool		m_bModified;	//!< Changed while the row is in a table.
 	bool		m_bNull;		//!< The value is null.
 	void*		m_pValue;		//!< The slot in the row's value block; a variable string's own

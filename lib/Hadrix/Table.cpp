@@ -141,6 +141,7 @@ CColumn& CTable::Column(int nColumn) const
 int CTable::AddColumn(const tchar* pszName, CTable& oFKTable, int nFKColumn, int nFlags)
 {
 	ASSERT(RowCount() == 0);
+	ASSERT(ColumnCount() < 65535);
 	ASSERT(pszName != nullptr);
 	ASSERT(FindColumn(pszName) == -1);
 	ASSERT((nFlags & CColumn::FOREIGN_KEY) != 0);
@@ -169,6 +170,8 @@ int CTable::AddColumn(const tchar* pszName, CTable& oFKTable, int nFKColumn, int
 int CTable::AddColumn(const tchar* pszName, COLTYPE eColType, int nLength, int nFlags)
 {
 	ASSERT(RowCount() == 0);
+	// A field keeps its column's position in 16 bits (ODBC results have at most 32,767 columns).
+	ASSERT(ColumnCount() < 65535);
 	ASSERT(pszName != nullptr);
 	ASSERT((eColType != MDCT_IDENTITY) || (m_nIdentCol == -1));
 

@@ -1,0 +1,222 @@
+// Execute -> Current (Ctrl+E) until the grid shows the result, against the raw ODBC fetch of the
+// same rows, for 10,000, 100,000 and 1,000,000 rows of (int, double, varchar(20), text, timestamp)
+// from SQLite and PostgreSQL, with the peak memory of each. Every measurement runs in a process of
+// its own. Prints a table; run the release build with the test services up:
+//   scripts/with-services.sh build/release/wine-run.sh build/release/bench/ExecuteBench.exe
+
+#include "BenchSupport.hpp"
+#include <Orvid/OrvidApp.hpp>
+#include <Orvid/Resource.h>
+#include <shellapi.h>
+#include <shlwapi.h>
+
+COrvidApp App;
+
+namespace
+{
+
+const Bench::Driver& DriverNamed(const std::wstring& strName)
+{
+	return (strName == L"PostgreSQL") ? Bench::DRIVERS[1] : Bench::DRIVERS[0];
+}
+
+// The raw fetch: seconds (best of three), peak and starting memory.
+int RunRaw(const Bench::Driver& rDriver, int nRows, const wchar_t* pszResult)
+{
+	CODBCSource oSource;
+	oSource.Open(rDriver.Connection(nRows).c_str());
+
+	const double dBase = Bench::PrivateMB();
+	const std::wstring strQuery = Bench::SelectAll(rDriver, nRows);
+	double dBest = 1e9;
+
+	for (int nPass = 0; nPass < ((nRows >= 1000000) ? 1 : 3); ++nPass)
+	{
+		int nFetched = 0;
+		const double dTime = Bench::RawFetch(oSource.Handle(), strQuery.c_str(), nFetched);
+
+		if (nFetched != nRows)
+			return 2;
+
+		dBest = std::min(dBest, dTime);
+	}
+
+	Bench::WriteResult(pszResult, "%.3f %.1f %.1f\n", dBest, Bench::PeakMB(), dBase);
+	return 0;
+}
+
+// The program: the query in the editor, Ctrl+E, and the grid painted with the result.
+int RunProgram(const Bench::Driver& rDriver, int nRows, const wchar_t* pszResult)
+{
+	App.m_Module.SetHandle(GetModuleHandleW(nullptr));
+	App.m_strPublisher = L"OrvidBench";
+	App.m_iCmdShow = SW_SHOWNORMAL;
+
+	if (!App.Open())
+		return 3;
+
+	CConConfig oConfig;
+	oConfig.m_strName = L"Bench";
+
+	if (rDriver.m_bPostgres)
+	{
+		oConfig.m_strDSN    = L"OrvidTestPG";
+		oConfig.m_eSecurity = CConConfig::SECURITY_LOGIN;
+	}
+	else
+	{
+		oConfig.m_strDriver   = L"SQLite3";
+		oConfig.m_strDatabase = (Bench::Env("ORVID_TEST_TMP_UNIX") + L"/bench-" + std::to_wstring(nRows) + L".db").c_str();
+	}
+
+	App.m_apConConfigs.push_back(Core::SharedPtr<CConConfig>(new CConConfig(oConfig)));
+	App.m_AppCmds.OpenConnection(0, L"orvid_test", Bench::Env("ORVID_TEST_PG_PASSWORD").c_str());
+
+	if (!App.m_oConnection.IsOpen())
+		return 4;
+
+	CAppDlg& rDlg = App.m_AppWnd.AppDlg();
+	const double dBase = Bench::PrivateMB();
+
+	// One execution first: the grid's first showing sizes it, which costs Wine's list view about
+	// 0.1 s once per run of the program.
+	rDlg.SetQueryText(L"SELECT 1");
+	App.m_AppWnd.SendMessage(WM_COMMAND, ID_EXEC_CURRENT);
+	rDlg.SetQueryText(Bench::SelectAll(rDriver, nRows).c_str());
+	rDlg.SelectPage(CAppDlg::QUERY_PAGE);
+
+	const double dStart = Bench::Now();
+
+	App.m_AppWnd.SendMessage(WM_COMMAND, ID_EXEC_CURRENT);
+	rDlg.Grid().Update();
+
+	const double dTime = Bench::Now() - dStart;
+
+	if (rDlg.Grid().RowCount() != nRows)
+		return 5;
+
+	Bench::WriteResult(pszResult, "%.3f %.1f %.1f\n", dTime, Bench::PeakMB(), dBase);
+
+	App.m_bModified = false;
+	App.m_AppWnd.Destroy();
+	SHDeleteKeyW(HKEY_CURRENT_USER, L"Software\\OrvidBench");
+	return 0;
+}
+
+struct Measure
+{
+	double m_dSeconds = 0;
+	double m_dPeakMB = 0;
+	double m_dBaseMB = 0;
+	bool   m_bOK = false;
+};
+
+Measure Child(const wchar_t* pszMode, const Bench::Driver& rDriver, int nRows)
+{
+	Measure oMeasure;
+	std::wstring strName(rDriver.m_pszName, rDriver.m_pszName + strlen(rDriver.m_pszName));
+	const std::string strLine = Bench::RunChild(std::wstring(pszMode) + L" " + strName + L" " + std::to_wstring(nRows));
+
+	oMeasure.m_bOK = sscanf(strLine.c_str(), "%lf %lf %lf", &oMeasure.m_dSeconds, &oMeasure.m_dPeakMB,
+		&oMeasure.m_dBaseMB) == 3;
+
+	return oMeasure;
+}
+
+// The best of the children's times, with the memory of the first.
+Measure BestOf(int nRuns, const wchar_t* pszMode, const Bench::Driver& rDriver, int nRows)
+{
+	Measure oBest = Child(pszMode, rDriver, nRows);
+
+	for (int i = 1; (i < nRuns) && oBest.m_bOK; ++i)
+	{
+		const Measure oNext = Child(pszMode, rDriver, nRows);
+		oBest.m_dSeconds = std::min(oBest.m_dSeconds, oNext.m_dSeconds);
+	}
+
+	return oBest;
+}
+
+int Orchestrate()
+{
+	if (Bench::Env("ORVID_TEST_TMP_UNIX").empty())
+	{
+		printf("Run with the test services up (scripts/with-services.sh).\n");
+		return 1;
+	}
+
+	printf("Execute -> Current until the grid shows the result (after one warm-up execution), against\n"
+	       "the raw ODBC fetch; (int, double, varchar(20), text, timestamp) rows; memory in MB above the\n"
+	       "process's start, at its peak.\n\n");
+	printf("%-10s %9s %8s %8s %6s %8s %8s %8s %10s\n", "driver", "rows", "raw s", "grid s", "ratio",
+	       "data MB", "drv MB", "Orvid MB", "Orvid/lim");
+
+	for (const Bench::Driver& rDriver : Bench::DRIVERS)
+	{
+		for (int nRows : { 10000, 100000, 1000000 })
+		{
+			double dRawData = 0;
+
+			try
+			{
+				CODBCSource oSource;
+				oSource.Open(rDriver.Connection(nRows).c_str());
+				dRawData = Bench::CreateTable(oSource, rDriver, nRows) / 1048576.0;
+			}
+			catch (const CSQLException& e)
+			{
+				printf("%ls\n", static_cast<const tchar*>(e.m_strError));
+				return 1;
+			}
+
+			const int nRuns = (nRows >= 1000000) ? 1 : 3;
+			const Measure oRaw  = BestOf(nRuns, L"raw", rDriver, nRows);
+			const Measure oGrid = BestOf(nRuns, L"grid", rDriver, nRows);
+
+			if (!oRaw.m_bOK || !oGrid.m_bOK)
+			{
+				printf("%-10s %9d  a measurement failed\n", rDriver.m_pszName, nRows);
+				continue;
+			}
+
+			const double dDriver = oRaw.m_dPeakMB - oRaw.m_dBaseMB;
+			const double dOrvid  = oGrid.m_dPeakMB - oGrid.m_dBaseMB;
+
+			printf("%-10s %9d %8.3f %8.3f %6.2f %8.1f %8.1f %8.1f %10.2f\n", rDriver.m_pszName, nRows,
+			       oRaw.m_dSeconds, oGrid.m_dSeconds, oGrid.m_dSeconds / oRaw.m_dSeconds, dRawData, dDriver,
+			       dOrvid, dOrvid / (2 * dRawData + dDriver));
+			fflush(stdout);
+		}
+	}
+
+	printf("\nTargets: grid s <= 1.5 x raw s; a million rows shown; Orvid MB <= 2 x data MB + drv MB "
+	       "(Orvid/lim <= 1).\n");
+	return 0;
+}
+
+} // namespace
+
+int main()
+{
+	int nArgs = 0;
+	LPWSTR* ppszArgs = CommandLineToArgvW(GetCommandLineW(), &nArgs);
+
+	try
+	{
+		if (nArgs == 5)
+		{
+			const Bench::Driver& rDriver = DriverNamed(ppszArgs[2]);
+			const int nRows = _wtoi(ppszArgs[3]);
+
+			return (wcscmp(ppszArgs[1], L"raw") == 0) ? RunRaw(rDriver, nRows, ppszArgs[4])
+			                                          : RunProgram(rDriver, nRows, ppszArgs[4]);
+		}
+
+		return Orchestrate();
+	}
+	catch (const CSQLException& e)
+	{
+		printf("%ls\n", static_cast<const tchar*>(e.m_strError));
+		return 1;
+	}
+}
