@@ -1,0 +1,128 @@
+// Results -> Save (the CSV file, once the file is chosen) of 100,000 and 1,000,000 rows, against the
+// raw ODBC fetch of the same rows and sqlite3 -csv of the same statement. The measurements of this
+// program run in processes of their own; bench/export-bench.sh runs them with sqlite3 and prints
+// the table:
+//   scripts/with-services.sh bash bench/export-bench.sh
+// Modes (each writes "seconds" to the result file):
+//   ExportBench.exe make <rows> <file>    the SQLite table of the rows
+//   ExportBench.exe raw <rows> <file>     the raw fetch
+//   ExportBench.exe csv <rows> <file>     the program: executes, then writes the CSV file
+
+#include "BenchSupport.hpp"
+#include <Orvid/CsvWriter.hpp>
+#include <Orvid/OrvidApp.hpp>
+#include <Orvid/Resource.h>
+#include <Tarvix/SafeFile.hpp>
+#include <shellapi.h>
+#include <shlwapi.h>
+
+COrvidApp App;
+
+namespace
+{
+
+const Bench::Driver& SQLITE = Bench::DRIVERS[0];
+
+int Make(int nRows, const wchar_t* pszResult)
+{
+	CODBCSource oSource;
+	oSource.Open(SQLITE.Connection(nRows).c_str());
+
+	const double dBytes = Bench::CreateTable(oSource, SQLITE, nRows);
+
+	Bench::WriteResult(pszResult, "%.1f %.1f %.1f\n", dBytes / 1048576.0, 0, 0);
+	return 0;
+}
+
+int Raw(int nRows, const wchar_t* pszResult)
+{
+	CODBCSource oSource;
+	oSource.Open(SQLITE.Connection(nRows).c_str());
+
+	int nFetched = 0;
+	const double dTime = Bench::RawFetch(oSource.Handle(), Bench::SelectAll(SQLITE, nRows).c_str(), nFetched);
+
+	if (nFetched != nRows)
+		return 2;
+
+	Bench::WriteResult(pszResult, "%.3f %.1f %.1f\n", dTime, Bench::PeakMB(), 0);
+	return 0;
+}
+
+int Csv(int nRows, const wchar_t* pszResult)
+{
+	App.m_Module.SetHandle(GetModuleHandleW(nullptr));
+	App.m_strPublisher = L"OrvidExportBench";
+
+	if (!App.Open())
+		return 3;
+
+	CConConfig oConfig;
+	oConfig.m_strName     = L"Bench";
+	oConfig.m_strDriver   = L"SQLite3";
+	oConfig.m_strDatabase = (Bench::Env("ORVID_TEST_TMP_UNIX") + L"/bench-" + std::to_wstring(nRows) + L".db").c_str();
+	App.m_apConConfigs.push_back(Core::SharedPtr<CConConfig>(new CConConfig(oConfig)));
+	App.m_AppCmds.OpenConnection(0, L"", L"");
+
+	App.m_AppWnd.AppDlg().SetQueryText(Bench::SelectAll(SQLITE, nRows).c_str());
+	App.m_AppWnd.SendMessage(WM_COMMAND, ID_EXEC_CURRENT);
+
+	if ( (App.m_pQuery.get() == nullptr) || (App.m_pQuery->m_pTable->RowCount() != nRows) )
+		return 4;
+
+	wchar_t szTemp[MAX_PATH] = L"";
+	GetTempPathW(MAX_PATH, szTemp);
+	const std::wstring strFile = std::wstring(szTemp) + L"export-bench.csv";
+
+	const double dStart = Bench::Now();
+	{
+		CSafeFile oFile;
+		oFile.Create(strFile.c_str());
+		CCsvWriter(*App.m_pQuery->m_pTable, App.m_strNullValue).Write(oFile);
+		oFile.Commit();
+	}
+	const double dTime = Bench::Now() - dStart;
+
+	DeleteFileW(strFile.c_str());
+	Bench::WriteResult(pszResult, "%.3f %.1f %.1f\n", dTime, Bench::PeakMB(), 0);
+
+	App.m_bModified = false;
+	App.m_AppWnd.Destroy();
+	SHDeleteKeyW(HKEY_CURRENT_USER, L"Software\\OrvidExportBench");
+	return 0;
+}
+
+} // namespace
+
+int main()
+{
+	int nArgs = 0;
+	LPWSTR* ppszArgs = CommandLineToArgvW(GetCommandLineW(), &nArgs);
+
+	if (nArgs != 4)
+	{
+		printf("usage: ExportBench.exe make|raw|csv <rows> <result file>; bench/export-bench.sh runs it\n");
+		return 1;
+	}
+
+	try
+	{
+		const int nRows = _wtoi(ppszArgs[2]);
+
+		if (wcscmp(ppszArgs[1], L"make") == 0)
+			return Make(nRows, ppszArgs[3]);
+		if (wcscmp(ppszArgs[1], L"raw") == 0)
+			return Raw(nRows, ppszArgs[3]);
+		return Csv(nRows, ppszArgs[3]);
+	}
+	catch (const Core::Exception& e)
+	{
+		printf("%ls\n", e.Message());
+		return 1;
+	}
+	catch (const CSQLException& e)
+	{
+		printf("%ls\n", static_cast<const tchar*>(e.m_strError));
+		return 1;
+	}
+}

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Results -> Save as CSV of 100,000 and 1,000,000 rows against the raw ODBC fetch of the same rows
+# and sqlite3 -csv of the same statement, in one run; prints a table. Needs the release build and
+# the test services:
+#   scripts/with-services.sh bash bench/export-bench.sh
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${BUILD_DIR:-$here/build}/release"
+exe="$build/bench/ExportBench.exe"
+[ -f "$exe" ] || { echo "build the release configuration first (scripts/build.sh)"; exit 1; }
+[ -n "${ORVID_TEST_TMP_UNIX:-}" ] || { echo "run with the test services up (scripts/with-services.sh)"; exit 1; }
+
+result="$ORVID_TEST_TMP_UNIX/export-bench.result"
+measure() { # <mode> <rows> -> the first number the mode wrote
+  rm -f "$result"
+  "$build/wine-run.sh" "$exe" "$1" "$2" "Z:${result//\//\\}" >/dev/null
+  cut -d' ' -f1 "$result"
+}
+best_of() { # <runs> <mode> <rows>
+  local best="" t _
+  for _ in $(seq 1 "$1"); do
+    t=$(measure "$2" "$3")
+    if [ -z "$best" ] || awk "BEGIN{exit !($t < $best)}"; then best=$t; fi
+  done
+  echo "$best"
+}
+
+printf 'Results -> Save (the CSV file once chosen) against the raw ODBC fetch and sqlite3 -csv;\n'
+printf '(int, double, varchar(20), text, timestamp) rows from SQLite; seconds, best of three.\n\n'
+printf '%9s %8s %8s %9s %8s %8s %9s\n' rows "data MB" "raw s" "export s" ratio "sqlite3" "CSV MB"
+for rows in 100000 1000000; do
+  data=$(measure make "$rows")
+  raw=$(best_of 3 raw "$rows")
+  csv=$(best_of 3 csv "$rows")
+  db="$ORVID_TEST_TMP_UNIX/bench-$rows.db"
+  best=""
+  for _ in 1 2 3; do
+    start=$(date +%s.%N)
+    sqlite3 -csv "$db" "SELECT id, amount, name, note, made FROM bench_$rows" >"$ORVID_TEST_TMP_UNIX/sqlite3.csv"
+    t=$(awk "BEGIN{print $(date +%s.%N) - $start}")
+    if [ -z "$best" ] || awk "BEGIN{exit !($t < $best)}"; then best=$t; fi
+  done
+  size=$(awk "BEGIN{printf \"%.1f\", $(stat -c %s "$ORVID_TEST_TMP_UNIX/sqlite3.csv") / 1048576}")
+  printf '%9d %8s %8s %9s %8.2f %8.3f %9s\n' "$rows" "$data" "$raw" "$csv" "$(awk "BEGIN{print $csv / $raw}")" "$best" "$size"
+done
+printf '\nTarget: export s <= 1.5 x raw s.\n'
