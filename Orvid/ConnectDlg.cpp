@@ -105,7 +105,16 @@ void CConnectDlg::OnSelChange()
 
 void CConnectDlg::OnManage()
 {
-	if (!App.m_AppCmds.ManageConnections())
+	// The Manage Databases dialog belongs to the main window, so this dialog would stay usable
+	// beside it: confirmed there, it would pick an index into the list about to be replaced. Its
+	// end enables the main window, which must go on waiting for this dialog.
+	Enable(false);
+	const bool bConfirmed = App.m_AppCmds.ManageConnections();
+	::EnableWindow(::GetWindow(m_hWnd, GW_OWNER), FALSE);
+	Enable(true);
+	::SetActiveWindow(m_hWnd);
+
+	if (!bConfirmed)
 		return;
 
 	FillConnections();
