@@ -21,6 +21,16 @@ void Wipe(CString& strSecret)
 	strSecret = L"";
 }
 
+// The first saved connection of the name (case counts), or Core::npos.
+size_t FindConnection(const CString& strName)
+{
+	for (size_t i = 0; i < App.m_apConConfigs.size(); ++i)
+		if (App.m_apConConfigs[i]->m_strName == strName)
+			return i;
+
+	return Core::npos;
+}
+
 } // namespace
 
 void CAppCmds::OnConnect()
@@ -120,11 +130,7 @@ void CAppCmds::OnRecentConnection(UINT iCmdID)
 		return;
 
 	const CString strName = App.m_oMRUList.Item(nItem);
-	size_t nIndex = Core::npos;
-
-	for (size_t i = 0; (i < App.m_apConConfigs.size()) && (nIndex == Core::npos); ++i)
-		if (App.m_apConConfigs[i]->m_strName == strName)
-			nIndex = i;
+	size_t nIndex = FindConnection(strName);
 
 	if (nIndex == Core::npos)
 	{
@@ -143,7 +149,15 @@ void CAppCmds::OnRecentConnection(UINT iCmdID)
 	oDlg.m_nConnection = nIndex;
 
 	if (oDlg.RunModal(App.m_AppWnd) == IDOK)
-		OpenConnection(nIndex, oDlg.m_strLogin, oDlg.m_strPassword);
+	{
+		// Manage Databases, run from the dialog, may have replaced the list meanwhile.
+		nIndex = FindConnection(strName);
+
+		if (nIndex == Core::npos)
+			App.AlertMsg(L"The connection is invalid.");
+		else
+			OpenConnection(nIndex, oDlg.m_strLogin, oDlg.m_strPassword);
+	}
 
 	Wipe(oDlg.m_strPassword);
 }
