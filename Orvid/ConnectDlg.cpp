@@ -1,4 +1,5 @@
 #include <Orvid/ConnectDlg.hpp>
+#include <Orvid/ManageDatabasesDialog.hpp>
 #include <Orvid/OrvidApp.hpp>
 #include <Orvid/Resource.h>
 #include <Core/Debug.hpp>
@@ -105,16 +106,10 @@ void CConnectDlg::OnSelChange()
 
 void CConnectDlg::OnManage()
 {
-	// The Manage Databases dialog belongs to the main window, so this dialog would stay usable
-	// beside it: confirmed there, it would pick an index into the list about to be replaced. Its
-	// end enables the main window, which must go on waiting for this dialog.
-	Enable(false);
-	const bool bConfirmed = App.m_AppCmds.ManageConnections();
-	::EnableWindow(::GetWindow(m_hWnd, GW_OWNER), FALSE);
-	Enable(true);
-	::SetActiveWindow(m_hWnd);
-
-	if (!bConfirmed)
+	// Manage Databases belongs to this dialog, which waits for it. Owned by the main window it
+	// would leave this dialog usable beside it (confirmed, it would pick from a list about to be
+	// replaced), and its end would enable and raise the main window over this dialog.
+	if (!ManageDatabasesDialog::EditAppConnections(*this))
 		return;
 
 	FillConnections();

@@ -106,20 +106,7 @@ void CAppCmds::OnManage()
 
 bool CAppCmds::ManageConnections()
 {
-	CConConfigs apWorking;
-
-	for (const Core::SharedPtr<CConConfig>& pConfig : App.m_apConConfigs)
-		apWorking.push_back(Core::SharedPtr<CConConfig>(new CConConfig(*pConfig)));
-
-	ManageDatabasesDialog oDlg(apWorking);
-
-	if (oDlg.RunModal(App.m_AppWnd) != IDOK)
-		return false;
-
-	App.m_apConConfigs    = apWorking;
-	App.m_nLastConnection = Core::npos;
-
-	return true;
+	return ManageDatabasesDialog::EditAppConnections(App.m_AppWnd);
 }
 
 void CAppCmds::OnRecentConnection(UINT iCmdID)

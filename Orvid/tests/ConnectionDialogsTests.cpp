@@ -46,6 +46,75 @@ protected:
 
 } // namespace
 
+// ---- All of them ---------------------------------------------------------------------------
+
+namespace
+{
+
+BOOL CALLBACK AddMnemonic(HWND hChild, LPARAM lParam)
+{
+	std::vector<wchar_t>& vKeys = *reinterpret_cast<std::vector<wchar_t>*>(lParam);
+	const std::wstring strText = Text(hChild);
+
+	for (size_t i = 0; i + 1 < strText.size(); ++i)
+	{
+		if (strText[i] != L'&')
+			continue;
+
+		if (strText[i + 1] != L'&')
+			vKeys.push_back(towlower(strText[i + 1]));
+		++i;
+	}
+
+	return TRUE;
+}
+
+// The caption and the Alt+ keys of a dialog's controls, sorted.
+std::wstring Mnemonics(HWND hDlg)
+{
+	std::vector<wchar_t> vKeys;
+
+	::EnumChildWindows(hDlg, &AddMnemonic, reinterpret_cast<LPARAM>(&vKeys));
+	std::sort(vKeys.begin(), vKeys.end());
+
+	return Text(hDlg) + L":" + std::wstring(vKeys.begin(), vKeys.end());
+}
+
+} // namespace
+
+// Each Alt+ key of a dialog reaches one control.
+TEST_F(DialogTest, EveryAltKeyOfTheConnectionDialogsIsItsOwn)
+{
+	UserScript oUser;
+	std::vector<std::wstring> vSeen;
+
+	AddConnection(DsnConnection(L"A", L"OrvidTestSQLite"));
+
+	for (int nButton : { IDC_CONNECT_MANAGE, IDC_MANAGE_ADD, 0 })
+	{
+		oUser.Then([&vSeen, nButton](HWND hDlg)
+		{
+			vSeen.push_back(Mnemonics(hDlg));
+			if (nButton != 0)
+				Click(hDlg, nButton);
+			Click(hDlg, IDCANCEL);
+		});
+	}
+
+	Command(ID_DB_CONNECT);
+	ExpectScriptDone(oUser);
+
+	// Sorted, so a key used twice shows twice.
+	const std::vector<std::wstring> vExpected =
+	{
+		L"Open Database:dlmp",
+		L"Manage Databases:ade",
+		L"Configure Connection:cdflnprsv",
+	};
+
+	EXPECT_EQ(vExpected, vSeen);
+}
+
 // ---- Open Database -------------------------------------------------------------------------
 
 TEST_F(DialogTest, OpenDatabaseWithoutConnectionsIsGreyUntilManageAddsOne)
@@ -55,7 +124,6 @@ TEST_F(DialogTest, OpenDatabaseWithoutConnectionsIsGreyUntilManageAddsOne)
 	std::vector<std::wstring> vBefore, vAfter;
 	std::wstring strSelected;
 	bool bOkBefore = true, bOkAfter = false, bLoginBefore = true, bPasswordBefore = true;
-	HWND hManageOwner = NULL;
 
 	oUser.Then([&](HWND hDlg)
 	{
@@ -74,7 +142,6 @@ TEST_F(DialogTest, OpenDatabaseWithoutConnectionsIsGreyUntilManageAddsOne)
 	});
 	oUser.Then([&](HWND hManage)
 	{
-		hManageOwner = ::GetWindow(hManage, GW_OWNER);
 		Click(hManage, IDC_MANAGE_ADD);
 		Click(hManage, IDOK);
 	});
@@ -92,7 +159,6 @@ TEST_F(DialogTest, OpenDatabaseWithoutConnectionsIsGreyUntilManageAddsOne)
 	EXPECT_FALSE(bOkBefore);
 	EXPECT_FALSE(bLoginBefore);
 	EXPECT_FALSE(bPasswordBefore);
-	EXPECT_EQ(App.m_AppWnd.Handle(), hManageOwner);
 	EXPECT_EQ(std::vector<std::wstring>{ L"Local" }, vAfter);
 	EXPECT_EQ(L"Local", strSelected);
 	EXPECT_TRUE(bOkAfter);
@@ -104,14 +170,15 @@ TEST_F(DialogTest, OpenDatabaseWithoutConnectionsIsGreyUntilManageAddsOne)
 }
 
 
-// Manage Databases belongs to the main window; the Open Database dialog behind it cannot be used
-// meanwhile (confirmed there, it would pick from a list about to be replaced).
-TEST_F(DialogTest, OpenDatabaseWaitsWhileManageIsOpenAndIsActiveAgainAfterIt)
+// Manage Databases opened from Open Database belongs to it: Open Database cannot be used
+// meanwhile (confirmed, it would pick from a list about to be replaced), and the main window goes
+// on waiting for it when Manage closes.
+TEST_F(DialogTest, ManageFromOpenDatabaseBelongsToItAndTheMainWindowWaits)
 {
 	UserScript oUser;
-	HWND hConnect = NULL;
-	bool bEnabledDuring = true, bEnabledAfter = false, bMainEnabledAfter = true;
-	HWND hActiveAfter = NULL;
+	HWND hConnect = NULL, hOwner = NULL, hActiveAfter = NULL;
+	bool bConnectDuring = true, bMainDuring = true, bConnectAfter = false, bMainAfter = true;
+	const HWND hMain = App.m_AppWnd.Handle();
 
 	AddConnection(DsnConnection(L"A", L"OrvidTestSQLite"));
 
@@ -119,26 +186,30 @@ TEST_F(DialogTest, OpenDatabaseWaitsWhileManageIsOpenAndIsActiveAgainAfterIt)
 	{
 		hConnect = hDlg;
 		Click(hDlg, IDC_CONNECT_MANAGE);
-		bEnabledAfter = ::IsWindowEnabled(hDlg) != FALSE;
+		bConnectAfter = ::IsWindowEnabled(hDlg) != FALSE;
+		bMainAfter    = ::IsWindowEnabled(hMain) != FALSE;
 		hActiveAfter  = ::GetActiveWindow();
-		bMainEnabledAfter = ::IsWindowEnabled(App.m_AppWnd.Handle()) != FALSE;
 		Click(hDlg, IDCANCEL);
 	});
 	oUser.Then([&](HWND hManage)
 	{
-		bEnabledDuring = ::IsWindowEnabled(hConnect) != FALSE;
-		Click(hManage, IDCANCEL);
+		hOwner         = ::GetWindow(hManage, GW_OWNER);
+		bConnectDuring = ::IsWindowEnabled(hConnect) != FALSE;
+		bMainDuring    = ::IsWindowEnabled(hMain) != FALSE;
+		Click(hManage, IDOK);
 	});
 
 	Command(ID_DB_CONNECT);
-
-	EXPECT_FALSE(bEnabledDuring);
-	EXPECT_TRUE(bEnabledAfter);
-	EXPECT_EQ(hConnect, hActiveAfter);
-	// The main window waits for Open Database, and is usable again when it closed.
-	EXPECT_FALSE(bMainEnabledAfter);
-	EXPECT_TRUE(::IsWindowEnabled(App.m_AppWnd.Handle()) != FALSE);
 	ExpectScriptDone(oUser);
+
+	EXPECT_EQ(hConnect, hOwner);
+	EXPECT_FALSE(bConnectDuring);
+	EXPECT_FALSE(bMainDuring);
+	EXPECT_TRUE(bConnectAfter);
+	EXPECT_FALSE(bMainAfter);
+	// Other test programs may take the activation; the main window must not.
+	EXPECT_NE(hMain, hActiveAfter);
+	EXPECT_TRUE(::IsWindowEnabled(hMain) != FALSE);
 }
 
 namespace
@@ -396,6 +467,7 @@ TEST_F(DialogTest, ManageDatabasesDeleteSelectsTheItemInItsPlaceAndCancelKeepsTh
 {
 	UserScript oUser;
 	std::vector<std::wstring> vSeen;
+	int nFocusAfterLast = 0;
 
 	for (const wchar_t* pszName : { L"A", L"B", L"C", L"D" })
 		AddConnection(DsnConnection(pszName, L"DSN"));
@@ -432,8 +504,10 @@ TEST_F(DialogTest, ManageDatabasesDeleteSelectsTheItemInItsPlaceAndCancelKeepsTh
 		PressKey(hDlg, IDC_MANAGE_LIST, VK_HOME);
 		Click(hDlg, IDC_MANAGE_DELETE);		// A, the first
 		fnSeen(hDlg);
-		Click(hDlg, IDC_MANAGE_DELETE);		// C, the only one
+		::SendMessageW(hDlg, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(::GetDlgItem(hDlg, IDC_MANAGE_DELETE)), TRUE);
+		PressKey(hDlg, IDC_MANAGE_DELETE, VK_SPACE);	// C, the only one
 		fnSeen(hDlg);
+		nFocusAfterLast = ::GetDlgCtrlID(DialogFocus(hDlg));
 		Click(hDlg, IDCANCEL);
 	});
 
@@ -449,6 +523,8 @@ TEST_F(DialogTest, ManageDatabasesDeleteSelectsTheItemInItsPlaceAndCancelKeepsTh
 	};
 
 	EXPECT_EQ(vExpected, vSeen);
+	// The keys still reach the dialog: the focus left the disabled Delete button for Add.
+	EXPECT_EQ(IDC_MANAGE_ADD, nFocusAfterLast);
 	ExpectScriptDone(oUser);
 
 	// Cancel: the same records, untouched, and the last connection remembered.
