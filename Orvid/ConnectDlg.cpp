@@ -1,4 +1,5 @@
 #include <Orvid/ConnectDlg.hpp>
+#include <Orvid/ManageDatabasesDialog.hpp>
 #include <Orvid/OrvidApp.hpp>
 #include <Orvid/Resource.h>
 #include <Core/Debug.hpp>
@@ -105,7 +106,10 @@ void CConnectDlg::OnSelChange()
 
 void CConnectDlg::OnManage()
 {
-	if (!App.m_AppCmds.ManageConnections())
+	// Manage Databases belongs to this dialog, which waits for it. Owned by the main window it
+	// would leave this dialog usable beside it (confirmed, it would pick from a list about to be
+	// replaced), and its end would enable and raise the main window over this dialog.
+	if (!ManageDatabasesDialog::EditAppConnections(*this))
 		return;
 
 	FillConnections();

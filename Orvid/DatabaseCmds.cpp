@@ -21,6 +21,16 @@ void Wipe(CString& strSecret)
 	strSecret = L"";
 }
 
+// The first saved connection of the name (case counts), or Core::npos.
+size_t FindConnection(const CString& strName)
+{
+	for (size_t i = 0; i < App.m_apConConfigs.size(); ++i)
+		if (App.m_apConConfigs[i]->m_strName == strName)
+			return i;
+
+	return Core::npos;
+}
+
 } // namespace
 
 void CAppCmds::OnConnect()
@@ -96,20 +106,7 @@ void CAppCmds::OnManage()
 
 bool CAppCmds::ManageConnections()
 {
-	CConConfigs apWorking;
-
-	for (const Core::SharedPtr<CConConfig>& pConfig : App.m_apConConfigs)
-		apWorking.push_back(Core::SharedPtr<CConConfig>(new CConConfig(*pConfig)));
-
-	ManageDatabasesDialog oDlg(apWorking);
-
-	if (oDlg.RunModal(App.m_AppWnd) != IDOK)
-		return false;
-
-	App.m_apConConfigs    = apWorking;
-	App.m_nLastConnection = Core::npos;
-
-	return true;
+	return ManageDatabasesDialog::EditAppConnections(App.m_AppWnd);
 }
 
 void CAppCmds::OnRecentConnection(UINT iCmdID)
@@ -120,11 +117,7 @@ void CAppCmds::OnRecentConnection(UINT iCmdID)
 		return;
 
 	const CString strName = App.m_oMRUList.Item(nItem);
-	size_t nIndex = Core::npos;
-
-	for (size_t i = 0; (i < App.m_apConConfigs.size()) && (nIndex == Core::npos); ++i)
-		if (App.m_apConConfigs[i]->m_strName == strName)
-			nIndex = i;
+	size_t nIndex = FindConnection(strName);
 
 	if (nIndex == Core::npos)
 	{
@@ -143,7 +136,15 @@ void CAppCmds::OnRecentConnection(UINT iCmdID)
 	oDlg.m_nConnection = nIndex;
 
 	if (oDlg.RunModal(App.m_AppWnd) == IDOK)
-		OpenConnection(nIndex, oDlg.m_strLogin, oDlg.m_strPassword);
+	{
+		// Manage Databases, run from the dialog, may have replaced the list meanwhile.
+		nIndex = FindConnection(strName);
+
+		if (nIndex == Core::npos)
+			App.AlertMsg(L"The connection is invalid.");
+		else
+			OpenConnection(nIndex, oDlg.m_strLogin, oDlg.m_strPassword);
+	}
 
 	Wipe(oDlg.m_strPassword);
 }

@@ -1,5 +1,6 @@
 #include <Orvid/ManageDatabasesDialog.hpp>
 #include <Orvid/CfgConDlg.hpp>
+#include <Orvid/OrvidApp.hpp>
 #include <Orvid/Resource.h>
 #include <Core/Debug.hpp>
 
@@ -19,6 +20,7 @@ ManageDatabasesDialog::ManageDatabasesDialog(std::vector<Core::SharedPtr<CConCon
 	const CTRL aControls[] =
 	{
 		{ IDC_MANAGE_LIST,   &m_view },
+		{ IDC_MANAGE_ADD,    &m_oAdd },
 		{ IDC_MANAGE_EDIT,   &m_oEdit },
 		{ IDC_MANAGE_DELETE, &m_oDelete },
 		{ 0,                 nullptr },
@@ -30,6 +32,24 @@ ManageDatabasesDialog::ManageDatabasesDialog(std::vector<Core::SharedPtr<CConCon
 
 ManageDatabasesDialog::~ManageDatabasesDialog()
 {
+}
+
+bool ManageDatabasesDialog::EditAppConnections(CWnd& rOwner)
+{
+	CConConfigs apWorking;
+
+	for (const Core::SharedPtr<CConConfig>& pConfig : App.m_apConConfigs)
+		apWorking.push_back(Core::SharedPtr<CConConfig>(new CConConfig(*pConfig)));
+
+	ManageDatabasesDialog oDlg(apWorking);
+
+	if (oDlg.RunModal(rOwner) != IDOK)
+		return false;
+
+	App.m_apConConfigs    = apWorking;
+	App.m_nLastConnection = Core::npos;
+
+	return true;
 }
 
 CString ManageDatabasesDialog::SourceText(const CConConfig& rConfig)
@@ -140,6 +160,9 @@ void ManageDatabasesDialog::OnDelete()
 
 	if (m_view.ItemCount() > 0)
 		m_view.RestoreSel(nItem);
+	else
+		// Delete, about to be disabled, would keep the focus: the keys would reach no control.
+		SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_oAdd.Handle()), TRUE);
 
 	UpdateButtons();
 }

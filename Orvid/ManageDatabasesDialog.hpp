@@ -19,6 +19,11 @@ public:
 	static CString SourceText(const CConConfig& rConfig);
 	static CString LocationText(const CConConfig& rConfig);
 
+	// The Manage Databases command: the dialog over the window on copies of the application's
+	// connections; confirmed, they replace the application's list and the last connection is
+	// forgotten. True when confirmed.
+	static bool EditAppConnections(CWnd& rOwner);
+
 	std::vector<Core::SharedPtr<CConConfig>>& m_rConfigs;
 	CListView m_view;
 
@@ -32,6 +37,7 @@ protected:
 	LRESULT OnDoubleClick(NMHDR& rMsgHdr);
 
 private:
+	CButton m_oAdd;
 	CButton m_oEdit;
 	CButton m_oDelete;
 

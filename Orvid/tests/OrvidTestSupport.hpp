@@ -587,3 +587,257 @@ inline void Prepare(const OdbcTest::Driver& rDriver, const CConConfig& rConfig,
 }
 
 } // namespace OrvidTest
+
+#include <algorithm>
+#include <map>
+
+// Readers and actions of the connection dialogs' tests: what a person sees in combo boxes, list
+// boxes and list views, and the keys and double-clicks they use on them.
+namespace OrvidTest
+{
+
+// A key pressed and released on a control, as the keyboard sends it to the focus.
+inline void PressKey(HWND hDialog, int nID, UINT nKey)
+{
+	HWND hControl = ::GetDlgItem(hDialog, nID);
+
+	::SendMessageW(hControl, WM_KEYDOWN, nKey, 1);
+	::SendMessageW(hControl, WM_KEYUP, nKey, 0xC0000001);
+}
+
+inline std::vector<std::wstring> ComboItems(HWND hDialog, int nID)
+{
+	std::vector<std::wstring> vItems;
+	const int nCount = static_cast<int>(::SendDlgItemMessageW(hDialog, nID, CB_GETCOUNT, 0, 0));
+
+	for (int i = 0; i < nCount; ++i)
+	{
+		std::wstring strItem(::SendDlgItemMessageW(hDialog, nID, CB_GETLBTEXTLEN, i, 0) + 1, L'\0');
+		::SendDlgItemMessageW(hDialog, nID, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(&strItem[0]));
+		vItems.push_back(strItem.c_str());
+	}
+
+	return vItems;
+}
+
+// The text of the combo's selected item, or "<none>".
+inline std::wstring ComboSelection(HWND hDialog, int nID)
+{
+	const int nItem = static_cast<int>(::SendDlgItemMessageW(hDialog, nID, CB_GETCURSEL, 0, 0));
+
+	return (nItem < 0) ? std::wstring(L"<none>") : ComboItems(hDialog, nID).at(nItem);
+}
+
+inline std::vector<std::wstring> ListBoxItems(HWND hDialog, int nID)
+{
+	std::vector<std::wstring> vItems;
+	const int nCount = static_cast<int>(::SendDlgItemMessageW(hDialog, nID, LB_GETCOUNT, 0, 0));
+
+	for (int i = 0; i < nCount; ++i)
+	{
+		std::wstring strItem(::SendDlgItemMessageW(hDialog, nID, LB_GETTEXTLEN, i, 0) + 1, L'\0');
+		::SendDlgItemMessageW(hDialog, nID, LB_GETTEXT, i, reinterpret_cast<LPARAM>(&strItem[0]));
+		vItems.push_back(strItem.c_str());
+	}
+
+	return vItems;
+}
+
+inline int ListBoxSelection(HWND hDialog, int nID)
+{
+	return static_cast<int>(::SendDlgItemMessageW(hDialog, nID, LB_GETCURSEL, 0, 0));
+}
+
+// A double-click on a list box item (the list box tells its dialog with LBN_DBLCLK).
+inline void DoubleClickListBoxItem(HWND hDialog, int nID, int nItem)
+{
+	HWND hList = ::GetDlgItem(hDialog, nID);
+	RECT rcItem = {};
+
+	::SendMessageW(hList, LB_GETITEMRECT, nItem, reinterpret_cast<LPARAM>(&rcItem));
+
+	const LPARAM lPoint = MAKELPARAM((rcItem.left + rcItem.right) / 2, (rcItem.top + rcItem.bottom) / 2);
+
+	::SendMessageW(hList, WM_LBUTTONDOWN, MK_LBUTTON, lPoint);
+	::SendMessageW(hList, WM_LBUTTONUP, 0, lPoint);
+	::SendMessageW(hList, WM_LBUTTONDBLCLK, MK_LBUTTON, lPoint);
+	::SendMessageW(hList, WM_LBUTTONUP, 0, lPoint);
+}
+
+inline int ListViewCount(HWND hDialog, int nID)
+{
+	return static_cast<int>(::SendDlgItemMessageW(hDialog, nID, LVM_GETITEMCOUNT, 0, 0));
+}
+
+// The selected item of a list view, or -1.
+inline int ListViewSelection(HWND hDialog, int nID)
+{
+	return static_cast<int>(::SendDlgItemMessageW(hDialog, nID, LVM_GETNEXTITEM, static_cast<WPARAM>(-1),
+		LVNI_SELECTED));
+}
+
+inline std::wstring ListViewCell(HWND hDialog, int nID, int nItem, int nColumn)
+{
+	wchar_t szText[1024] = L"";
+	LVITEMW oItem = {};
+
+	oItem.iSubItem   = nColumn;
+	oItem.pszText    = szText;
+	oItem.cchTextMax = 1024;
+	::SendDlgItemMessageW(hDialog, nID, LVM_GETITEMTEXTW, nItem, reinterpret_cast<LPARAM>(&oItem));
+
+	return szText;
+}
+
+// Every row of a list view as its cells joined by "|".
+inline std::vector<std::wstring> ListViewRows(HWND hDialog, int nID, int nColumns)
+{
+	std::vector<std::wstring> vRows;
+
+	for (int i = 0; i < ListViewCount(hDialog, nID); ++i)
+	{
+		std::wstring strRow;
+
+		for (int j = 0; j < nColumns; ++j)
+			strRow += (j > 0 ? L"|" : L"") + ListViewCell(hDialog, nID, i, j);
+
+		vRows.push_back(strRow);
+	}
+
+	return vRows;
+}
+
+// A double-click on a list view item, where it shows on the screen.
+inline void DoubleClickListViewItem(HWND hDialog, int nID, int nItem)
+{
+	HWND hList = ::GetDlgItem(hDialog, nID);
+	RECT rcItem = {};
+
+	rcItem.left = LVIR_LABEL;
+	::SendMessageW(hList, LVM_GETITEMRECT, nItem, reinterpret_cast<LPARAM>(&rcItem));
+	::SendMessageW(hList, WM_LBUTTONDBLCLK, MK_LBUTTON,
+		MAKELPARAM((rcItem.left + rcItem.right) / 2, (rcItem.top + rcItem.bottom) / 2));
+	::SendMessageW(hList, WM_LBUTTONUP, 0,
+		MAKELPARAM((rcItem.left + rcItem.right) / 2, (rcItem.top + rcItem.bottom) / 2));
+}
+
+// The control with the focus in the dialog as the user finds it there: the windows of other test
+// programs may have taken the activation meanwhile, and the dialog gives its control the focus
+// back when it is active again.
+inline HWND DialogFocus(HWND hDialog)
+{
+	if (::GetActiveWindow() != hDialog)
+		::SetActiveWindow(hDialog);
+
+	return ::GetFocus();
+}
+
+// Every value stored under a registry key, as "section/key" -> value ("" section: the key
+// itself).
+inline void ReadStoredValues(HKEY hParent, const std::wstring& strPath, const std::wstring& strSection,
+	std::map<std::wstring, std::wstring>& mapValues)
+{
+	HKEY hKey = NULL;
+
+	if (::RegOpenKeyExW(hParent, strPath.c_str(), 0, KEY_READ, &hKey) != ERROR_SUCCESS)
+		return;
+
+	std::vector<std::wstring> vSubKeys;
+	wchar_t szName[256];
+	std::vector<wchar_t> vData(4096);
+
+	for (DWORD i = 0; ; ++i)
+	{
+		DWORD nName = 256;
+		DWORD nData = static_cast<DWORD>((vData.size() - 1) * sizeof(wchar_t));
+		DWORD nType = 0;
+
+		std::fill(vData.begin(), vData.end(), L'\0');
+
+		if (::RegEnumValueW(hKey, i, szName, &nName, nullptr, &nType, reinterpret_cast<BYTE*>(vData.data()),
+		                    &nData) != ERROR_SUCCESS)
+			break;
+
+		mapValues[strSection + L"/" + szName] = vData.data();
+	}
+
+	for (DWORD i = 0; ; ++i)
+	{
+		DWORD nName = 256;
+
+		if (::RegEnumKeyExW(hKey, i, szName, &nName, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+			break;
+
+		vSubKeys.push_back(szName);
+	}
+
+	::RegCloseKey(hKey);
+
+	for (const std::wstring& strSubKey : vSubKeys)
+		ReadStoredValues(hParent, strPath + L"\\" + strSubKey, strSubKey, mapValues);
+}
+
+inline std::map<std::wstring, std::wstring> StoredValues(const std::wstring& strKey)
+{
+	std::map<std::wstring, std::wstring> mapValues;
+
+	ReadStoredValues(HKEY_CURRENT_USER, strKey, L"", mapValues);
+
+	return mapValues;
+}
+
+// AppTest with the settings under a key of the test's own right below Software,
+// HKCU\Software\OrvidTest.<test>\Orvid. It shares no parent key with other test processes: a
+// shared parent deleted while another process creates its key beneath it (the registry makes the
+// parent first, then the child) fails that creation with "Key deleted".
+class OwnKeyAppTest : public AppTest
+{
+protected:
+	void SetUp() override
+	{
+		App.m_strPublisher = OwnPublisher();
+		App.m_iCmdShow = SW_SHOWNORMAL;
+		DeleteOwnKey();
+	}
+
+	void TearDown() override
+	{
+		App.m_bModified = false;
+
+		if (App.m_AppWnd.Exists())
+			Close();
+
+		DeleteOwnKey();
+	}
+
+	static std::wstring OwnPublisher() { return L"OrvidTest." + TestName(); }
+	static std::wstring OwnSettingsKey() { return L"Software\\" + OwnPublisher() + L"\\Orvid"; }
+
+	static void DeleteOwnKey()
+	{
+		::SHDeleteKeyW(HKEY_CURRENT_USER, (L"Software\\" + OwnPublisher()).c_str());
+	}
+};
+
+// Nothing came up that the script had no step for, and every step ran.
+inline void ExpectScriptDone(const UserScript& rUser)
+{
+	EXPECT_TRUE(rUser.m_vUnexpected.empty()) << OdbcTest::Narrow(rUser.m_vUnexpected.front());
+	EXPECT_EQ(0u, rUser.StepsLeft());
+}
+
+// A saved connection through a data source name.
+inline CConConfig DsnConnection(const wchar_t* pszName, const wchar_t* pszDSN,
+	int eSecurity = CConConfig::SECURITY_NONE, const wchar_t* pszLogin = L"")
+{
+	CConConfig oConfig;
+
+	oConfig.m_strName   = pszName;
+	oConfig.m_strDSN    = pszDSN;
+	oConfig.m_eSecurity = eSecurity;
+	oConfig.m_strLogin  = pszLogin;
+
+	return oConfig;
+}
+
+} // namespace OrvidTest
