@@ -78,8 +78,10 @@ bool COrvidApp::OnOpen()
 
 void COrvidApp::PlaceMainWindow()
 {
+	// SW_SHOWDEFAULT is what a program started without a show command gets: a normal start too.
 	const bool bNormalShow = (m_iCmdShow == SW_SHOWNORMAL) || (m_iCmdShow == SW_SHOWNOACTIVATE)
-	                      || (m_iCmdShow == SW_SHOW) || (m_iCmdShow == SW_SHOWNA);
+	                      || (m_iCmdShow == SW_SHOW) || (m_iCmdShow == SW_SHOWNA)
+	                      || (m_iCmdShow == SW_SHOWDEFAULT);
 
 	if (bNormalShow && !::IsRectEmpty(&m_rcLastPos))
 		m_AppWnd.Move(m_rcLastPos, true);

@@ -34,12 +34,12 @@ const int CONFIG_EDITS[] =
 	IDC_CFG_LOGIN, IDC_CFG_SCRIPTS,
 };
 
-class DialogTest : public OwnKeyAppTest
+class DialogTest : public AppTest
 {
 protected:
 	void SetUp() override
 	{
-		OwnKeyAppTest::SetUp();
+		AppTest::SetUp();
 		ASSERT_TRUE(Open());
 	}
 };

@@ -18,12 +18,12 @@ struct Shown
 	bool         m_bPasswordFocused;
 };
 
-class DatabaseCmdsTest : public OwnKeyAppTest
+class DatabaseCmdsTest : public AppTest
 {
 protected:
 	void SetUp() override
 	{
-		OwnKeyAppTest::SetUp();
+		AppTest::SetUp();
 		ASSERT_TRUE(Open());
 	}
 
@@ -524,7 +524,7 @@ protected:
 	// The test opens the program itself, after choosing the store.
 	void SetUp() override
 	{
-		OwnKeyAppTest::SetUp();
+		AppTest::SetUp();
 	}
 };
 
@@ -615,11 +615,11 @@ TEST_P(SecretTest, ThePasswordIsNeitherShownNorStored)
 		EXPECT_TRUE(HoldsText(strBytes, L"Name=Server"));
 		EXPECT_TRUE(HoldsText(strBytes, L"Login=orvid_test"));
 		EXPECT_FALSE(HoldsText(strBytes, strPassword));
-		EXPECT_TRUE(StoredValues(OwnSettingsKey()).empty());
+		EXPECT_TRUE(StoredValues(SettingsKey()).empty());
 		return;
 	}
 
-	const std::map<std::wstring, std::wstring> mapValues = StoredValues(OwnSettingsKey());
+	const std::map<std::wstring, std::wstring> mapValues = StoredValues(SettingsKey());
 
 	EXPECT_EQ(L"Server", mapValues.at(L"Connection[0]/Name"));
 	EXPECT_EQ(L"orvid_test", mapValues.at(L"Connection[0]/Login"));

@@ -385,6 +385,17 @@ TEST_F(SettingsTest, StoredPositionIsUsedOnlyForANormalStart)
 	EXPECT_NE(CRect(50, 60, 650, 560), App.m_AppWnd.Placement());
 }
 
+TEST_F(SettingsTest, AProgramStartedWithTheDefaultShowCommandOpensAtTheStoredPosition)
+{
+	// What "wine Orvid.exe" and a shortcut without a show command give.
+	WriteValue(L"UI", L"MainWindow", L"50,60,650,560");
+	App.m_iCmdShow = SW_SHOWDEFAULT;
+
+	ASSERT_TRUE(Open());
+
+	EXPECT_EQ(CRect(50, 60, 650, 560), App.m_AppWnd.WindowRect());
+}
+
 TEST_F(SettingsTest, EmptyStoredPositionLeavesTheWindowWhereTheSystemPutsIt)
 {
 	WriteValue(L"UI", L"MainWindow", L"0,0,0,0");

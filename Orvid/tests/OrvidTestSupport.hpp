@@ -786,39 +786,6 @@ inline std::map<std::wstring, std::wstring> StoredValues(const std::wstring& str
 	return mapValues;
 }
 
-// AppTest with the settings under a key of the test's own right below Software,
-// HKCU\Software\OrvidTest.<test>\Orvid. It shares no parent key with other test processes: a
-// shared parent deleted while another process creates its key beneath it (the registry makes the
-// parent first, then the child) fails that creation with "Key deleted".
-class OwnKeyAppTest : public AppTest
-{
-protected:
-	void SetUp() override
-	{
-		App.m_strPublisher = OwnPublisher();
-		App.m_iCmdShow = SW_SHOWNORMAL;
-		DeleteOwnKey();
-	}
-
-	void TearDown() override
-	{
-		App.m_bModified = false;
-
-		if (App.m_AppWnd.Exists())
-			Close();
-
-		DeleteOwnKey();
-	}
-
-	static std::wstring OwnPublisher() { return L"OrvidTest." + TestName(); }
-	static std::wstring OwnSettingsKey() { return L"Software\\" + OwnPublisher() + L"\\Orvid"; }
-
-	static void DeleteOwnKey()
-	{
-		::SHDeleteKeyW(HKEY_CURRENT_USER, (L"Software\\" + OwnPublisher()).c_str());
-	}
-};
-
 // Nothing came up that the script had no step for, and every step ran.
 inline void ExpectScriptDone(const UserScript& rUser)
 {

@@ -1,4 +1,5 @@
 #include <Tarvix/Wnd.hpp>
+#include <algorithm>
 #include <Tarvix/App.hpp>
 #include <Core/Debug.hpp>
 #include <Core/StringUtils.hpp>
@@ -232,6 +233,21 @@ void CWnd::Centre()
 
 	int nLeft = rcParent.left + (rcParent.Width() - rcWindow.Width()) / 2;
 	int nTop  = rcParent.top + (rcParent.Height() - rcWindow.Height()) / 2;
+
+	// A window larger than its parent stays on the screen: its top left corner at least.
+	if ((Style() & WS_CHILD) == 0)
+	{
+		MONITORINFO oMonitor = {};
+		oMonitor.cbSize = sizeof(oMonitor);
+
+		if (::GetMonitorInfoW(::MonitorFromRect(&rcParent, MONITOR_DEFAULTTONEAREST), &oMonitor))
+		{
+			const RECT& rcWork = oMonitor.rcWork;
+
+			nLeft = std::max(std::min(nLeft, static_cast<int>(rcWork.right) - rcWindow.Width()), static_cast<int>(rcWork.left));
+			nTop  = std::max(std::min(nTop, static_cast<int>(rcWork.bottom) - rcWindow.Height()), static_cast<int>(rcWork.top));
+		}
+	}
 
 	::MoveWindow(m_hWnd, nLeft, nTop, rcWindow.Width(), rcWindow.Height(), TRUE);
 }

@@ -70,7 +70,8 @@ public:
 	// DestroyWindow.
 	void Destroy();
 
-	// Centres the window over its parent (over the desktop without one), with repaint.
+	// Centres the window over its parent (over the desktop without one), with repaint; a top-level
+	// window is kept within the screen's work area.
 	void Centre();
 
 	// Message boxes owned by this window, captioned with the application title (not task-modal).

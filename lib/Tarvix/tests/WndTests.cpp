@@ -146,6 +146,12 @@ TEST_F(WndTest, WrappersCallTheirWin32Functions)
 	EXPECT_EQ(rcDesktop.left + (rcDesktop.Width() - 300) / 2, rcCentred.left);
 	EXPECT_EQ(rcDesktop.top + (rcDesktop.Height() - 200) / 2, rcCentred.top);
 
+	// A window larger than the screen keeps its top left corner on it.
+	rFrame.Move(0, 0, rcDesktop.Width() + 200, rcDesktop.Height() + 100);
+	rFrame.Centre();
+	EXPECT_EQ(rcDesktop.left, rFrame.WindowRect().left);
+	EXPECT_EQ(rcDesktop.top, rFrame.WindowRect().top);
+
 	CWnd oDesktopChild(GetDesktopWindow());
 	EXPECT_EQ(GetDesktopWindow(), oDesktopChild.Handle());
 	EXPECT_EQ(static_cast<HWND>(NULL), CWnd::g_oDesktop.m_hWnd);
