@@ -2,11 +2,13 @@
 // The query tool's command table: every menu item and accelerator of the main window, with its
 // handler, the rule that enables its menu item and its image in the command strip.
 
+#include <Orvid/QueryRun.hpp>
 #include <Tarvix/CmdCtrl.hpp>
 #include <Tarvix/String.hpp>
 #include <Core/Types.hpp>
 
 class CRow;
+class CTable;
 
 class CAppCmds : public CCmdControl
 {
@@ -50,6 +52,8 @@ public:
 
 	// Execute menu.
 	void ExecuteQuery();
+	// How long a statement runs before the Executing dialog shows, in milliseconds.
+	static constexpr DWORD PROGRESS_DELAY = 500;
 	void OnExecuteFile();
 	void OnExecuteScript(UINT iCmdID);
 
@@ -82,6 +86,13 @@ protected:
 
 private:
 	static const CMD s_aCommands[];
+
+	// Runs the statement on its thread until it has finished, with the Executing dialog when it
+	// takes long; the outcome.
+	CQueryRun::Outcome RunStatement(CQueryRun& rRun);
+	// The fetched table becomes the current result and fills the grid.
+	void ShowResult(const CString& strStatement, CTable* pResult);
+	void ReportOutOfMemory(int nRows);
 
 	void EnableCmd(UINT iCmdID, bool bEnable);
 	static bool IsConnected();

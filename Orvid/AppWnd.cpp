@@ -80,6 +80,13 @@ void CAppWnd::UpdateTitle()
 
 bool CAppWnd::OnQueryClose()
 {
+	// A statement that runs is cancelled first; then the window closes as it always does.
+	if (App.m_pRunningQuery != nullptr)
+	{
+		App.m_pRunningQuery->Cancel();
+		App.m_pRunningQuery->Wait(INFINITE);
+	}
+
 	if (App.m_bModified)
 	{
 		switch (QueryMsg(L"%s", CAppCmds::SAVE_FIRST_QUESTION))

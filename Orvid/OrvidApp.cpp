@@ -33,6 +33,7 @@ COrvidApp::COrvidApp()
 	  m_nMaxColWidth(25),
 	  m_strNullValue(L"(null)"),
 	  m_bGridlines(true),
+	  m_pRunningQuery(nullptr),
 	  m_strPublisher(PUBLISHER)
 {
 }

@@ -78,6 +78,9 @@ public:
 	CString                          m_strNullValue;
 	bool                             m_bGridlines;
 
+	// The statement running now (on its own thread), or null.
+	CQueryRun*                       m_pRunningQuery;
+
 	// The publisher under which the settings are kept; PUBLISHER unless a test keeps its own.
 	tstring                          m_strPublisher;
 

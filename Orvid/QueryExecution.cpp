@@ -1,6 +1,8 @@
 // Execute -> Current: the editor's statement (or its selection) runs on the open connection and
 // its rows become the current result.
 #include <Orvid/AppCmds.hpp>
+#include <Orvid/ExecutingDlg.hpp>
+#include <Orvid/QueryRun.hpp>
 #include <Orvid/OrvidApp.hpp>
 #include <Orvid/ParameterParser.hpp>
 #include <Orvid/ParamsDlg.hpp>
@@ -8,6 +10,7 @@
 #include <Tarvix/BusyCursor.hpp>
 #include <Tarvix/StrArray.hpp>
 #include <memory>
+#include <new>
 
 namespace
 {
@@ -69,16 +72,81 @@ void CAppCmds::ExecuteQuery()
 	if ( (astrParams.Size() > 0) && !SubstituteParameters(strStatement, astrParams) )
 		return;
 
+	CBusyCursor oBusy;
+
+	rDlg.ClearResults();
+	App.m_pQuery.reset();
+	App.m_strFindValue = L"";
+	App.m_nLastFound   = Core::npos;
+
+	CQueryRun oRun(App.m_oMDB, App.m_oConnection, strStatement);
+	const CQueryRun::Outcome eOutcome = RunStatement(oRun);
+
+	// The window closed while the statement ran: there is nothing left to show it in.
+	if (!App.m_AppWnd.Exists())
+		return;
+
+	switch (eOutcome)
+	{
+		case CQueryRun::DONE:
+			ShowResult(strStatement, oRun.TakeTable());
+			break;
+
+		case CQueryRun::CANCELLED:
+			App.NotifyMsg(L"The query was cancelled after %d %s fetched.", oRun.Rows(),
+				(oRun.Rows() == 1) ? L"row had been" : L"rows had been");
+			break;
+
+		case CQueryRun::OUT_OF_MEMORY:
+			ReportOutOfMemory(oRun.Rows());
+			break;
+
+		default:
+			App.AlertMsg(L"%s", oRun.Error().c_str());
+			break;
+	}
+
+	UpdateUI();
+}
+
+CQueryRun::Outcome CAppCmds::RunStatement(CQueryRun& rRun)
+{
+	CAppWnd&   rWnd   = App.m_AppWnd;
+	const HWND hFocus = ::GetFocus();
+
+	// Nothing else can be started meanwhile; the window goes on painting.
+	App.m_pRunningQuery = &rRun;
+	rWnd.Enable(false);
+	rRun.Start();
+
+	if ( !rRun.Wait(PROGRESS_DELAY) && rWnd.Exists() )
+	{
+		CExecutingDlg oDlg(rRun);
+
+		oDlg.RunModal(rWnd);
+	}
+
+	rRun.Wait(INFINITE);
+	App.m_pRunningQuery = nullptr;
+
+	if (rWnd.Exists())
+	{
+		rWnd.Enable(true);
+
+		if (::IsWindow(hFocus))
+			::SetFocus(hFocus);
+	}
+
+	return rRun.Result();
+}
+
+void CAppCmds::ShowResult(const CString& strStatement, CTable* pResult)
+{
+	std::unique_ptr<CTable> pTable(pResult);
+	CAppDlg& rDlg = App.m_AppWnd.AppDlg();
+
 	try
 	{
-		CBusyCursor oBusy;
-
-		rDlg.ClearResults();
-		App.m_pQuery.reset();
-		App.m_strFindValue = L"";
-		App.m_nLastFound   = Core::npos;
-
-		std::unique_ptr<CTable> pTable(App.m_oMDB.Query(L"Query", App.m_oConnection, strStatement));
 		Core::SharedPtr<CQuery> pQuery(new CQuery);
 
 		pQuery->m_strQuery = strStatement;
@@ -88,12 +156,18 @@ void CAppCmds::ExecuteQuery()
 		rDlg.ShowResults(*App.m_pQuery->m_pTable);
 		rDlg.SelectPage(CAppDlg::RESULTS_PAGE);
 	}
-	catch (const CSQLException& e)
+	catch (const std::bad_alloc&)
 	{
-		App.m_pQuery.reset();
-		rDlg.ClearResults();
-		App.AlertMsg(L"%s", e.m_strError.c_str());
-	}
+		const int nRows = (App.m_pQuery.get() != nullptr) ? App.m_pQuery->m_pTable->RowCount() : 0;
 
-	UpdateUI();
+		rDlg.ClearResults();
+		App.m_pQuery.reset();
+		ReportOutOfMemory(nRows);
+	}
+}
+
+void CAppCmds::ReportOutOfMemory(int nRows)
+{
+	App.AlertMsg(L"The result does not fit in memory: memory ran out after %d rows had been fetched.\n\n"
+		L"The rows fetched are freed. Select fewer rows or columns to see the result.", nRows);
 }

@@ -9,6 +9,7 @@
 class CTable;
 class CJoin;
 class CSQLSource;
+class IFetchObserver;
 
 namespace Tarvix
 {
@@ -37,6 +38,10 @@ public:
 	//! Runs the query into a new table named pszName, owned by the caller; with no query text
 	//! "SELECT * FROM <name>" (defined with the SQL layer).
 	virtual CTable* Query(const tchar* pszName, CSQLSource& rSource, const tchar* pszQuery = nullptr);
+	//! The same, with an observer told of each row fetched: when it stops the fetch, the rows
+	//! fetched so far are freed and the result is null.
+	virtual CTable* Query(const tchar* pszName, CSQLSource& rSource, const tchar* pszQuery,
+		IFetchObserver* pObserver);
 	//! A new empty table of this database with no flags, owned by the caller, not in the list.
 	virtual CTable* CreateTable(const tchar* pszName);
 	//! Appends the table to the list (its name must not be there yet).

@@ -6,12 +6,19 @@
 #include <Hadrix/Column.hpp>
 #include <Hadrix/SQLSource.hpp>
 #include <Hadrix/SQLCursor.hpp>
+#include <Hadrix/FetchObserver.hpp>
 #include <Core/Debug.hpp>
 #include <Core/StringUtils.hpp>
 
 #include <memory>
 
 CTable* CMDB::Query(const tchar* pszName, CSQLSource& rSource, const tchar* pszQuery)
+{
+    return Query(pszName, rSource, pszQuery, nullptr);
+}
+
+CTable* CMDB::Query(const tchar* pszName, CSQLSource& rSource, const tchar* pszQuery,
+                    IFetchObserver* pObserver)
 {
     ASSERT(pszName != nullptr);
     ASSERT(rSource.IsOpen());
@@ -41,6 +48,9 @@ CTable* CMDB::Query(const tchar* pszName, CSQLSource& rSource, const tchar* pszQ
         pCursor->GetRow(*pRow);
         pTable->InsertRow(*pRow, false);
         pRow.release();
+
+        if ( (pObserver != nullptr) && !pObserver->OnRowFetched(pTable->RowCount()) )
+            return nullptr;
     }
 
     return pTable.release();

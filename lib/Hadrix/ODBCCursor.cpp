@@ -302,6 +302,9 @@ void CODBCCursor::Close()
         // has released the statement with it.
         ASSERT(m_oSource.IsOpen());
 
+        // No cancel may reach the handle once it is freed.
+        m_oSource.ClearRunning(m_hStmt);
+
         if (m_oSource.IsOpen())
             ::SQLFreeHandle(SQL_HANDLE_STMT, m_hStmt);
 

@@ -65,6 +65,7 @@ CODBCSource::CODBCSource()
     : m_hEnv(SQL_NULL_HENV)
     , m_hDBC(SQL_NULL_HDBC)
     , m_bInTrans(false)
+    , m_hRunning(SQL_NULL_HSTMT)
 {
 }
 
@@ -313,6 +314,16 @@ void CODBCSource::ExecQuery(const tchar* pszQuery, CODBCCursor& oCursor)
     ScopedHandle oStmt(SQL_HANDLE_STMT);
     *oStmt.Out() = AllocStmt(CSQLException::E_EXEC, pszQuery);
 
+    // Cancel() may stop the statement from now on; the guard goes before the handle does.
+    struct Running
+    {
+        CODBCSource& m_rSource;
+        SQLHSTMT     m_hStmt;
+        ~Running() { if (m_hStmt != SQL_NULL_HSTMT) m_rSource.ClearRunning(m_hStmt); }
+    } oRunning = { *this, static_cast<SQLHSTMT>(oStmt.Get()) };
+
+    SetRunning(oRunning.m_hStmt);
+
     SQLRETURN nResult = ::SQLExecDirectW(oStmt.Get(), SqlText(pszQuery), SQL_NTS);
 
     // A first statement that touched no rows answers SQL_NO_DATA; a batch may still have a
@@ -328,8 +339,35 @@ void CODBCSource::ExecQuery(const tchar* pszQuery, CODBCCursor& oCursor)
     if (!Succeeded(nResult))
         throw CODBCException(CSQLException::E_EXEC, pszQuery, oStmt.Get(), SQL_HANDLE_STMT);
 
-    // From here the cursor owns the handle, also when describing the result fails.
+    // From here the cursor owns the handle, also when describing the result fails; it stays the
+    // running statement until the cursor closes.
+    oRunning.m_hStmt = SQL_NULL_HSTMT;
     oCursor.Open(pszQuery, static_cast<SQLHSTMT>(oStmt.Release()));
+}
+
+bool CODBCSource::Cancel()
+{
+    std::lock_guard<std::mutex> oLock(m_oRunningLock);
+
+    if (m_hRunning == SQL_NULL_HSTMT)
+        return false;
+
+    return Succeeded(::SQLCancel(m_hRunning));
+}
+
+void CODBCSource::SetRunning(SQLHSTMT hStmt)
+{
+    std::lock_guard<std::mutex> oLock(m_oRunningLock);
+
+    m_hRunning = hStmt;
+}
+
+void CODBCSource::ClearRunning(SQLHSTMT hStmt)
+{
+    std::lock_guard<std::mutex> oLock(m_oRunningLock);
+
+    if (m_hRunning == hStmt)
+        m_hRunning = SQL_NULL_HSTMT;
 }
 
 bool CODBCSource::InTrans() const

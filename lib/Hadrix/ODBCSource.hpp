@@ -7,6 +7,8 @@
 #include <windows.h>
 #include <sql.h>
 
+#include <mutex>
+
 class CStrArray;
 class CODBCCursor;
 
@@ -44,10 +46,24 @@ public:
     // The connection handle, for callers that need a driver's own attributes.
     SQLHDBC Handle() const;
 
+    // Asks the driver to stop the statement that runs on the connection now, in its execution or
+    // its fetch; callable from any thread. False when no statement runs. The statement then fails,
+    // or its fetch ends early: whoever fetches must check a flag of its own as well.
+    bool Cancel();
+
+    // The statement running on the connection, or SQL_NULL_HSTMT; set and cleared by the query
+    // functions and the cursor that owns the handle, so that Cancel() never meets a freed handle.
+    void SetRunning(SQLHSTMT hStmt);
+    // Clears the running statement if it is hStmt.
+    void ClearRunning(SQLHSTMT hStmt);
+
 private:
     SQLHENV m_hEnv;
     SQLHDBC m_hDBC;
     bool    m_bInTrans;
+
+    std::mutex m_oRunningLock;
+    SQLHSTMT   m_hRunning;
 
     SQLHSTMT AllocStmt(int eError, const tchar* pszText);
     void     EndTrans(SQLSMALLINT nCompletion, const tchar* pszText);

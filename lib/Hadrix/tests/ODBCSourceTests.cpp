@@ -6,6 +6,9 @@
 #include <Hadrix/ODBCParams.hpp>
 #include <Hadrix/ODBCException.hpp>
 #include <Hadrix/MDB.hpp>
+#include <Hadrix/FetchObserver.hpp>
+#include <atomic>
+#include <thread>
 #include <Hadrix/Table.hpp>
 #include <Hadrix/Row.hpp>
 #include <Tarvix/StrArray.hpp>
@@ -480,6 +483,84 @@ TEST_P(ODBCSourceTest, ServerGoingAwayDuringFetch)
     oVictim.Close();
     EXPECT_EQ(L"", MessageOf([&] { oVictim.Open(m_strConnection.c_str()); }));
     EXPECT_TRUE(oVictim.IsOpen());
+}
+
+// Stops the fetch after a number of rows, remembering the counts it was told.
+class StopAfter : public IFetchObserver
+{
+public:
+    explicit StopAfter(int nRows) : m_nStop(nRows) {}
+
+    bool OnRowFetched(int nRows) override
+    {
+        m_vCounts.push_back(nRows);
+        return nRows < m_nStop;
+    }
+
+    int              m_nStop;
+    std::vector<int> m_vCounts;
+};
+
+TEST_P(ODBCSourceTest, AnObserverSeesEveryRowAndCanStopTheFetch)
+{
+    const std::wstring strQuery = Postgres()
+        ? L"SELECT g FROM generate_series(1, 100) AS g"
+        : L"WITH RECURSIVE r(g) AS (SELECT 1 UNION ALL SELECT g + 1 FROM r WHERE g < 100) SELECT g FROM r";
+
+    CMDB oDB;
+    StopAfter oAll(1000);
+    std::unique_ptr<CTable> pTable(oDB.Query(L"Query", m_oSource, strQuery.c_str(), &oAll));
+
+    ASSERT_NE(nullptr, pTable.get());
+    EXPECT_EQ(100, pTable->RowCount());
+    ASSERT_EQ(100u, oAll.m_vCounts.size());
+    EXPECT_EQ(1, oAll.m_vCounts.front());
+    EXPECT_EQ(100, oAll.m_vCounts.back());
+
+    // Stopped after 25 rows: no table, and the connection runs the next statement.
+    StopAfter oSome(25);
+    EXPECT_EQ(nullptr, oDB.Query(L"Query", m_oSource, strQuery.c_str(), &oSome));
+    EXPECT_EQ(25u, oSome.m_vCounts.size());
+    EXPECT_EQ(100, Rows(strQuery));
+}
+
+TEST_P(ODBCSourceTest, CancelWithNothingRunningDoesNothing)
+{
+    EXPECT_FALSE(m_oSource.Cancel());
+    EXPECT_EQ(1, Rows(L"SELECT 1 AS one"));
+    EXPECT_FALSE(m_oSource.Cancel());
+}
+
+TEST_P(ODBCSourceTest, CancelFromAnotherThreadStopsAnExecutingStatement)
+{
+    // Long enough that only a cancel ends it within the test's time.
+    const std::wstring strQuery = Postgres()
+        ? L"SELECT pg_sleep(20)"
+        : L"WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r WHERE i < 300000000) SELECT COUNT(*) FROM r";
+
+    std::atomic<bool> bDone(false);
+    std::thread oCanceller([&]
+    {
+        // Cancel until the statement has stopped (it may not be running yet at the first try).
+        while (!bDone)
+        {
+            ::Sleep(300);
+            m_oSource.Cancel();
+        }
+    });
+
+    const ULONGLONG nStart = ::GetTickCount64();
+    int eKind = -1;
+    const std::wstring strMessage = MessageOf([&] { Rows(strQuery); }, &eKind);
+    bDone = true;
+    oCanceller.join();
+
+    EXPECT_LT(::GetTickCount64() - nStart, 10000u);
+    EXPECT_EQ(CSQLException::E_EXEC, eKind) << Narrow(strMessage);
+    EXPECT_NE(std::wstring::npos, strMessage.find(Postgres() ? L"57014" : L"interrupted")) << Narrow(strMessage);
+
+    // The connection goes on.
+    EXPECT_EQ(1, Rows(L"SELECT 1 AS one"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, ODBCSourceTest, ODBC_DRIVERS);

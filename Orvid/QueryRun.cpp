@@ -1,0 +1,132 @@
+#include <Orvid/QueryRun.hpp>
+#include <Hadrix/MDB.hpp>
+#include <Hadrix/ODBCSource.hpp>
+#include <Hadrix/SQLException.hpp>
+#include <Hadrix/Table.hpp>
+#include <Core/Debug.hpp>
+#include <Core/Exception.hpp>
+#include <exception>
+#include <new>
+
+CQueryRun::CQueryRun(CMDB& rDB, CODBCSource& rSource, const tchar* pszStatement)
+	: m_rDB(rDB), m_rSource(rSource), m_strStatement(pszStatement),
+	  m_hDone(::CreateEventW(nullptr, TRUE, FALSE, nullptr)), m_bCancel(false), m_nRows(0),
+	  m_nStarted(0), m_eOutcome(RUNNING)
+{
+}
+
+CQueryRun::~CQueryRun()
+{
+	if (m_oThread.joinable())
+	{
+		Cancel();
+		m_oThread.join();
+	}
+
+	if (m_hDone != NULL)
+		::CloseHandle(m_hDone);
+}
+
+void CQueryRun::Start()
+{
+	ASSERT(!m_oThread.joinable());
+
+	m_nStarted = ::GetTickCount64();
+	m_oThread = std::thread(&CQueryRun::Execute, this);
+}
+
+void CQueryRun::Cancel()
+{
+	if (m_bCancel.exchange(true))
+		return;
+
+	m_rSource.Cancel();
+}
+
+bool CQueryRun::IsDone() const
+{
+	return ::WaitForSingleObject(m_hDone, 0) == WAIT_OBJECT_0;
+}
+
+bool CQueryRun::Wait(DWORD nMilliseconds)
+{
+	const ULONGLONG nUntil = ::GetTickCount64() + nMilliseconds;
+
+	for (;;)
+	{
+		const ULONGLONG nNow = ::GetTickCount64();
+		const DWORD nLeft = (nMilliseconds == INFINITE) ? INFINITE
+		                  : (nNow >= nUntil) ? 0 : static_cast<DWORD>(nUntil - nNow);
+
+		const DWORD nWoken = ::MsgWaitForMultipleObjects(1, &m_hDone, FALSE, nLeft, QS_ALLINPUT);
+
+		if (nWoken == WAIT_OBJECT_0)
+			break;
+
+		if (nWoken != WAIT_OBJECT_0 + 1)
+			return IsDone();
+
+		MSG oMsg;
+
+		while (::PeekMessageW(&oMsg, NULL, 0, 0, PM_REMOVE))
+		{
+			// The quit is for the loop that runs the program.
+			if (oMsg.message == WM_QUIT)
+			{
+				::PostQuitMessage(static_cast<int>(oMsg.wParam));
+				return IsDone();
+			}
+
+			::TranslateMessage(&oMsg);
+			::DispatchMessageW(&oMsg);
+		}
+	}
+
+	if (m_oThread.joinable())
+		m_oThread.join();
+
+	return true;
+}
+
+double CQueryRun::Elapsed() const
+{
+	return (::GetTickCount64() - m_nStarted) / 1000.0;
+}
+
+bool CQueryRun::OnRowFetched(int nRows)
+{
+	m_nRows = nRows;
+
+	return !m_bCancel;
+}
+
+void CQueryRun::Execute()
+{
+	// Nothing may leave the thread: the outcome says what happened.
+	try
+	{
+		m_pTable.reset(m_rDB.Query(L"Query", m_rSource, m_strStatement, this));
+		m_eOutcome = (m_pTable.get() != nullptr) ? DONE : CANCELLED;
+	}
+	catch (const std::bad_alloc&)
+	{
+		m_eOutcome = OUT_OF_MEMORY;
+	}
+	catch (const CSQLException& e)
+	{
+		m_eOutcome = m_bCancel ? CANCELLED : FAILED;
+		m_strError = e.m_strError;
+	}
+	catch (const Core::Exception& e)
+	{
+		m_eOutcome = FAILED;
+		m_strError = e.Message();
+	}
+	catch (...)
+	{
+		m_eOutcome = FAILED;
+		m_strError = L"The statement failed for an unknown reason.";
+	}
+
+	::SetEvent(m_hDone);
+}

@@ -1,0 +1,77 @@
+#pragma once
+// One statement executed and fetched into a new table on a thread of its own, while the user
+// interface goes on: it tells the rows fetched so far, can be cancelled, and keeps the outcome
+// (the table, the driver's message, a cancel or memory running out) for the user-interface thread.
+
+#include <Hadrix/FetchObserver.hpp>
+#include <Tarvix/String.hpp>
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <windows.h>
+
+class CMDB;
+class CODBCSource;
+class CTable;
+
+class CQueryRun : public IFetchObserver
+{
+public:
+	enum Outcome
+	{
+		RUNNING       = 0,
+		DONE          = 1,	// the table holds the result
+		FAILED        = 2,	// the driver's message is in Error()
+		CANCELLED     = 3,
+		OUT_OF_MEMORY = 4,	// the rows fetched until then are freed
+	};
+
+	CQueryRun(CMDB& rDB, CODBCSource& rSource, const tchar* pszStatement);
+	// Cancels a run that is still going and waits for its thread.
+	virtual ~CQueryRun();
+
+	// Starts the thread.
+	void Start();
+	// Asks the statement to stop (from the user-interface thread): the driver is told and the
+	// fetch ends at the next row.
+	void Cancel();
+	bool CancelRequested() const { return m_bCancel; }
+
+	// Signalled when the thread has finished.
+	HANDLE DoneEvent() const { return m_hDone; }
+	bool IsDone() const;
+	// Waits up to the milliseconds (INFINITE for no limit) while the thread's queue is handled;
+	// true when it finished.
+	bool Wait(DWORD nMilliseconds);
+
+	int Rows() const { return m_nRows; }
+	// Seconds since Start().
+	double Elapsed() const;
+
+	// Once done.
+	Outcome Result() const { return m_eOutcome; }
+	const CString& Error() const { return m_strError; }
+	// The result table, given to the caller.
+	CTable* TakeTable() { return m_pTable.release(); }
+
+	// The fetch's progress.
+	virtual bool OnRowFetched(int nRows) override;
+
+private:
+	CMDB&                   m_rDB;
+	CODBCSource&            m_rSource;
+	CString                 m_strStatement;
+	std::thread             m_oThread;
+	HANDLE                  m_hDone;
+	std::atomic<bool>       m_bCancel;
+	std::atomic<int>        m_nRows;
+	ULONGLONG               m_nStarted;
+	Outcome                 m_eOutcome;
+	CString                 m_strError;
+	std::unique_ptr<CTable> m_pTable;
+
+	void Execute();
+
+	CQueryRun(const CQueryRun&) = delete;
+	CQueryRun& operator=(const CQueryRun&) = delete;
+};

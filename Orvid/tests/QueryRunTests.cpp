@@ -1,0 +1,343 @@
+// A statement that takes long, on both real drivers: the window goes on painting, the Executing
+// dialog shows the progress and cancels, closing the window cancels first, and a result larger than
+// memory ends like a failed execution.
+#include "OrvidTestSupport.hpp"
+#include <Orvid/ExecutingDlg.hpp>
+#include <Orvid/QueryRun.hpp>
+#include <psapi.h>
+
+using namespace OrvidTest;
+
+namespace
+{
+
+class LongQueryTest : public AppTest, public ::testing::WithParamInterface<OdbcTest::Driver>
+{
+protected:
+	void SetUp() override
+	{
+		AppTest::SetUp();
+		ASSERT_TRUE(Open());
+
+		const CConConfig oConfig = TestConnection(GetParam(), L"Long");
+		App.m_AppCmds.OpenConnection(AddConnection(oConfig), oConfig.m_strLogin, TestPassword(GetParam()).c_str());
+		ASSERT_TRUE(App.m_oConnection.IsOpen());
+	}
+
+	bool Postgres() const { return GetParam().m_bPostgres; }
+
+	// A statement that runs for seconds before its one row comes.
+	std::wstring SlowStatement(int nSeconds) const
+	{
+		if (Postgres())
+			return L"SELECT " + std::to_wstring(nSeconds) + L" AS slept FROM pg_sleep(" + std::to_wstring(nSeconds) + L")";
+
+		return L"WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r WHERE i < "
+			+ std::to_wstring(nSeconds * 2000000) + L") SELECT COUNT(*) AS slept FROM r";
+	}
+
+	// A statement with many rows, which the driver hands over one block at a time.
+	std::wstring ManyRows(int nRows) const
+	{
+		if (Postgres())
+			return L"SELECT g, repeat('x', 100) AS pad FROM generate_series(1, " + std::to_wstring(nRows) + L") AS g";
+
+		return L"WITH RECURSIVE r(g) AS (SELECT 1 UNION ALL SELECT g + 1 FROM r WHERE g < " + std::to_wstring(nRows)
+			+ L") SELECT g, printf('%100s', 'x') AS pad FROM r";
+	}
+
+	void Execute(const std::wstring& strQuery)
+	{
+		SetQuery(strQuery);
+		Command(ID_EXEC_CURRENT);
+	}
+
+	bool ResultCommandsDisabled() const
+	{
+		return !MenuEnabled(ID_RESULTS_FIND) && !MenuEnabled(ID_RESULTS_SAVE) && !MenuEnabled(ID_RESULTS_PRINT);
+	}
+
+	// The Executing dialog cancelled once the condition holds (checked every 100 ms).
+	static UserScript::Step CancelWhen(std::function<bool(HWND)> fnReady, std::wstring* pstrSeen = nullptr)
+	{
+		return [fnReady, pstrSeen](HWND hDialog)
+		{
+			struct Poll
+			{
+				static void Check(HWND hDialog, std::function<bool(HWND)> fnReady, std::wstring* pstrSeen)
+				{
+					if (!::IsWindow(hDialog))
+						return;
+
+					if (!fnReady(hDialog))
+					{
+						UserScript::Delay(100, [=]() { Check(hDialog, fnReady, pstrSeen); });
+						return;
+					}
+
+					if (pstrSeen != nullptr)
+						*pstrSeen = Text(hDialog) + L"|" + ItemText(hDialog, IDC_EXEC_ROWS) + L"|"
+						          + ItemText(hDialog, IDC_EXEC_TIME);
+
+					Click(hDialog, IDCANCEL);
+				}
+			};
+
+			Poll::Check(hDialog, fnReady, pstrSeen);
+		};
+	}
+};
+
+} // namespace
+
+TEST_P(LongQueryTest, AFastStatementShowsNoDialog)
+{
+	UserScript oUser;
+
+	Execute(L"SELECT 1 AS one");
+
+	EXPECT_TRUE(oUser.m_vCaptions.empty()) << oUser.Seen();
+	ASSERT_NE(nullptr, App.m_pQuery.get());
+	EXPECT_TRUE(App.m_AppWnd.IsEnabled());
+}
+
+TEST_P(LongQueryTest, ASlowStatementShowsItsProgressAndThenItsResult)
+{
+	UserScript oUser;
+	std::wstring strCaption, strRows, strTime;
+	bool bMainEnabled = true;
+
+	oUser.Then([&](HWND hDialog)
+	{
+		strCaption = Text(hDialog);
+		bMainEnabled = App.m_AppWnd.IsEnabled();
+		UserScript::Delay(600, [&, hDialog]()
+		{
+			if (::IsWindow(hDialog))
+				strTime = ItemText(hDialog, IDC_EXEC_TIME);
+		});
+	});
+
+	Execute(SlowStatement(2));
+
+	EXPECT_EQ(L"Executing", strCaption);
+	// Nothing else can be started meanwhile.
+	EXPECT_FALSE(bMainEnabled);
+	EXPECT_NE(L"0:00.0", strTime);
+	ASSERT_NE(nullptr, App.m_pQuery.get());
+	EXPECT_EQ(L"slept", Header(1));
+	EXPECT_EQ(CAppDlg::RESULTS_PAGE, MainDlg().CurrentPage());
+	EXPECT_TRUE(App.m_AppWnd.IsEnabled());
+	EXPECT_EQ(1u, oUser.m_vCaptions.size()) << oUser.Seen();
+}
+
+TEST_P(LongQueryTest, CancelWhileExecutingEndsWithoutAResultAndTheConnectionGoesOn)
+{
+	UserScript oUser;
+	std::wstring strSeen;
+
+	Execute(L"SELECT 1 AS previous");
+	ASSERT_NE(nullptr, App.m_pQuery.get());
+
+	oUser.Then(CancelWhen([](HWND) { return true; }, &strSeen)).Answer(IDOK);
+	const ULONGLONG nStart = ::GetTickCount64();
+	Execute(SlowStatement(30));
+
+	EXPECT_LT(::GetTickCount64() - nStart, 10000u);
+	EXPECT_EQ(0u, strSeen.find(L"Executing|0|")) << OdbcTest::Narrow(strSeen);
+	ASSERT_EQ(1u, oUser.m_vBoxes.size()) << oUser.Seen();
+	EXPECT_EQ(L"The query was cancelled after 0 rows had been fetched.", oUser.m_vBoxes[0].m_strText);
+	EXPECT_EQ(nullptr, App.m_pQuery.get());
+	EXPECT_EQ(0, Grid().RowCount());
+	EXPECT_TRUE(ResultCommandsDisabled());
+	EXPECT_TRUE(App.m_oConnection.IsOpen());
+
+	Execute(L"SELECT 2 AS again");
+	ASSERT_NE(nullptr, App.m_pQuery.get());
+	EXPECT_EQ(L"2", Cell(0, 1));
+}
+
+TEST_P(LongQueryTest, CancelWhileFetchingStopsAtTheNextRowsAndSaysHowMany)
+{
+	UserScript oUser;
+	std::wstring strSeen;
+
+	// Cancelled once rows are arriving.
+	oUser.Then(CancelWhen([](HWND hDialog) { return ItemText(hDialog, IDC_EXEC_ROWS) != L"0"; }, &strSeen))
+	     .Answer(IDOK);
+	Execute(ManyRows(5000000));
+
+	ASSERT_EQ(1u, oUser.m_vBoxes.size()) << oUser.Seen();
+	const std::wstring& strText = oUser.m_vBoxes[0].m_strText;
+	EXPECT_EQ(0u, strText.find(L"The query was cancelled after ")) << OdbcTest::Narrow(strText);
+	const int nRows = _wtoi(strText.c_str() + wcslen(L"The query was cancelled after "));
+	EXPECT_GT(nRows, 0);
+	EXPECT_LT(nRows, 5000000);
+	EXPECT_EQ(nullptr, App.m_pQuery.get());
+	EXPECT_EQ(0, Grid().RowCount());
+
+	Execute(L"SELECT 3 AS again");
+	ASSERT_NE(nullptr, App.m_pQuery.get());
+}
+
+TEST_P(LongQueryTest, TheWindowRepaintsWhileTheStatementRuns)
+{
+	UserScript oUser;
+	bool bPainted = false;
+	HWND hEditor = MainDlg().Editor().Handle();
+
+	oUser.Then([&, hEditor](HWND hDialog)
+	{
+		// Part of the window needs painting; the program paints it while the statement runs.
+		::InvalidateRect(hEditor, nullptr, TRUE);
+		UserScript::Delay(300, [&, hEditor, hDialog]()
+		{
+			bPainted = !::GetUpdateRect(hEditor, nullptr, FALSE);
+			Click(hDialog, IDCANCEL);
+		});
+	}).Answer(IDOK);
+
+	Execute(SlowStatement(30));
+
+	EXPECT_TRUE(bPainted);
+}
+
+TEST_P(LongQueryTest, ClosingTheWindowWhileAStatementRunsCancelsItAndAsksAsUsual)
+{
+	UserScript oUser;
+
+	SetQuery(SlowStatement(30));
+	TypeQuery(L" ");
+
+	oUser.Then([](HWND) { App.m_AppWnd.PostMessage(WM_CLOSE); }).Answer(IDNO);
+
+	const ULONGLONG nStart = ::GetTickCount64();
+	App.m_AppWnd.SendMessage(WM_COMMAND, ID_EXEC_CURRENT);
+
+	EXPECT_LT(::GetTickCount64() - nStart, 10000u);
+	EXPECT_FALSE(App.m_AppWnd.Exists());
+	ASSERT_EQ(1u, oUser.m_vBoxes.size()) << oUser.Seen();
+	EXPECT_EQ(L"The current query has been modified.\n\nDo you want to save it first?", oUser.m_vBoxes[0].m_strText);
+
+	while (!Pump())
+		::Sleep(1);
+
+	ConfigTest::DefaultIniLock oLock;
+	App.Close();
+	EXPECT_FALSE(App.m_oConnection.IsOpen());
+}
+
+TEST_P(LongQueryTest, LoggingOffWhileAStatementRunsCancelsItFirst)
+{
+	UserScript oUser;
+	LRESULT lAnswer = -1;
+
+	SetQuery(SlowStatement(30));
+	oUser.Then([&](HWND) { lAnswer = App.m_AppWnd.SendMessage(WM_QUERYENDSESSION); });
+
+	const ULONGLONG nStart = ::GetTickCount64();
+	App.m_AppWnd.SendMessage(WM_COMMAND, ID_EXEC_CURRENT);
+	Pump();
+
+	EXPECT_LT(::GetTickCount64() - nStart, 10000u);
+	EXPECT_EQ(1, lAnswer);
+	EXPECT_EQ(nullptr, App.m_pQuery.get());
+	EXPECT_EQ(nullptr, App.m_pRunningQuery);
+	ASSERT_EQ(1u, oUser.m_vBoxes.size()) << oUser.Seen();
+	EXPECT_EQ(0u, oUser.m_vBoxes[0].m_strText.find(L"The query was cancelled after "));
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, LongQueryTest, ODBC_DRIVERS);
+
+namespace
+{
+
+// The process's committed private memory, in MB.
+double PrivateMB()
+{
+	PROCESS_MEMORY_COUNTERS_EX oCounters = {};
+	::GetProcessMemoryInfo(::GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&oCounters),
+		sizeof(oCounters));
+	return oCounters.PrivateUsage / 1048576.0;
+}
+
+// Takes the process's address space but what is left free (reserved, not committed: it costs no
+// memory), so that a large result reaches the end of it soon.
+class AddressSpaceTaker
+{
+public:
+	explicit AddressSpaceTaker(size_t nLeaveMB)
+	{
+		const size_t nBlock = 64 * 1048576;
+
+		while (void* pBlock = ::VirtualAlloc(nullptr, nBlock, MEM_RESERVE, PAGE_NOACCESS))
+			m_vBlocks.push_back(pBlock);
+
+		for (size_t nFreed = 0; (nFreed < nLeaveMB / 64) && !m_vBlocks.empty(); ++nFreed)
+		{
+			::VirtualFree(m_vBlocks.back(), 0, MEM_RELEASE);
+			m_vBlocks.pop_back();
+		}
+	}
+
+	~AddressSpaceTaker()
+	{
+		for (void* pBlock : m_vBlocks)
+			::VirtualFree(pBlock, 0, MEM_RELEASE);
+	}
+
+	size_t Blocks() const { return m_vBlocks.size(); }
+
+private:
+	std::vector<void*> m_vBlocks;
+};
+
+class OutOfMemoryTest : public AppTest
+{
+protected:
+	void SetUp() override
+	{
+		AppTest::SetUp();
+		ASSERT_TRUE(Open());
+
+		// The driver hands over a thousand rows at a time, so that the program's table is what fills
+		// the memory.
+		App.m_AppCmds.OpenConnection(AddConnection(TestConnection(OdbcTest::POSTGRES, L"Memory")), L"orvid_test",
+			TestPassword(OdbcTest::POSTGRES).c_str());
+		ASSERT_TRUE(App.m_oConnection.IsOpen());
+		App.m_oConnection.Close();
+		App.m_oConnection.Open((OdbcTest::Env("ORVID_TEST_PG") + L"UseDeclareFetch=1;Fetch=1000;").c_str());
+	}
+};
+
+} // namespace
+
+TEST_F(OutOfMemoryTest, AResultLargerThanMemoryEndsLikeAFailureAndFreesItsRows)
+{
+	UserScript oUser;
+	const double dBefore = PrivateMB();
+
+	{
+		AddressSpaceTaker oTaker(640);
+		ASSERT_GT(oTaker.Blocks(), 10u);
+
+		oUser.Then([](HWND) {}).Answer(IDOK);
+		SetQuery(L"SELECT g, repeat('x', 200) AS pad FROM generate_series(1, 50000000) AS g");
+		App.m_AppWnd.SendMessage(WM_COMMAND, ID_EXEC_CURRENT);
+		Pump();
+	}
+
+	ASSERT_EQ(1u, oUser.m_vBoxes.size()) << oUser.Seen();
+	const std::wstring& strText = oUser.m_vBoxes[0].m_strText;
+	EXPECT_EQ(0u, strText.find(L"The result does not fit in memory: memory ran out after ")) << OdbcTest::Narrow(strText);
+	EXPECT_GT(_wtoi(strText.c_str() + wcslen(L"The result does not fit in memory: memory ran out after ")), 100000);
+	EXPECT_EQ(nullptr, App.m_pQuery.get());
+	EXPECT_EQ(0, Grid().RowCount());
+	// What was fetched is given back.
+	EXPECT_LT(PrivateMB() - dBefore, 150.0);
+
+	SetQuery(L"SELECT 4 AS after");
+	Command(ID_EXEC_CURRENT);
+	ASSERT_NE(nullptr, App.m_pQuery.get());
+	EXPECT_EQ(L"4", Cell(0, 1));
+}
