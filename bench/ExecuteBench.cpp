@@ -1,7 +1,9 @@
 // Execute -> Current (Ctrl+E) until the grid shows the result, against the raw ODBC fetch of the
 // same rows, for 10,000, 100,000 and 1,000,000 rows of (int, double, varchar(20), text, timestamp)
 // from SQLite and PostgreSQL, with the peak memory of each. Every measurement runs in a process of
-// its own. Prints a table; run the release build with the test services up:
+// its own; and the same execution done all on the user-interface thread, for what running the
+// statement on a thread of its own costs. Prints a table; run the release build with the test
+// services up:
 //   scripts/with-services.sh build/release/wine-run.sh build/release/bench/ExecuteBench.exe
 
 #include "BenchSupport.hpp"
@@ -9,6 +11,7 @@
 #include <Orvid/Resource.h>
 #include <shellapi.h>
 #include <shlwapi.h>
+#include <memory>
 
 COrvidApp App;
 
@@ -46,7 +49,7 @@ int RunRaw(const Bench::Driver& rDriver, int nRows, const wchar_t* pszResult)
 }
 
 // The program: the query in the editor, Ctrl+E, and the grid painted with the result.
-int RunProgram(const Bench::Driver& rDriver, int nRows, const wchar_t* pszResult)
+int RunProgram(const Bench::Driver& rDriver, int nRows, bool bDirect, const wchar_t* pszResult)
 {
 	App.m_Module.SetHandle(GetModuleHandleW(nullptr));
 	App.m_strPublisher = L"OrvidBench";
@@ -86,8 +89,21 @@ int RunProgram(const Bench::Driver& rDriver, int nRows, const wchar_t* pszResult
 	rDlg.SelectPage(CAppDlg::QUERY_PAGE);
 
 	const double dStart = Bench::Now();
+	std::unique_ptr<CTable> pDirect;
 
-	App.m_AppWnd.SendMessage(WM_COMMAND, ID_EXEC_CURRENT);
+	if (bDirect)
+	{
+		// What the command did before statements had a thread: all of it on this one.
+		pDirect.reset(App.m_oMDB.Query(L"Query", App.m_oConnection, Bench::SelectAll(rDriver, nRows).c_str()));
+		rDlg.ShowResults(*pDirect);
+		rDlg.SelectPage(CAppDlg::RESULTS_PAGE);
+		App.m_AppCmds.UpdateUI();
+	}
+	else
+	{
+		App.m_AppWnd.SendMessage(WM_COMMAND, ID_EXEC_CURRENT);
+	}
+
 	rDlg.Grid().Update();
 
 	const double dTime = Bench::Now() - dStart;
@@ -148,8 +164,8 @@ int Orchestrate()
 	printf("Execute -> Current until the grid shows the result (after one warm-up execution), against\n"
 	       "the raw ODBC fetch; (int, double, varchar(20), text, timestamp) rows; memory in MB above the\n"
 	       "process's start, at its peak.\n\n");
-	printf("%-10s %9s %8s %8s %6s %8s %8s %8s %10s\n", "driver", "rows", "raw s", "grid s", "ratio",
-	       "data MB", "drv MB", "Orvid MB", "Orvid/lim");
+	printf("%-10s %9s %8s %8s %6s %8s %8s %8s %10s %9s %7s\n", "driver", "rows", "raw s", "grid s", "ratio",
+	       "data MB", "drv MB", "Orvid MB", "Orvid/lim", "direct s", "thread");
 
 	for (const Bench::Driver& rDriver : Bench::DRIVERS)
 	{
@@ -172,8 +188,9 @@ int Orchestrate()
 			const int nRuns = (nRows >= 1000000) ? 1 : 3;
 			const Measure oRaw  = BestOf(nRuns, L"raw", rDriver, nRows);
 			const Measure oGrid = BestOf(nRuns, L"grid", rDriver, nRows);
+			const Measure oDirect = BestOf(nRuns, L"direct", rDriver, nRows);
 
-			if (!oRaw.m_bOK || !oGrid.m_bOK)
+			if (!oRaw.m_bOK || !oGrid.m_bOK || !oDirect.m_bOK)
 			{
 				printf("%-10s %9d  a measurement failed\n", rDriver.m_pszName, nRows);
 				continue;
@@ -182,15 +199,18 @@ int Orchestrate()
 			const double dDriver = oRaw.m_dPeakMB - oRaw.m_dBaseMB;
 			const double dOrvid  = oGrid.m_dPeakMB - oGrid.m_dBaseMB;
 
-			printf("%-10s %9d %8.3f %8.3f %6.2f %8.1f %8.1f %8.1f %10.2f\n", rDriver.m_pszName, nRows,
+			printf("%-10s %9d %8.3f %8.3f %6.2f %8.1f %8.1f %8.1f %10.2f %9.3f %+6.1f%%\n", rDriver.m_pszName, nRows,
 			       oRaw.m_dSeconds, oGrid.m_dSeconds, oGrid.m_dSeconds / oRaw.m_dSeconds, dRawData, dDriver,
-			       dOrvid, dOrvid / (2 * dRawData + dDriver));
+			       dOrvid, dOrvid / (2 * dRawData + dDriver), oDirect.m_dSeconds,
+			       100.0 * (oGrid.m_dSeconds - oDirect.m_dSeconds) / oDirect.m_dSeconds);
 			fflush(stdout);
 		}
 	}
 
-	printf("\nTargets: grid s <= 1.5 x raw s; a million rows shown; Orvid MB <= 2 x data MB + drv MB "
-	       "(Orvid/lim <= 1).\n");
+	printf("\ndirect s: the same statement run and shown all on the user-interface thread; thread: what the\n"
+	       "statement's own thread and the Executing dialog cost against it.\n");
+	printf("Targets: grid s <= 1.5 x raw s; a million rows shown; Orvid MB <= 2 x data MB + drv MB "
+	       "(Orvid/lim <= 1); thread <= +5%%.\n");
 	return 0;
 }
 
@@ -208,8 +228,10 @@ int main()
 			const Bench::Driver& rDriver = DriverNamed(ppszArgs[2]);
 			const int nRows = _wtoi(ppszArgs[3]);
 
-			return (wcscmp(ppszArgs[1], L"raw") == 0) ? RunRaw(rDriver, nRows, ppszArgs[4])
-			                                          : RunProgram(rDriver, nRows, ppszArgs[4]);
+			if (wcscmp(ppszArgs[1], L"raw") == 0)
+				return RunRaw(rDriver, nRows, ppszArgs[4]);
+
+			return RunProgram(rDriver, nRows, wcscmp(ppszArgs[1], L"direct") == 0, ppszArgs[4]);
 		}
 
 		return Orchestrate();
