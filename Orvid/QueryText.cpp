@@ -67,9 +67,9 @@ size_t DecodeSequence(const unsigned char* p, size_t nLeft, unsigned long& nCode
 		nCode = (nCode << 6) | (p[i] & 0x3F);
 	}
 
-	const bool bSurrogate = (nCode >= 0xD800) && (nCode <= 0xDFFF);
-
-	if ( (nCode < nMin) || (nCode > 0x10FFFF) || bSurrogate )
+	// Overlong forms and code points beyond U+10FFFF stay bytes. A surrogate (three bytes) is
+	// taken: it is what EncodeUtf8() writes for a lone one, which so reads back as it was.
+	if ( (nCode < nMin) || (nCode > 0x10FFFF) )
 		return 0;
 
 	return nLength;
@@ -132,6 +132,16 @@ bool FitsInBytes(const CString& strText)
 			return false;
 
 	return true;
+}
+
+// Single-byte text whose first characters are the bytes of a mark would be read back in that
+// mark's encoding.
+bool StartsLikeAMark(const CString& strText)
+{
+	const tchar* p = strText;
+
+	return ( (p[0] == UTF16_MARK[0]) && (p[1] == UTF16_MARK[1]) )
+	    || ( (p[0] == UTF8_MARK[0]) && (p[1] == UTF8_MARK[1]) && (p[2] == UTF8_MARK[2]) );
 }
 
 void AppendUtf8(std::vector<unsigned char>& vBytes, unsigned long nCode)
@@ -238,7 +248,7 @@ std::vector<unsigned char> EncodeQuery(const CString& strText, QueryEncoding& eE
 {
 	std::vector<unsigned char> vBytes;
 
-	if ( (eEncoding == QUERY_SINGLE_BYTE) && !FitsInBytes(strText) )
+	if ( (eEncoding == QUERY_SINGLE_BYTE) && (!FitsInBytes(strText) || StartsLikeAMark(strText)) )
 		eEncoding = QUERY_UTF8;
 
 	switch (eEncoding)

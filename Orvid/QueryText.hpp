@@ -20,7 +20,8 @@ enum QueryEncoding
 CString DecodeQuery(const std::vector<unsigned char>& vBytes, QueryEncoding& eEncoding);
 
 // The bytes of the text in the encoding. Single-byte text whose characters do not all fit in a
-// byte is written as UTF-8 instead, and eEncoding says so.
+// byte, or whose first characters are the bytes of a mark, is written as UTF-8 instead, and
+// eEncoding says so. A lone surrogate is written in UTF-8 as its three bytes, which read back.
 std::vector<unsigned char> EncodeQuery(const CString& strText, QueryEncoding& eEncoding);
 
 // Every bare LF and bare CR becomes CR LF.
