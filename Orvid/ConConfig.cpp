@@ -33,6 +33,39 @@ CString CConConfig::QuoteValue(const tchar* pszValue)
     return strQuoted;
 }
 
+namespace
+{
+
+// Whether the text is one value in braces from its first character to its last ("}}" being a
+// brace inside it), as the driver manager reads a braced value.
+bool IsBracedWhole(const tchar* pszText)
+{
+    if (pszText[0] != L'{')
+        return false;
+
+    for (const tchar* psz = pszText + 1; *psz != L'\0'; ++psz)
+    {
+        if (*psz != L'}')
+            continue;
+
+        if (psz[1] != L'}')
+            return (psz[1] == L'\0');
+
+        ++psz;
+    }
+
+    return false;
+}
+
+} // namespace
+
+CString CConConfig::QuoteName(const tchar* pszName)
+{
+    ASSERT(pszName != nullptr);
+
+    return IsBracedWhole(pszName) ? CString(pszName) : QuoteValue(pszName);
+}
+
 CString CConConfig::ConnectionString(const tchar* pszLogin, const tchar* pszPassword) const
 {
     ASSERT(pszLogin != nullptr);
@@ -40,18 +73,18 @@ CString CConConfig::ConnectionString(const tchar* pszLogin, const tchar* pszPass
 
     CString strConnection;
 
-    // The DSN and driver names go in as typed: a driver is often written in braces already.
+    // A driver is often written in braces already: such a name goes in as typed.
     if (!m_strDSN.Empty())
     {
         strConnection += L"DSN=";
-        strConnection += m_strDSN;
+        strConnection += QuoteName(m_strDSN);
         strConnection += L";";
     }
 
     if (!m_strDriver.Empty())
     {
         strConnection += L"DRIVER=";
-        strConnection += m_strDriver;
+        strConnection += QuoteName(m_strDriver);
         strConnection += L";";
     }
 

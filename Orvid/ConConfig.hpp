@@ -28,6 +28,10 @@ public:
     // or starts with "{", when it is written in braces with every "}" doubled.
     static CString QuoteValue(const tchar* pszValue);
 
+    // A DSN or driver name as it goes into a connection string: a name typed in braces as a whole
+    // (as driver names often are: "{SQLite3}") unchanged, any other as QuoteValue() writes it.
+    static CString QuoteName(const tchar* pszName);
+
     CString m_strName;
     CString m_strDSN;
     CString m_strDriver;
