@@ -128,7 +128,15 @@ void COrvidApp::LoadConfig()
 
 	m_nLastConnection = oConfig.readValue<unsigned>(L"Main", L"LastConnection", Core::npos);
 
-	LoadConnections(oConfig, oConfig.readValue<unsigned>(L"Main", L"ConnectionCount", 0));
+	const unsigned nConnections = oConfig.readValue<unsigned>(L"Main", L"ConnectionCount", 0);
+
+	// Each count is a section to read, present or not: a damaged count of millions would keep
+	// the program from starting for hours.
+	if (nConnections > MAX_CONNECTIONS)
+		throw Core::ConfigurationException(
+			Core::Fmt(L"The configuration data is incompatible - 'ConnectionCount=%u'", nConnections));
+
+	LoadConnections(oConfig, nConnections);
 
 	if ( (m_nLastConnection != Core::npos) && (m_nLastConnection >= m_apConConfigs.size()) )
 		m_nLastConnection = Core::npos;

@@ -44,6 +44,8 @@ public:
 	static const tchar* const PRODUCT;
 	// The number of recently used connections kept.
 	static constexpr size_t MRU_SIZE = 5;
+	// The most connections the settings may hold; a larger stored count is damaged data.
+	static constexpr unsigned MAX_CONNECTIONS = 1000;
 
 	COrvidApp();
 	virtual ~COrvidApp();
