@@ -93,7 +93,7 @@ bool CInstaller::MakeDesktopShortcuts()
 
 bool CInstaller::MakeShortcuts(const tchar* pszList, const CPath& strFolder, const tchar* pszFailure)
 {
-	const CStrArray astrItems = ReadScriptList(m_rScript, pszList);
+	const CStrArray astrItems = ReadScriptItems(m_rScript, pszList);
 
 	for (size_t i = 0; i < astrItems.Size(); ++i)
 		if (!MakeShortcut(astrItems[i], strFolder, pszFailure))
