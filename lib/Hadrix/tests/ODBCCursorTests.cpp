@@ -241,8 +241,9 @@ TEST_P(ODBCCursorTest, ConvertsEveryType)
     ASSERT_EQ(10, pTable->ColumnCount());
     ASSERT_EQ(2, pTable->RowCount());
 
-    const COLTYPE aeTypes[] = { MDCT_INT, MDCT_INT64, MDCT_DOUBLE, MDCT_DOUBLE, MDCT_FXDSTR, MDCT_VARSTR,
-                                MDCT_TIMESTAMP, MDCT_FXDSTR, MDCT_TIMESTAMP, MDCT_BOOL };
+    // SQLite's integers are 64-bit whatever the declaration.
+    const COLTYPE aeTypes[] = { Postgres() ? MDCT_INT : MDCT_INT64, MDCT_INT64, MDCT_DOUBLE, MDCT_DOUBLE, MDCT_FXDSTR,
+                                MDCT_VARSTR, MDCT_TIMESTAMP, MDCT_FXDSTR, MDCT_TIMESTAMP, MDCT_BOOL };
 
     for (int c = 0; c < 10; ++c)
     {
@@ -254,7 +255,7 @@ TEST_P(ODBCCursorTest, ConvertsEveryType)
     const CRow& oRow  = pTable->Row(Postgres() ? 0 : 1);
     const CRow& oNull = pTable->Row(Postgres() ? 1 : 0);
 
-    EXPECT_EQ(-7, oRow[0].GetInt());
+    EXPECT_EQ(L"-7", Wide(oRow[0].Format()));
     EXPECT_EQ(9007199254740993LL, oRow[1].GetInt64());
     EXPECT_EQ(L"12.5", Wide(oRow[2].Format()));
     EXPECT_EQ(L"0.1", Wide(oRow[3].Format()));
@@ -271,6 +272,25 @@ TEST_P(ODBCCursorTest, ConvertsEveryType)
         EXPECT_TRUE(oNull[c].IsNull()) << "column " << c;
         EXPECT_EQ(L"", Wide(oNull[c].Format())) << "column " << c;
     }
+}
+
+TEST_P(ODBCCursorTest, IntegersBeyondThirtyTwoBitsArriveWhole)
+{
+    if (Postgres())
+        GTEST_SKIP() << "a PostgreSQL integer holds 32 bits; its bigint is a BIGINT column";
+
+    CreateTable(L"cur_wide", L"n INTEGER");
+    Exec(L"INSERT INTO cur_wide VALUES (3000000000), (-3000000000), (9223372036854775807), (7)");
+
+    std::unique_ptr<CTable> pTable = Query(L"SELECT n, n + 1 AS m FROM cur_wide ORDER BY n");
+
+    ASSERT_EQ(4, pTable->RowCount());
+    EXPECT_EQ(MDCT_INT64, pTable->Column(0).ColType());
+    EXPECT_EQ(-3000000000LL, pTable->Row(0)[0].GetInt64());
+    EXPECT_EQ(7LL, pTable->Row(1)[0].GetInt64());
+    EXPECT_EQ(3000000000LL, pTable->Row(2)[0].GetInt64());
+    EXPECT_EQ(L"9223372036854775807", Wide(pTable->Row(3)[0].Format()));
+    EXPECT_EQ(L"3000000001", Wide(pTable->Row(2)[1].Format()));
 }
 
 // A double fetched and shown: the driver's literal for it, the text each driver's value shows as
