@@ -4,6 +4,7 @@
 # shellcheck shell=bash
 
 XVFB_PID=""
+FULL_DISK=""
 PG_DATA=""
 PG_STARTED=""
 WINESERVER_STARTED=""
@@ -11,6 +12,7 @@ PG_BIN="$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1)"
 
 stop_services() {
   if [ -n "$WINESERVER_STARTED" ]; then wineserver -k >/dev/null 2>&1 || true; fi
+  if [ -n "$FULL_DISK" ]; then umount "$FULL_DISK" 2>/dev/null || true; FULL_DISK=""; fi
   if [ -n "$PG_STARTED" ]; then
     su postgres -s /bin/sh -c "'$PG_BIN/pg_ctl' -D '$PG_DATA' -m fast -w stop" >/dev/null 2>&1 || true
   fi
@@ -126,6 +128,21 @@ SQL
   fi
 }
 
+# A disk that is full but for a few kilobytes (a small tmpfs, as root), for the tests of writes that
+# fail half way; ORVID_TEST_FULL_UNIX names it. Without the rights to mount it the tests skip.
+start_full_disk() {
+  local folder="$BUILD_DIR/test-full"
+  unset ORVID_TEST_FULL_UNIX
+  mkdir -p "$folder"
+  mountpoint -q "$folder" && umount "$folder" 2>/dev/null
+  if [ "$(id -u)" = 0 ] && mount -t tmpfs -o size=256k,mode=1777 tmpfs "$folder" 2>/dev/null; then
+    FULL_DISK="$folder"
+    # Filled to about 16 KB from the end.
+    head -c $((240 * 1024)) /dev/zero >"$folder/filler" 2>/dev/null || true
+    export ORVID_TEST_FULL_UNIX="$folder"
+  fi
+}
+
 # Everything a test needs: the display, Wine, PostgreSQL with its test role, the test DSNs and a
 # scratch folder, all exported to the programs started afterwards.
 start_test_services() {
@@ -142,6 +159,7 @@ start_test_services() {
   # Scratch space the tests may fill; the SQLite driver runs natively, so it needs Unix paths.
   export ORVID_TEST_TMP_UNIX="$BUILD_DIR/test-tmp"
   rm -rf "$ORVID_TEST_TMP_UNIX"; mkdir -p "$ORVID_TEST_TMP_UNIX"
+  start_full_disk
   export ORVID_TEST_PG="DRIVER={PostgreSQL Unicode};SERVER=127.0.0.1;PORT=$PG_PORT;DATABASE=$PG_TEST_DB;UID=$PG_TEST_USER;PWD=$PG_TEST_PASSWORD;"
   export ORVID_TEST_PG_PASSWORD="$PG_TEST_PASSWORD"
   export ORVID_TEST_PG_PORT="$PG_PORT"
