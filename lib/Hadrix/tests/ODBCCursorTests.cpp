@@ -24,6 +24,7 @@ namespace
 
 struct DescribeCase
 {
+    const char* m_pszName;
     SQLSMALLINT m_nSQLType;
     SQLULEN     m_nSize;
     SQLSMALLINT m_nNullable;
@@ -56,33 +57,34 @@ TEST_P(CursorDescribe, MapsTypeSizeAndNullability)
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, CursorDescribe, ::testing::Values(
-    DescribeCase{ SQL_INTEGER,        10,    SQL_NULLABLE,         MDCT_INT,       0,     true  },
-    DescribeCase{ SQL_SMALLINT,       5,     SQL_NO_NULLS,         MDCT_INT,       0,     false },
-    DescribeCase{ SQL_BIGINT,         20,    SQL_NULLABLE,         MDCT_INT64,     0,     true  },
-    DescribeCase{ SQL_NUMERIC,        10,    SQL_NULLABLE,         MDCT_DOUBLE,    0,     true  },
-    DescribeCase{ SQL_DECIMAL,        10,    SQL_NULLABLE,         MDCT_DOUBLE,    0,     true  },
-    DescribeCase{ SQL_REAL,           7,     SQL_NULLABLE,         MDCT_DOUBLE,    0,     true  },
-    DescribeCase{ SQL_BIT,            1,     SQL_NULLABLE,         MDCT_BOOL,      0,     true  },
-    DescribeCase{ SQL_TYPE_DATE,      10,    SQL_NULLABLE,         MDCT_TIMESTAMP, 0,     true  },
-    DescribeCase{ SQL_TYPE_TIME,      8,     SQL_NULLABLE,         MDCT_TIMESTAMP, 0,     true  },
-    DescribeCase{ SQL_TYPE_TIMESTAMP, 23,    SQL_NULLABLE,         MDCT_TIMESTAMP, 0,     true  },
+    DescribeCase{ "Integer",                           SQL_INTEGER,        10,    SQL_NULLABLE,         MDCT_INT,       0,     true  },
+    DescribeCase{ "SmallIntNotNull",                   SQL_SMALLINT,       5,     SQL_NO_NULLS,         MDCT_INT,       0,     false },
+    DescribeCase{ "BigInt",                            SQL_BIGINT,         20,    SQL_NULLABLE,         MDCT_INT64,     0,     true  },
+    DescribeCase{ "Numeric",                           SQL_NUMERIC,        10,    SQL_NULLABLE,         MDCT_DOUBLE,    0,     true  },
+    DescribeCase{ "Decimal",                           SQL_DECIMAL,        10,    SQL_NULLABLE,         MDCT_DOUBLE,    0,     true  },
+    DescribeCase{ "Real",                              SQL_REAL,           7,     SQL_NULLABLE,         MDCT_DOUBLE,    0,     true  },
+    DescribeCase{ "Bit",                               SQL_BIT,            1,     SQL_NULLABLE,         MDCT_BOOL,      0,     true  },
+    DescribeCase{ "Date",                              SQL_TYPE_DATE,      10,    SQL_NULLABLE,         MDCT_TIMESTAMP, 0,     true  },
+    DescribeCase{ "Time",                              SQL_TYPE_TIME,      8,     SQL_NULLABLE,         MDCT_TIMESTAMP, 0,     true  },
+    DescribeCase{ "Timestamp",                         SQL_TYPE_TIMESTAMP, 23,    SQL_NULLABLE,         MDCT_TIMESTAMP, 0,     true  },
     // Short text stays in the row; longer, long and unsized text takes what its values need.
-    DescribeCase{ SQL_VARCHAR,        10,    SQL_NULLABLE,         MDCT_FXDSTR,    10,    true  },
-    DescribeCase{ SQL_WCHAR,          32,    SQL_NULLABLE,         MDCT_FXDSTR,    32,    true  },
-    DescribeCase{ SQL_WVARCHAR,       33,    SQL_NULLABLE,         MDCT_VARSTR,    33,    true  },
-    DescribeCase{ SQL_VARCHAR,        255,   SQL_NULLABLE,         MDCT_VARSTR,    255,   true  },
-    DescribeCase{ SQL_LONGVARCHAR,    65536, SQL_NULLABLE,         MDCT_VARSTR,    65535, true  },
-    DescribeCase{ SQL_WLONGVARCHAR,   8190,  SQL_NULLABLE,         MDCT_VARSTR,    65535, true  },
-    DescribeCase{ SQL_LONGVARCHAR,    10,    SQL_NULLABLE,         MDCT_VARSTR,    65535, true  },
-    DescribeCase{ SQL_WVARCHAR,       0,     SQL_NULLABLE_UNKNOWN, MDCT_VARSTR,    65535, true  },
-    DescribeCase{ SQL_WLONGVARCHAR,   1u << 30, SQL_NULLABLE,      MDCT_VARSTR,    65535, true  },
+    DescribeCase{ "VarChar10IsFixed",                  SQL_VARCHAR,        10,    SQL_NULLABLE,         MDCT_FXDSTR,    10,    true  },
+    DescribeCase{ "WChar32IsFixed",                    SQL_WCHAR,          32,    SQL_NULLABLE,         MDCT_FXDSTR,    32,    true  },
+    DescribeCase{ "WVarChar33IsVariable",              SQL_WVARCHAR,       33,    SQL_NULLABLE,         MDCT_VARSTR,    33,    true  },
+    DescribeCase{ "VarChar255IsVariable",              SQL_VARCHAR,        255,   SQL_NULLABLE,         MDCT_VARSTR,    255,   true  },
+    DescribeCase{ "LongVarChar65536TakesTheBound",     SQL_LONGVARCHAR,    65536, SQL_NULLABLE,         MDCT_VARSTR,    65535, true  },
+    DescribeCase{ "WLongVarChar8190TakesTheBound",     SQL_WLONGVARCHAR,   8190,  SQL_NULLABLE,         MDCT_VARSTR,    65535, true  },
+    DescribeCase{ "LongVarChar10TakesTheBound",        SQL_LONGVARCHAR,    10,    SQL_NULLABLE,         MDCT_VARSTR,    65535, true  },
+    DescribeCase{ "WVarCharUnsizedTakesTheBound",      SQL_WVARCHAR,       0,     SQL_NULLABLE_UNKNOWN, MDCT_VARSTR,    65535, true  },
+    DescribeCase{ "WLongVarChar1GiBTakesTheBound",     SQL_WLONGVARCHAR,   1u << 30, SQL_NULLABLE,      MDCT_VARSTR,    65535, true  },
     // Bytes arrive as hexadecimal text.
-    DescribeCase{ SQL_BINARY,         12,    SQL_NULLABLE,         MDCT_FXDSTR,    27,    true  },
-    DescribeCase{ SQL_BINARY,         16,    SQL_NULLABLE,         MDCT_VARSTR,    35,    true  },
-    DescribeCase{ SQL_BINARY,         255,   SQL_NULLABLE,         MDCT_VARSTR,    513,   true  },
-    DescribeCase{ SQL_LONGVARBINARY,  0,     SQL_NULLABLE,         MDCT_VARSTR,    65535, true  },
+    DescribeCase{ "Binary12IsFixedHex",                SQL_BINARY,         12,    SQL_NULLABLE,         MDCT_FXDSTR,    27,    true  },
+    DescribeCase{ "Binary16IsVariableHex",             SQL_BINARY,         16,    SQL_NULLABLE,         MDCT_VARSTR,    35,    true  },
+    DescribeCase{ "Binary255IsVariableHex",            SQL_BINARY,         255,   SQL_NULLABLE,         MDCT_VARSTR,    513,   true  },
+    DescribeCase{ "LongVarBinaryUnsizedTakesTheBound", SQL_LONGVARBINARY,  0,     SQL_NULLABLE,         MDCT_VARSTR,    65535, true  },
     // A type outside the mapping is text.
-    DescribeCase{ SQL_GUID,           36,    SQL_NO_NULLS,         MDCT_VARSTR,    36,    false }));
+    DescribeCase{ "GuidIsText",                        SQL_GUID,           36,    SQL_NO_NULLS,         MDCT_VARSTR,    36,    false }),
+    [](const ::testing::TestParamInfo<DescribeCase>& oInfo) { return std::string(oInfo.param.m_pszName); });
 
 // ---------------------------------------------------------------------------------------------
 // Fetching from the drivers.
