@@ -50,9 +50,9 @@ start_wineserver() {
 
 port_in_use() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 
-free_port() {
+free_port() { # [first port to try]
   local p
-  for p in $(seq 55432 55532); do
+  for p in $(seq "${1:-55432}" 55532); do
     port_in_use "$p" || { echo "$p"; return 0; }
   done
   return 1
@@ -71,10 +71,19 @@ start_postgres() {
     su postgres -s /bin/sh -c "'$PG_BIN/initdb' -D '$PG_DATA' -U postgres -A trust -E UTF8 --locale=C.UTF-8" \
       >"$LOGDIR/initdb.log" 2>&1 || die "initdb failed (log: $LOGDIR/initdb.log)"
   fi
-  PG_PORT=$(free_port) || die "no free port between 55432 and 55532 for PostgreSQL"
-  su postgres -s /bin/sh -c "'$PG_BIN/pg_ctl' -D '$PG_DATA' -l '$BUILD_DIR/pg/postgres.log' -w -t 30 \
-      -o \"-p $PG_PORT -k $sock -c listen_addresses=127.0.0.1\" start" >/dev/null 2>&1 ||
-    die "PostgreSQL would not start on 127.0.0.1:$PG_PORT (log: $BUILD_DIR/pg/postgres.log)"
+  # Other checkouts' test runs pick ports the same way: one may bind the port between the check
+  # and the server's start. Then the next free port is tried.
+  local log="$BUILD_DIR/pg/postgres.log" first=55432 lines
+  while :; do
+    PG_PORT=$(free_port "$first") || die "no free port between 55432 and 55532 for PostgreSQL"
+    lines=$(wc -l <"$log" 2>/dev/null || echo 0)
+    su postgres -s /bin/sh -c "'$PG_BIN/pg_ctl' -D '$PG_DATA' -l '$log' -w -t 30 \
+        -o \"-p $PG_PORT -k $sock -c listen_addresses=127.0.0.1\" start" >/dev/null 2>&1 && break
+    awk -v n="$lines" 'NR > n && /could not bind IPv4 address/ { found = 1 } END { exit !found }' "$log" ||
+      die "PostgreSQL would not start on 127.0.0.1:$PG_PORT (log: $log)"
+    say "port $PG_PORT was taken before PostgreSQL could bind it; trying the next one"
+    first=$((PG_PORT + 1))
+  done
   PG_STARTED=1
   local psql=("$PG_BIN/psql" -h "$sock" -p "$PG_PORT" -U postgres -v ON_ERROR_STOP=1 -q)
   su postgres -s /bin/sh -c "$(printf '%q ' "${psql[@]}") -d postgres" >"$LOGDIR/psql.log" 2>&1 <<SQL ||
