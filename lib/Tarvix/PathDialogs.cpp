@@ -40,8 +40,9 @@ struct FolderStart
 // on the way byte for byte, and that data holds the folder's last access time. Parsing the path
 // lists each folder on the way, and the first listing of a folder in a day (or since it changed)
 // updates its access time: that attempt then finds nothing and the browser stays at the desktop.
-// The next attempt sees the times the first one left behind. A folder that is not there is
-// simply not found again.
+// The next attempt sees the times the first one left behind. (A folder on the way that other
+// programs keep changing and listing meanwhile can still outrun the attempts; a folder that is not
+// there is simply not found again.)
 const int START_SELECT_ATTEMPTS = 3;
 
 // True when the browser's selection is the folder asked for (ignoring case and a trailing '\').

@@ -6,7 +6,9 @@
 #include <dlgs.h>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 using namespace TarvixTest;
 
@@ -133,6 +135,45 @@ bool DateBack(const std::wstring& strDir, int nDaysWritten, int nDaysOpened)
 	return bDated != FALSE;
 }
 
+// A chain of folders of the test's own at the top of drive C: (in the test prefix), removed again
+// afterwards. The folder browser compares the access times of the folders on its way to the start
+// folder, and the tests running beside this one change and list the scratch folder all the time,
+// so the browser tests start in folders nobody else touches.
+class OwnFolders
+{
+public:
+	// C:\<suite>_<test>, then each name as a folder inside the one before.
+	explicit OwnFolders(std::initializer_list<const wchar_t*> aNames)
+	{
+		const ::testing::TestInfo* pInfo = ::testing::UnitTest::GetInstance()->current_test_info();
+		std::string strTest = std::string(pInfo->test_suite_name()) + "_" + pInfo->name();
+		std::wstring strPath = L"C:\\" + std::wstring(strTest.begin(), strTest.end());
+
+		Add(strPath);
+		for (const wchar_t* pszName : aNames)
+			Add(strPath += std::wstring(L"\\") + pszName);
+	}
+
+	~OwnFolders()
+	{
+		for (auto it = m_vPaths.rbegin(); it != m_vPaths.rend(); ++it)
+			RemoveDirectoryW(it->c_str());
+	}
+
+	// 0 is the top folder, the last one the innermost.
+	const std::wstring& Path(size_t nLevel) const { return m_vPaths.at(nLevel); }
+	const std::wstring& Innermost() const { return m_vPaths.back(); }
+
+private:
+	std::vector<std::wstring> m_vPaths;
+
+	void Add(const std::wstring& strPath)
+	{
+		CreateDirectoryW(strPath.c_str(), nullptr);
+		m_vPaths.push_back(strPath);
+	}
+};
+
 class PathDialogsTest : public ::testing::Test
 {
 protected:
@@ -215,20 +256,19 @@ TEST_F(PathDialogsTest, OpenDialogReturnsTheChosenFile)
 
 TEST_F(PathDialogsTest, FolderBrowserStartsAtTheGivenFolder)
 {
-	ExpectFolderBrowserAt(ScratchDir());
+	OwnFolders oFolders({ L"Start" });
+
+	ExpectFolderBrowserAt(oFolders.Innermost());
 }
 
 // The first listing of a folder in a day (or since it changed) updates its access time, and the
 // browser's own search for the start folder does that listing.
 TEST_F(PathDialogsTest, FolderBrowserStartsInsideAFolderNotOpenedForAWeek)
 {
-	std::wstring strParent = ScratchDir() + L"\\NotOpenedForAWeek";
-	std::wstring strDir = strParent + L"\\Inner";
-	CreateDirectoryW(strParent.c_str(), nullptr);
-	CreateDirectoryW(strDir.c_str(), nullptr);
-	ASSERT_TRUE(DateBack(strParent, 8, 7));
+	OwnFolders oFolders({ L"NotOpenedForAWeek", L"Inner" });
+	ASSERT_TRUE(DateBack(oFolders.Path(1), 8, 7));
 
-	ExpectFolderBrowserAt(strDir);
+	ExpectFolderBrowserAt(oFolders.Innermost());
 }
 
 TEST_F(PathDialogsTest, MultiSelectionGivesOneFileOrEachFileOfTheFolder)
