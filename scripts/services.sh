@@ -18,25 +18,20 @@ stop_services() {
   XVFB_PID=""; PG_STARTED=""; WINESERVER_STARTED=""
 }
 
-free_display() {
-  local n
-  for n in $(seq 91 199); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { echo "$n"; return 0; }
-  done
-  return 1
-}
-
+# Xvfb picks a free display itself (-displayfd) and writes its number to the file: two runs that
+# start at once cannot both take the display that looked free to each of them.
 start_xvfb() {
-  local n
-  n=$(free_display) || die "no free X display between :91 and :199 (stale /tmp/.X*-lock files?)"
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$LOGDIR/xvfb.log" 2>&1 &
+  local numfile="$LOGDIR/xvfb.display" n=""
+  : >"$numfile"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$numfile" >"$LOGDIR/xvfb.log" 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 1 100); do
-    [ -e "/tmp/.X11-unix/X$n" ] && break
-    kill -0 "$XVFB_PID" 2>/dev/null || die "Xvfb :$n did not start (log: $LOGDIR/xvfb.log)"
+    n=$(sed -n '1{/^[0-9][0-9]*$/p}' "$numfile")
+    [ -n "$n" ] && break
+    kill -0 "$XVFB_PID" 2>/dev/null || die "Xvfb did not start (log: $LOGDIR/xvfb.log)"
     sleep 0.1
   done
-  [ -e "/tmp/.X11-unix/X$n" ] || die "Xvfb :$n did not open its socket within 10 s (log: $LOGDIR/xvfb.log)"
+  [ -n "$n" ] || die "Xvfb did not report a display within 10 s (log: $LOGDIR/xvfb.log)"
   export DISPLAY=":$n"
 }
 
