@@ -38,7 +38,9 @@ function(orvid_tests name)
   endif()
   target_compile_definitions(${name} PRIVATE
       ORVID_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ORVID_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+  # A parameterised case keeps the name its suite's name generator gives it: without
+  # NO_PRETTY_VALUES the printed parameter would go into the ctest name as well.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
       PROPERTIES TIMEOUT 120 LABELS ${name})
 endfunction()
 
