@@ -67,7 +67,7 @@ bool COrvidApp::OnOpen()
 	m_AppWnd.Show(m_iCmdShow);
 
 	if (!m_strCmdLine.Empty())
-		m_AppCmds.OpenQueryFile(m_strCmdLine);
+		m_AppCmds.OpenQueryFile(QueryFileArgument());
 
 	m_AppCmds.UpdateUI();
 
@@ -75,6 +75,17 @@ bool COrvidApp::OnOpen()
 		m_AppWnd.PostMessage(WM_COMMAND, ID_DB_CONNECT);
 
 	return true;
+}
+
+CString COrvidApp::QueryFileArgument() const
+{
+	const size_t nLength = m_strCmdLine.Length();
+
+	// The shell puts a path in quotes ("%1"); the quotes are not part of the file's name.
+	if ( (nLength >= 2) && (m_strCmdLine[0u] == L'"') && (m_strCmdLine[nLength - 1] == L'"') )
+		return m_strCmdLine.Mid(1, nLength - 2);
+
+	return m_strCmdLine;
 }
 
 void COrvidApp::PlaceMainWindow()

@@ -90,6 +90,8 @@ private:
 	void LoadConnections(Tarvix::AppConfig& oConfig, size_t nCount);
 	void SaveConnections(Tarvix::AppConfig& oConfig) const;
 	void PlaceMainWindow();
+	// The query file named on the command line, without the quotes the shell puts around it.
+	CString QueryFileArgument() const;
 };
 
 // The application object (defined by the program, and by the tests).

@@ -3,6 +3,7 @@
 // data it holds. Prints a table; run with the test services up, for example:
 //   BUILD_DIR=... scripts/with-services.sh build/release/wine-run.sh build/release/bench/QueryBench.exe
 
+#include "BenchSupport.hpp"
 #include <Hadrix/MDB.hpp>
 #include <Hadrix/Table.hpp>
 #include <Hadrix/Row.hpp>
@@ -25,26 +26,6 @@
 
 namespace
 {
-
-std::wstring Env(const char* pszName)
-{
-    const char* pszValue = std::getenv(pszName);
-    std::wstring strResult;
-
-    if (pszValue != nullptr)
-        while (*pszValue != '\0')
-            strResult += static_cast<wchar_t>(static_cast<unsigned char>(*pszValue++));
-
-    return strResult;
-}
-
-double Now()
-{
-    LARGE_INTEGER nCount, nFreq;
-    QueryPerformanceCounter(&nCount);
-    QueryPerformanceFrequency(&nFreq);
-    return static_cast<double>(nCount.QuadPart) / static_cast<double>(nFreq.QuadPart);
-}
 
 // Bytes in use on the run-time library's heap, with the heap's own overhead per block.
 size_t HeapInUse()
@@ -116,60 +97,6 @@ void CreateData(CODBCSource& oSource, int nRows, double& dRawBytes)
     oSource.CommitTrans();
 }
 
-// The loop CMDB::Query runs, without a table: the same row-wise binding of ten rows, then one
-// pass over the fetched values.
-double RawFetch(SQLHDBC hDBC, const wchar_t* pszQuery, int& nRows)
-{
-    double dStart = Now();
-    SQLHSTMT hStmt = SQL_NULL_HSTMT;
-    SQLAllocHandle(SQL_HANDLE_STMT, hDBC, &hStmt);
-    SQLExecDirectW(hStmt, (SQLWCHAR*)pszQuery, SQL_NTS);
-
-    const SQLSMALLINT anCTypes[] = { SQL_C_LONG, SQL_C_DOUBLE, SQL_C_WCHAR, SQL_C_WCHAR, SQL_C_TYPE_TIMESTAMP };
-    const int anLens[] = { 4, 8, 44, (ODBC_MAX_TEXT_LENGTH + 1) * 2, 16 };
-    int anOffsets[5], nRowSize = 0;
-
-    for (int c = 0; c < 5; ++c)
-    {
-        anOffsets[c] = nRowSize;
-        nRowSize += sizeof(SQLLEN) + anLens[c];
-    }
-
-    std::vector<unsigned char> vBuffer(nRowSize * 10);
-    SQLUSMALLINT anStatus[10];
-    SQLULEN nFetched = 0;
-
-    SQLSetStmtAttrW(hStmt, SQL_ATTR_ROW_BIND_TYPE, (SQLPOINTER)(SQLULEN)nRowSize, 0);
-    SQLSetStmtAttrW(hStmt, SQL_ATTR_ROW_ARRAY_SIZE, (SQLPOINTER)10, 0);
-    SQLSetStmtAttrW(hStmt, SQL_ATTR_ROW_STATUS_PTR, anStatus, 0);
-    SQLSetStmtAttrW(hStmt, SQL_ATTR_ROWS_FETCHED_PTR, &nFetched, 0);
-
-    for (int c = 0; c < 5; ++c)
-        SQLBindCol(hStmt, c + 1, anCTypes[c], &vBuffer[anOffsets[c] + sizeof(SQLLEN)], anLens[c], (SQLLEN*)&vBuffer[anOffsets[c]]);
-
-    nRows = 0;
-    size_t nTouched = 0;
-
-    while (SQL_SUCCEEDED(SQLFetch(hStmt)))
-    {
-        for (SQLULEN r = 0; r < nFetched; ++r)
-        {
-            const unsigned char* pRow = &vBuffer[r * nRowSize];
-            nTouched += *(const int*)(pRow + anOffsets[0] + sizeof(SQLLEN));
-            nTouched += wcslen((const wchar_t*)(pRow + anOffsets[3] + sizeof(SQLLEN)));
-            ++nRows;
-        }
-    }
-
-    SQLFreeHandle(SQL_HANDLE_STMT, hStmt);
-    double dTime = Now() - dStart;
-
-    if (nTouched == 0)
-        printf("(no data)\n");
-
-    return dTime;
-}
-
 // Bytes per row of a table of one text column holding nFill characters, declared nLength long.
 double TextBytesPerRow(COLTYPE eType, int nLength, int nFill)
 {
@@ -197,7 +124,7 @@ double TextBytesPerRow(COLTYPE eType, int nLength, int nFill)
 
 int main()
 {
-    std::wstring strTmp = Env("ORVID_TEST_TMP_UNIX");
+    std::wstring strTmp = Bench::Env("ORVID_TEST_TMP_UNIX");
 
     if (strTmp.empty())
     {
@@ -235,14 +162,14 @@ int main()
             // Best of five, alternating.
             for (int nPass = 0; nPass < 5; ++nPass)
             {
-                double dTime = RawFetch(oSource.Handle(), pszQuery, nRawRows);
+                double dTime = Bench::RawFetch(oSource.Handle(), pszQuery, nRawRows);
                 if (dTime < dRaw) dRaw = dTime;
 
                 CMDB oDB;
                 size_t nBefore = HeapInUse();
-                double dStart = Now();
+                double dStart = Bench::Now();
                 std::unique_ptr<CTable> pTable(oDB.Query(L"Query", oSource, pszQuery));
-                dTime = Now() - dStart;
+                dTime = Bench::Now() - dStart;
                 if (dTime < dQuery) dQuery = dTime;
                 dTableBytes = static_cast<double>(HeapInUse() - nBefore);
                 nTableRows = pTable->RowCount();

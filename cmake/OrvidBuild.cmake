@@ -38,8 +38,11 @@ function(orvid_tests name)
   endif()
   target_compile_definitions(${name} PRIVATE
       ORVID_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ORVID_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-      PROPERTIES TIMEOUT 120 LABELS ${name})
+  # A parameterised case keeps the name its suite's name generator gives it: without
+  # NO_PRETTY_VALUES the printed parameter would go into the ctest name as well.
+  # Every test is part of the run whose artifacts the secret scan reads afterwards.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
+      PROPERTIES TIMEOUT 120 LABELS ${name} FIXTURES_REQUIRED OrvidTestRun)
 endfunction()
 
 # Test sources of a folder: tests/<Source>Tests.cpp for each of the given sources that has one.

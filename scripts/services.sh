@@ -4,6 +4,7 @@
 # shellcheck shell=bash
 
 XVFB_PID=""
+FULL_DISK=""
 PG_DATA=""
 PG_STARTED=""
 WINESERVER_STARTED=""
@@ -11,6 +12,7 @@ PG_BIN="$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1)"
 
 stop_services() {
   if [ -n "$WINESERVER_STARTED" ]; then wineserver -k >/dev/null 2>&1 || true; fi
+  if [ -n "$FULL_DISK" ]; then umount "$FULL_DISK" 2>/dev/null || true; FULL_DISK=""; fi
   if [ -n "$PG_STARTED" ]; then
     su postgres -s /bin/sh -c "'$PG_BIN/pg_ctl' -D '$PG_DATA' -m fast -w stop" >/dev/null 2>&1 || true
   fi
@@ -18,25 +20,20 @@ stop_services() {
   XVFB_PID=""; PG_STARTED=""; WINESERVER_STARTED=""
 }
 
-free_display() {
-  local n
-  for n in $(seq 91 199); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { echo "$n"; return 0; }
-  done
-  return 1
-}
-
+# Xvfb picks a free display itself (-displayfd) and writes its number to the file: two runs that
+# start at once cannot both take the display that looked free to each of them.
 start_xvfb() {
-  local n
-  n=$(free_display) || die "no free X display between :91 and :199 (stale /tmp/.X*-lock files?)"
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$LOGDIR/xvfb.log" 2>&1 &
+  local numfile="$LOGDIR/xvfb.display" n=""
+  : >"$numfile"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$numfile" >"$LOGDIR/xvfb.log" 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 1 100); do
-    [ -e "/tmp/.X11-unix/X$n" ] && break
-    kill -0 "$XVFB_PID" 2>/dev/null || die "Xvfb :$n did not start (log: $LOGDIR/xvfb.log)"
+    n=$(sed -n '1{/^[0-9][0-9]*$/p}' "$numfile")
+    [ -n "$n" ] && break
+    kill -0 "$XVFB_PID" 2>/dev/null || die "Xvfb did not start (log: $LOGDIR/xvfb.log)"
     sleep 0.1
   done
-  [ -e "/tmp/.X11-unix/X$n" ] || die "Xvfb :$n did not open its socket within 10 s (log: $LOGDIR/xvfb.log)"
+  [ -n "$n" ] || die "Xvfb did not report a display within 10 s (log: $LOGDIR/xvfb.log)"
   export DISPLAY=":$n"
 }
 
@@ -62,9 +59,9 @@ wine_window_frames() {
 
 port_in_use() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 
-free_port() {
+free_port() { # [first port to try]
   local p
-  for p in $(seq 55432 55532); do
+  for p in $(seq "${1:-55432}" 55532); do
     port_in_use "$p" || { echo "$p"; return 0; }
   done
   return 1
@@ -102,10 +99,19 @@ start_postgres() {
     su postgres -s /bin/sh -c "'$PG_BIN/initdb' -D '$PG_DATA' -U postgres -A trust -E UTF8 --locale=C.UTF-8" \
       >"$LOGDIR/initdb.log" 2>&1 || die "initdb failed (log: $LOGDIR/initdb.log)"
   fi
-  PG_PORT=$(free_port) || die "no free port between 55432 and 55532 for PostgreSQL"
-  su postgres -s /bin/sh -c "'$PG_BIN/pg_ctl' -D '$PG_DATA' -l '$pg/postgres.log' -w -t 30 \
-      -o \"-p $PG_PORT -k $sock -c listen_addresses=127.0.0.1\" start" >/dev/null 2>&1 ||
-    die "PostgreSQL would not start on 127.0.0.1:$PG_PORT (log: $pg/postgres.log)"
+  # Other checkouts' test runs pick ports the same way: one may bind the port between the check
+  # and the server's start. Then the next free port is tried.
+  local log="$pg/postgres.log" first=55432 lines
+  while :; do
+    PG_PORT=$(free_port "$first") || die "no free port between 55432 and 55532 for PostgreSQL"
+    lines=$(wc -l <"$log" 2>/dev/null || echo 0)
+    su postgres -s /bin/sh -c "'$PG_BIN/pg_ctl' -D '$PG_DATA' -l '$log' -w -t 30 \
+        -o \"-p $PG_PORT -k $sock -c listen_addresses=127.0.0.1\" start" >/dev/null 2>&1 && break
+    awk -v n="$lines" 'NR > n && /could not bind IPv4 address/ { found = 1 } END { exit !found }' "$log" ||
+      die "PostgreSQL would not start on 127.0.0.1:$PG_PORT (log: $log)"
+    say "port $PG_PORT was taken before PostgreSQL could bind it; trying the next one"
+    first=$((PG_PORT + 1))
+  done
   PG_STARTED=1
   local psql=("$PG_BIN/psql" -h "$sock" -p "$PG_PORT" -U postgres -v ON_ERROR_STOP=1 -q)
   su postgres -s /bin/sh -c "$(printf '%q ' "${psql[@]}") -d postgres" >"$LOGDIR/psql.log" 2>&1 <<SQL ||
@@ -126,6 +132,21 @@ SQL
   fi
 }
 
+# A disk that is full but for a few kilobytes (a small tmpfs, as root), for the tests of writes that
+# fail half way; ORVID_TEST_FULL_UNIX names it. Without the rights to mount it the tests skip.
+start_full_disk() {
+  local folder="$BUILD_DIR/test-full"
+  unset ORVID_TEST_FULL_UNIX
+  mkdir -p "$folder"
+  mountpoint -q "$folder" && umount "$folder" 2>/dev/null
+  if [ "$(id -u)" = 0 ] && mount -t tmpfs -o size=256k,mode=1777 tmpfs "$folder" 2>/dev/null; then
+    FULL_DISK="$folder"
+    # Filled to about 16 KB from the end.
+    head -c $((240 * 1024)) /dev/zero >"$folder/filler" 2>/dev/null || true
+    export ORVID_TEST_FULL_UNIX="$folder"
+  fi
+}
+
 # Everything a test needs: the display, Wine, PostgreSQL with its test role, the test DSNs and a
 # scratch folder, all exported to the programs started afterwards.
 start_test_services() {
@@ -142,6 +163,7 @@ start_test_services() {
   # Scratch space the tests may fill; the SQLite driver runs natively, so it needs Unix paths.
   export ORVID_TEST_TMP_UNIX="$BUILD_DIR/test-tmp"
   rm -rf "$ORVID_TEST_TMP_UNIX"; mkdir -p "$ORVID_TEST_TMP_UNIX"
+  start_full_disk
   export ORVID_TEST_PG="DRIVER={PostgreSQL Unicode};SERVER=127.0.0.1;PORT=$PG_PORT;DATABASE=$PG_TEST_DB;UID=$PG_TEST_USER;PWD=$PG_TEST_PASSWORD;"
   export ORVID_TEST_PG_PASSWORD="$PG_TEST_PASSWORD"
   export ORVID_TEST_PG_PORT="$PG_PORT"

@@ -98,6 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConnectionString, ::testing::Values(
 
 struct ValidityCase
 {
+    const char*    m_pszCase;
     const wchar_t* m_pszName;
     const wchar_t* m_pszDSN;
     const wchar_t* m_pszDriver;
@@ -137,15 +138,15 @@ TEST_P(ConConfigValidity, FirstFailingRuleWins)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, ConConfigValidity, ::testing::Values(
-    ValidityCase{ L"", L"", L"", L"", L"", L"", L"You must supply a name for the connection." },
-    ValidityCase{ L"", L"Sales", L"", L"", L"", L"", L"You must supply a name for the connection." },
-    ValidityCase{ L"n", L"", L"", L"s", L"d", L"f", L"You must supply either a DSN or a Driver name." },
-    ValidityCase{ L"n", L"", L"D", L"", L"d", L"", L"You must supply either a Server or File." },
-    ValidityCase{ L"n", L"Sales", L"D", L"", L"", L"", L"You must supply either a Server or File." },
-    ValidityCase{ L"n", L"Sales", L"", L"", L"d", L"", nullptr },
-    ValidityCase{ L"n", L"", L"D", L"s", L"", L"", nullptr },
-    ValidityCase{ L"n", L"", L"D", L"", L"", L"f", nullptr }),
-    [](const ::testing::TestParamInfo<ValidityCase>& oInfo) { return "Case" + std::to_string(oInfo.index); });
+    ValidityCase{ "NothingGiven",                    L"", L"", L"", L"", L"", L"", L"You must supply a name for the connection." },
+    ValidityCase{ "DsnWithoutName",                  L"", L"Sales", L"", L"", L"", L"", L"You must supply a name for the connection." },
+    ValidityCase{ "NeitherDsnNorDriver",             L"n", L"", L"", L"s", L"d", L"f", L"You must supply either a DSN or a Driver name." },
+    ValidityCase{ "DriverWithoutServerOrFile",       L"n", L"", L"D", L"", L"d", L"", L"You must supply either a Server or File." },
+    ValidityCase{ "DsnAndDriverWithoutServerOrFile", L"n", L"Sales", L"D", L"", L"", L"", L"You must supply either a Server or File." },
+    ValidityCase{ "DsnNeedsNoServer",                L"n", L"Sales", L"", L"", L"d", L"", nullptr },
+    ValidityCase{ "DriverWithServer",                L"n", L"", L"D", L"s", L"", L"", nullptr },
+    ValidityCase{ "DriverWithFile",                  L"n", L"", L"D", L"", L"", L"f", nullptr }),
+    [](const ::testing::TestParamInfo<ValidityCase>& oInfo) { return std::string(oInfo.param.m_pszCase); });
 
 TEST(ConConfig, NewRecordIsEmptyAndCopiesFieldByField)
 {

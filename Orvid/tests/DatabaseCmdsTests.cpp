@@ -40,6 +40,8 @@ protected:
 	static void ConnectAs(UserScript& rUser, const std::wstring& strName, const std::wstring& strPassword,
 		Shown* pShown = nullptr)
 	{
+		NoteSecret(strPassword);
+
 		rUser.Then([strName, strPassword, pShown](HWND hDlg)
 		{
 			const std::vector<std::wstring> vItems = ComboItems(hDlg, IDC_CONNECT_DATABASE);

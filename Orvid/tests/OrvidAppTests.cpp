@@ -429,3 +429,25 @@ TEST_F(SettingsTest, AnEmptyNullTextStaysEmpty)
 
 	EXPECT_EQ(CString(L""), App.m_strNullValue);
 }
+
+TEST_F(SettingsTest, AQueryFileOnTheCommandLineIsOpenedAndTheConnectDialogComes)
+{
+	const std::wstring strDir = ScratchDir() + L"\\" + TestName() + L" \x0417\x0430\x043F\x0440\x043E\x0441";
+	::CreateDirectoryW(strDir.c_str(), nullptr);
+	const std::wstring strPath = strDir + L"\\start.sql";
+	WriteBytes(strPath, "SELECT 'started'");
+
+	// As the shell starts a program for a file: the path in quotes.
+	App.m_strCmdLine = (L"\"" + strPath + L"\"").c_str();
+
+	UserScript oUser;
+	oUser.Cancel();
+	ASSERT_TRUE(Open());
+	Pump();
+
+	EXPECT_EQ(L"SELECT 'started'", Query());
+	EXPECT_EQ(CString(strPath.c_str()), App.m_strQueryFile);
+	EXPECT_EQ(L"Orvid [start.sql]", Title());
+	ASSERT_EQ(1u, oUser.m_vCaptions.size()) << oUser.Seen();
+	EXPECT_EQ(L"Open Database", oUser.m_vCaptions[0]);
+}

@@ -69,6 +69,28 @@ inline void Type(HWND hDialog, int nID, const std::wstring& strText)
 		::SendMessageW(hControl, WM_CHAR, c, 0);
 }
 
+// Appends a line (UTF-8) to a file of the test run's scratch folder: what the tests saw, kept for
+// the scan of the run's artifacts for passwords.
+inline void LogArtifact(const wchar_t* pszFile, const std::wstring& strLine)
+{
+	const std::wstring strPath = ScratchDir() + L"\\" + pszFile;
+	FILE* pFile = _wfopen(strPath.c_str(), L"ab");
+
+	if (pFile == nullptr)
+		return;
+
+	const std::string strBytes = OdbcTest::Narrow(strLine) + "\n";
+	fwrite(strBytes.data(), 1, strBytes.size(), pFile);
+	fclose(pFile);
+}
+
+// A password a test types at connect time: the scan of the run's artifacts looks for it.
+inline void NoteSecret(const std::wstring& strPassword)
+{
+	if (!strPassword.empty())
+		LogArtifact(L"typed-secrets.list", strPassword);
+}
+
 // One message box as the user saw it.
 struct ShownBox
 {
@@ -266,6 +288,7 @@ private:
 			ShownBox oBox = { Text(hWnd), L"", IconOf(hWnd), ::GetDlgItem(hWnd, IDNO) != NULL };
 			::EnumChildWindows(hWnd, &UserScript::ReadBoxText, reinterpret_cast<LPARAM>(&oBox));
 			m_vBoxes.push_back(oBox);
+			LogArtifact(L"message-boxes.log", oBox.m_strCaption + L": " + oBox.m_strText);
 		}
 
 		if (m_qSteps.empty())

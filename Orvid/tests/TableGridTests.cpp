@@ -72,10 +72,21 @@ TEST_F(GridTest, ColumnsAreAsWideAsTheirTypeShowsWithinTheLimits)
 
 	ASSERT_EQ(5, HeaderCount());
 	EXPECT_EQ(CTableGrid::NUMBER_WIDTH, ColumnWidth(0));
-	EXPECT_EQ(WidthOf(10), ColumnWidth(1));		// an integer shows ten characters
+	EXPECT_EQ(WidthOf(19), ColumnWidth(1));		// a SQLite integer is 64-bit: nineteen characters
 	EXPECT_EQ(WidthOf(25), ColumnWidth(2));		// 200 characters are cut to the greatest width
 	EXPECT_EQ(WidthOf(6), ColumnWidth(3));		// a boolean takes the least width
 	EXPECT_EQ(WidthOf(8), ColumnWidth(4));
+}
+
+TEST_F(GridTest, AThirtyTwoBitIntegerShowsTenCharacters)
+{
+	App.m_AppCmds.OpenConnection(AddConnection(TestConnection(OdbcTest::POSTGRES, L"Pg")), L"orvid_test",
+		TestPassword(OdbcTest::POSTGRES).c_str());
+	ASSERT_TRUE(App.m_oConnection.IsOpen());
+
+	Execute(L"SELECT 1::integer AS n");
+
+	EXPECT_EQ(WidthOf(10), ColumnWidth(1));
 }
 
 TEST_F(GridTest, WhenTheLeastWidthExceedsTheGreatestTheGreatestWins)

@@ -289,6 +289,13 @@ void CODBCCursor::DescribeColumns()
         oColumn.m_nColumn = i;
         oColumn.m_strName = reinterpret_cast<const wchar_t*>(szName);
         Describe(oColumn, nSQLType, nSize, nNullable, reinterpret_cast<const wchar_t*>(szTypeName));
+
+        // A 64-bit value fetched into 32 bits would arrive cut to 2147483647.
+        if ( (nSQLType == SQL_INTEGER) && m_oSource.WideIntegers() )
+        {
+            oColumn.m_eColType = MDCT_INT64;
+            oColumn.m_nSize    = 19;
+        }
     }
 
     m_bBound = false;

@@ -65,6 +65,7 @@ CODBCSource::CODBCSource()
     : m_hEnv(SQL_NULL_HENV)
     , m_hDBC(SQL_NULL_HDBC)
     , m_bInTrans(false)
+    , m_bWideIntegers(false)
     , m_hRunning(SQL_NULL_HSTMT)
 {
 }
@@ -190,6 +191,12 @@ void CODBCSource::Open(const tchar* pszConnection)
     }
 
     oGuard.m_pSource = nullptr;
+
+    SQLWCHAR    szDBMS[64] = { 0 };
+    SQLSMALLINT nDBMS = 0;
+
+    m_bWideIntegers = Succeeded(::SQLGetInfoW(m_hDBC, SQL_DBMS_NAME, szDBMS, sizeof(szDBMS), &nDBMS))
+                   && (_wcsnicmp(reinterpret_cast<const wchar_t*>(szDBMS), L"SQLite", 6) == 0);
 }
 
 void CODBCSource::Close()
@@ -211,7 +218,8 @@ void CODBCSource::Close()
         m_hEnv = SQL_NULL_HENV;
     }
 
-    m_bInTrans = false;
+    m_bInTrans      = false;
+    m_bWideIntegers = false;
 }
 
 bool CODBCSource::IsOpen() const

@@ -46,6 +46,10 @@ public:
     // The connection handle, for callers that need a driver's own attributes.
     SQLHDBC Handle() const;
 
+    // Whether the data source's INTEGER values may be 64 bits wide although the driver describes
+    // them as 32-bit SQL_INTEGER columns (SQLite's integers are 64-bit).
+    bool WideIntegers() const { return m_bWideIntegers; }
+
     // Asks the driver to stop the statement that runs on the connection now, in its execution or
     // its fetch; callable from any thread. False when no statement runs. The statement then fails,
     // or its fetch ends early: whoever fetches must check a flag of its own as well.
@@ -61,6 +65,7 @@ private:
     SQLHENV m_hEnv;
     SQLHDBC m_hDBC;
     bool    m_bInTrans;
+    bool    m_bWideIntegers;
 
     std::mutex m_oRunningLock;
     SQLHSTMT   m_hRunning;

@@ -259,6 +259,71 @@ void ReportUnhandled(const tchar* pszFormat, ...)
 	}
 }
 
+std::wstring CommandLineTail(const wchar_t* pszCommandLine)
+{
+	const wchar_t* p = (pszCommandLine != nullptr) ? pszCommandLine : L"";
+
+	while ((*p == L' ') || (*p == L'\t'))
+		++p;
+
+	// The program's name, in quotes or up to the first blank.
+	if (*p == L'"')
+	{
+		++p;
+		while ((*p != L'\0') && (*p != L'"'))
+			++p;
+		if (*p == L'"')
+			++p;
+	}
+	else
+	{
+		while ((*p != L'\0') && (*p != L' ') && (*p != L'\t'))
+			++p;
+	}
+
+	while ((*p == L' ') || (*p == L'\t'))
+		++p;
+
+	return std::wstring(p);
+}
+
+namespace
+{
+
+std::wstring Widen(const char* pszAnsi)
+{
+	const int nChars = MultiByteToWideChar(CP_ACP, 0, pszAnsi, -1, nullptr, 0);
+	std::wstring strWide((nChars > 0) ? nChars : 1, L'\0');
+
+	if (nChars > 0)
+		MultiByteToWideChar(CP_ACP, 0, pszAnsi, -1, &strWide[0], nChars);
+
+	return std::wstring(strWide.c_str());
+}
+
+std::string Narrow(const std::wstring& strWide)
+{
+	const int nBytes = WideCharToMultiByte(CP_ACP, 0, strWide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+	std::string strAnsi((nBytes > 0) ? nBytes : 1, '\0');
+
+	if (nBytes > 0)
+		WideCharToMultiByte(CP_ACP, 0, strWide.c_str(), -1, &strAnsi[0], nBytes, nullptr, nullptr);
+
+	return std::string(strAnsi.c_str());
+}
+
+// The arguments WinMain was given, in full: the narrow text loses every character outside the code
+// page, so the wide command line's tail is taken when it is what the narrow text came from.
+std::wstring ProgramArguments(const char* pszCmdLine)
+{
+	const char* pszAnsi = (pszCmdLine != nullptr) ? pszCmdLine : "";
+	const std::wstring strWide = CommandLineTail(::GetCommandLineW());
+
+	return (Narrow(strWide) == pszAnsi) ? strWide : Widen(pszAnsi);
+}
+
+} // namespace
+
 // The program's entry point.
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE /*hPrevInstance*/, LPSTR pszCmdLine, int iCmdShow)
 {
@@ -283,14 +348,7 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE /*hPrevInstance*/, LPSTR pszCm
 
 		rApp.m_Module.SetHandle(hInstance);
 
-		const char* pszAnsi = (pszCmdLine != nullptr) ? pszCmdLine : "";
-		int nChars = MultiByteToWideChar(CP_ACP, 0, pszAnsi, -1, nullptr, 0);
-		std::wstring strCmdLine((nChars > 0) ? nChars : 1, L'\0');
-
-		if (nChars > 0)
-			MultiByteToWideChar(CP_ACP, 0, pszAnsi, -1, &strCmdLine[0], nChars);
-
-		rApp.m_strCmdLine = strCmdLine.c_str();
+		rApp.m_strCmdLine = ProgramArguments(pszCmdLine).c_str();
 		rApp.m_iCmdShow   = iCmdShow;
 
 		if (rApp.Open())

@@ -106,6 +106,10 @@ private:
 	CApp& operator=(const CApp&) = delete;
 };
 
+// What follows the program's name on a command line (leading blanks skipped), as the system hands
+// it to WinMain, but in full: CommandLineTail(GetCommandLineW()).
+std::wstring CommandLineTail(const wchar_t* pszCommandLine);
+
 // The last-resort error report: the formatted text in the application's FatalMsg, or, with no
 // application, on the debugger output followed by a newline.
 void ReportUnhandled(const tchar* pszFormat, ...);

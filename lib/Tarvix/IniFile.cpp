@@ -1,4 +1,5 @@
 #include <Tarvix/IniFile.hpp>
+#include <cwctype>
 #include <Tarvix/StrCvt.hpp>
 #include <Tarvix/StrTok.hpp>
 #include <Tarvix/Win32Exception.hpp>
@@ -112,7 +113,26 @@ void CIniFile::WriteString(const tchar* pszSection, const tchar* pszEntry, const
 	ASSERT(pszEntry != nullptr);
 	ASSERT(pszValue != nullptr);
 
-	::WritePrivateProfileStringW(pszSection, pszEntry, pszValue, m_strPath);
+	::WritePrivateProfileStringW(pszSection, pszEntry, StoredText(pszValue), m_strPath);
+}
+
+CString CIniFile::StoredText(const tchar* pszValue)
+{
+	const size_t nLength = wcslen(pszValue);
+
+	if (nLength == 0)
+		return CString(pszValue);
+
+	const tchar cFirst = pszValue[0];
+	const tchar cLast  = pszValue[nLength - 1];
+	const bool  bQuoted = (nLength >= 2) && (cFirst == cLast) && ((cFirst == L'"') || (cFirst == L'\''));
+
+	// The reader trims the value and takes a pair of quotes around it away: a value that would
+	// lose something goes in quotes of its own.
+	if (iswspace(cFirst) || iswspace(cLast) || bQuoted)
+		return CString(L"\"") + pszValue + L"\"";
+
+	return CString(pszValue);
 }
 
 void CIniFile::WriteString(const tstring& strSection, const tstring& strEntry, const tstring& strValue)

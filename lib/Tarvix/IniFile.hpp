@@ -27,8 +27,12 @@ public:
 	// At most 255 characters; a missing entry gives the default.
 	CString ReadString(const tchar* pszSection, const tchar* pszEntry, const tchar* pszDefault) const;
 	tstring ReadString(const tstring& strSection, const tstring& strEntry, const tstring& strDefault) const;
+	// A value with white space at an end, or in a pair of quotes, is written in quotes of its own,
+	// so that it reads back as it was.
 	void WriteString(const tchar* pszSection, const tchar* pszEntry, const tchar* pszValue);
 	void WriteString(const tstring& strSection, const tstring& strEntry, const tstring& strValue);
+	// The text written to the file for a value.
+	static CString StoredText(const tchar* pszValue);
 
 	// The platform's integer reading of the value; a missing entry gives the default.
 	int ReadInt(const tchar* pszSection, const tchar* pszEntry, int nDefault) const;

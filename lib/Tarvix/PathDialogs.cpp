@@ -29,23 +29,67 @@ void FreeItemList(LPITEMIDLIST pItemList)
 	}
 }
 
+// The folder browser's start folder, and whether the browser has selected it.
+struct FolderStart
+{
+	const tchar* m_pszDir;
+	bool         m_bSelected;
+};
+
+// Wine's folder browser looks for the start folder by comparing the shell's data of each folder
+// on the way byte for byte, and that data holds the folder's last access time. Parsing the path
+// lists each folder on the way, and the first listing of a folder in a day (or since it changed)
+// updates its access time: that attempt then finds nothing and the browser stays at the desktop.
+// The next attempt sees the times the first one left behind. (A folder on the way that other
+// programs keep changing and listing meanwhile can still outrun the attempts; a folder that is not
+// there is simply not found again.)
+const int START_SELECT_ATTEMPTS = 3;
+
+// True when the browser's selection is the folder asked for (ignoring case and a trailing '\').
+bool IsSameFolder(const tchar* pszSelected, const tchar* pszDir)
+{
+	tchar szFull[MAX_PATH + 1] = L"";
+	DWORD nLength = ::GetFullPathNameW(pszDir, MAX_PATH + 1, szFull, nullptr);
+
+	if ( (nLength == 0) || (nLength > MAX_PATH) )
+		return false;
+
+	return CPath(szFull).Compare(pszSelected, true) == 0;
+}
+
+void SelectStartFolder(HWND hWnd, FolderStart& rStart)
+{
+	if ( (rStart.m_pszDir == nullptr) || (rStart.m_pszDir[0] == L'\0') )
+		return;
+
+	for (int nAttempt = 0; (nAttempt < START_SELECT_ATTEMPTS) && !rStart.m_bSelected; ++nAttempt)
+		::SendMessageW(hWnd, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(rStart.m_pszDir));
+}
+
+// Shows the selection's path as the status text and notes whether it is the start folder.
+void OnSelectionChanged(HWND hWnd, LPCITEMIDLIST pItemList, FolderStart& rStart)
+{
+	tchar szPath[MAX_PATH + 1] = L"";
+
+	if ( (pItemList == nullptr) || !::SHGetPathFromIDListW(pItemList, szPath) )
+	{
+		rStart.m_bSelected = false;
+		return;
+	}
+
+	::SendMessageW(hWnd, BFFM_SETSTATUSTEXTW, 0, reinterpret_cast<LPARAM>(szPath));
+
+	rStart.m_bSelected = (rStart.m_pszDir != nullptr) && IsSameFolder(szPath, rStart.m_pszDir);
+}
+
 int CALLBACK BrowseFolderCallback(HWND hWnd, UINT uMsg, LPARAM lParam, LPARAM lpData)
 {
+	FolderStart& rStart = *reinterpret_cast<FolderStart*>(lpData);
+
 	if (uMsg == BFFM_INITIALIZED)
-	{
-		const tchar* pszDir = reinterpret_cast<const tchar*>(lpData);
-
-		if ( (pszDir != nullptr) && (pszDir[0] != L'\0') )
-			::SendMessageW(hWnd, BFFM_SETSELECTIONW, TRUE, lpData);
-	}
+		SelectStartFolder(hWnd, rStart);
 	else if (uMsg == BFFM_SELCHANGED)
-	{
-		tchar szPath[MAX_PATH + 1] = L"";
-
-		if ( (lParam != 0)
-		  && ::SHGetPathFromIDListW(reinterpret_cast<LPCITEMIDLIST>(lParam), szPath) )
-			::SendMessageW(hWnd, BFFM_SETSTATUSTEXTW, 0, reinterpret_cast<LPARAM>(szPath));
-	}
+		OnSelectionChanged(hWnd, reinterpret_cast<LPCITEMIDLIST>(lParam), rStart);
 
 	return 0;
 }
@@ -145,6 +189,7 @@ bool CPath::SelectFiles(const CWnd& rParent, const tchar* pszFilter, const tchar
 bool CPath::SelectFolder(const CWnd& rParent, const tchar* pszTitle, const tchar* pszDir)
 {
 	tchar szName[MAX_PATH + 1] = L"";
+	FolderStart oStart = { pszDir, false };
 	BROWSEINFOW oInfo = {};
 
 	oInfo.hwndOwner      = rParent.m_hWnd;
@@ -152,7 +197,7 @@ bool CPath::SelectFolder(const CWnd& rParent, const tchar* pszTitle, const tchar
 	oInfo.lpszTitle      = pszTitle;
 	oInfo.ulFlags        = BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT;
 	oInfo.lpfn           = &BrowseFolderCallback;
-	oInfo.lParam         = reinterpret_cast<LPARAM>(pszDir);
+	oInfo.lParam         = reinterpret_cast<LPARAM>(&oStart);
 
 	LPITEMIDLIST pItemList = ::SHBrowseForFolderW(&oInfo);
 

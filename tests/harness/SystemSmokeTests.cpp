@@ -7,7 +7,28 @@
 
 namespace {
 
+// The clipboard is one for every process on the display: like the clipboard tests of the window
+// library, this one holds their lock (a named mutex of the Wine session) while it uses it.
+class ClipboardTestLock {
+ public:
+  ClipboardTestLock() : mutex_(CreateMutexW(nullptr, FALSE, L"OrvidTestClipboardLock")) {
+    if (mutex_ != nullptr) WaitForSingleObject(mutex_, 60000);
+  }
+  ~ClipboardTestLock() {
+    if (mutex_ != nullptr) {
+      ReleaseMutex(mutex_);
+      CloseHandle(mutex_);
+    }
+  }
+  ClipboardTestLock(const ClipboardTestLock&) = delete;
+  ClipboardTestLock& operator=(const ClipboardTestLock&) = delete;
+
+ private:
+  HANDLE mutex_;
+};
+
 TEST(SystemSmoke, ClipboardRoundTripsUnicodeText) {
+  ClipboardTestLock lock;
   HWND owner = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(nullptr, owner);
   const std::wstring text = L"clip \u00e9\u20ac\r\nline 2";

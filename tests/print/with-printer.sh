@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Runs one command with a CUPS test printer that writes each job as a PDF file into a folder:
 #   tests/print/with-printer.sh COMMAND [ARGS...]
-# Starts the CUPS scheduler (default socket) only when none is running, adds the printer
-# "OrvidTest<pid>" (cups-pdf), makes it the default printer for the command (PRINTER/LPDEST, which
-# Wine's printing reads at each process start), and exports to the command:
+# Starts a CUPS scheduler of its own (configuration, spool, logs and socket in a private folder;
+# no network port), adds the printer "OrvidTest<pid>" (cups-pdf) to it, makes it the default
+# printer for the command (PRINTER/LPDEST, which Wine's printing reads at each process start) and
+# exports to the command:
+#   CUPS_SERVER          the private scheduler's socket (libcups, lpstat and Wine's printing use it)
 #   ORVID_TEST_PRINTER   the printer's name
 #   ORVID_TEST_PRINT_DIR the folder (Unix path) that receives the PDF files
-# Afterwards it removes the printer, its configuration, the folder (unless ORVID_KEEP_PRINT_DIR=1)
-# and the scheduler when the last run that uses it ends. Needs root (lpadmin, /etc/cups). Exit code: the
+# A scheduler of its own, not the system's: other test runs on the machine add and remove their
+# printers and start and stop the shared one, and a run whose scheduler went away meanwhile saw
+# no printer at all.
+# Afterwards it stops the scheduler and removes its folder, the printer's configuration and the
+# output folder (unless ORVID_KEEP_PRINT_DIR=1). Needs root (cupsd, /etc/cups). Exit code: the
 # command's.
 set -euo pipefail
 [ $# -gt 0 ] || { echo "usage: $0 COMMAND [ARGS...]" >&2; exit 2; }
@@ -16,78 +21,59 @@ say() { printf '[with-printer] %s\n' "$*" >&2; }
 
 name="OrvidTest$$"
 out="$(mktemp -d /tmp/orvid-print.XXXXXX)"
+cups="$(mktemp -d /tmp/orvid-cups.XXXXXX)"
 conf="/etc/cups/cups-pdf-$name.conf"
-log="$out.cupsd.log"
 cupsd_pid=""
-printer_added=""
 
 cleanup() {
-  if [ -n "$printer_added" ]; then
-    cancel -a "$name" >/dev/null 2>&1 || true
-    lpadmin -x "$name" >/dev/null 2>&1 || true
+  if [ -n "$cupsd_pid" ]; then
+    kill "$cupsd_pid" 2>/dev/null || true
+    wait "$cupsd_pid" 2>/dev/null || true
   fi
   rm -f "$conf"
-  if [ -n "$cupsd_pid" ]; then
-    unregister_user
-  fi
+  rm -rf "$cups"
   if [ "${ORVID_KEEP_PRINT_DIR:-}" = 1 ]; then
     say "output kept in $out"
   else
     rm -rf "$out"
   fi
-  rm -f "$log"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
+# The system's policies, without its listeners, browsing and idle exit.
+write_scheduler_config() {
+  printf '%s\n' "ServerRoot $cups" "RequestRoot $cups/spool" "TempDir $cups/tmp" "CacheDir $cups/cache" \
+    "StateDir $cups/state" "ErrorLog $cups/error_log" "AccessLog $cups/access_log" \
+    "PageLog $cups/page_log" "SystemGroup root lpadmin" "PeerCred on" >"$cups/cups-files.conf"
+  grep -Ev '^[[:space:]]*(Listen|Port|Browsing|BrowseLocalProtocols|IdleExitTimeout)[[:space:]]' \
+    /etc/cups/cupsd.conf >"$cups/cupsd.conf"
+  printf '%s\n' "Listen $cups/cups.sock" "Browsing No" >>"$cups/cupsd.conf"
+}
+
+mkdir -p "$cups/spool" "$cups/tmp" "$cups/cache" "$cups/state" "$cups/ppd"
+chmod 0755 "$cups"
+# The filters run as lp and keep their files in TempDir.
+chgrp lp "$cups/tmp" && chmod 1770 "$cups/tmp"
+write_scheduler_config
+export CUPS_SERVER="$cups/cups.sock"
+
 scheduler_running() { lpstat -r 2>/dev/null | grep -q "scheduler is running"; }
 
-# Several test runs may share the scheduler (other checkouts on the same machine): each one
-# registers here, and the last one to leave stops the scheduler that one of them started.
-users="/run/orvid-print-users"
-mkdir -p "$users"
-register_user() {
-  exec 9>"$users/.lock"
-  flock 9
-  touch "$users/$$"
-  if ! scheduler_running; then
-    setsid /usr/sbin/cupsd -f </dev/null >"$log" 2>&1 &
-    echo $! >"$users/.cupsd"
-    for _ in $(seq 1 100); do
-      scheduler_running && break
-      kill -0 "$(cat "$users/.cupsd")" 2>/dev/null || { say "cupsd did not start:"; cat "$log" >&2; flock -u 9; exit 1; }
-      sleep 0.1
-    done
-    scheduler_running || { say "cupsd did not answer within 10 s"; flock -u 9; exit 1; }
-    say "started cupsd (pid $(cat "$users/.cupsd"))"
-  fi
-  flock -u 9
-}
-unregister_user() {
-  exec 9>"$users/.lock"
-  flock 9
-  rm -f "$users/$$"
-  local pid live=""
-  for pid in "$users"/*; do
-    [ -e "$pid" ] || continue
-    if kill -0 "$(basename "$pid")" 2>/dev/null; then live=1; else rm -f "$pid"; fi
-  done
-  if [ -z "$live" ] && [ -f "$users/.cupsd" ]; then
-    kill "$(cat "$users/.cupsd")" 2>/dev/null || true
-    rm -f "$users/.cupsd"
-  fi
-  flock -u 9
-}
-register_user
-cupsd_pid="registered"
+setsid /usr/sbin/cupsd -f -c "$cups/cupsd.conf" -s "$cups/cups-files.conf" </dev/null >"$cups/cupsd.log" 2>&1 &
+cupsd_pid=$!
+for _ in $(seq 1 100); do
+  scheduler_running && break
+  kill -0 "$cupsd_pid" 2>/dev/null || { say "cupsd did not start:"; cat "$cups/cupsd.log" "$cups/error_log" >&2 2>/dev/null; exit 1; }
+  sleep 0.1
+done
+scheduler_running || { say "cupsd did not answer within 10 s"; exit 1; }
 
 # cups-pdf writes as an unprivileged user; the folder must let it.
 chmod 0777 "$out"
 printf '%s\n' "Out $out" "Label 1" "TitlePref 1" >"$conf"
-printer_added=1
-lpadmin -p "$name" -v "cups-pdf:/$name" -P /usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd -E 2>"$log.lpadmin" ||
-  { say "lpadmin could not add the printer:"; cat "$log.lpadmin" >&2; rm -f "$log.lpadmin"; exit 1; }
-rm -f "$log.lpadmin"
+lpadmin -p "$name" -v "cups-pdf:/$name" -P /usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd -E 2>"$cups/lpadmin.log" ||
+  { say "lpadmin could not add the printer:"; cat "$cups/lpadmin.log" >&2; exit 1; }
 lpstat -p "$name" >/dev/null 2>&1 || { say "the printer $name was not created"; exit 1; }
 say "printer $name writes into $out"
 

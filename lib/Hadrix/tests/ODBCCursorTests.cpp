@@ -27,6 +27,7 @@ namespace
 
 struct DescribeCase
 {
+    const char*     m_pszName;
     SQLSMALLINT     m_nSQLType;
     SQLULEN         m_nSize;
     SQLSMALLINT     m_nNullable;
@@ -64,50 +65,51 @@ TEST_P(CursorDescribe, MapsTypeSizeAndNullability)
 const int NUMERIC_TEXT = CODBCCursor::NUMERIC_TEXT_LENGTH;
 
 INSTANTIATE_TEST_SUITE_P(Types, CursorDescribe, ::testing::Values(
-    DescribeCase{ SQL_INTEGER,        10,    SQL_NULLABLE,         MDCT_INT,       0,     true  },
-    DescribeCase{ SQL_SMALLINT,       5,     SQL_NO_NULLS,         MDCT_INT,       0,     false },
-    DescribeCase{ SQL_BIGINT,         20,    SQL_NULLABLE,         MDCT_INT64,     0,     true  },
-    DescribeCase{ SQL_REAL,           7,     SQL_NULLABLE,         MDCT_DOUBLE,    0,     true  },
-    DescribeCase{ SQL_DOUBLE,         54,    SQL_NULLABLE,         MDCT_DOUBLE,    0,     true,  L"double" },
-    DescribeCase{ SQL_FLOAT,          17,    SQL_NULLABLE,         MDCT_DOUBLE,    0,     true,  L"float8" },
-    DescribeCase{ SQL_BIT,            1,     SQL_NULLABLE,         MDCT_BOOL,      0,     true  },
-    DescribeCase{ SQL_TYPE_DATE,      10,    SQL_NULLABLE,         MDCT_TIMESTAMP, 0,     true  },
-    DescribeCase{ SQL_TYPE_TIMESTAMP, 23,    SQL_NULLABLE,         MDCT_TIMESTAMP, 0,     true  },
+    DescribeCase{ "Integer10IsInt", SQL_INTEGER,        10,    SQL_NULLABLE,         MDCT_INT,       0,     true  },
+    DescribeCase{ "Smallint5NotNullIsInt", SQL_SMALLINT,       5,     SQL_NO_NULLS,         MDCT_INT,       0,     false },
+    DescribeCase{ "Bigint20IsInt64", SQL_BIGINT,         20,    SQL_NULLABLE,         MDCT_INT64,     0,     true  },
+    DescribeCase{ "Real7IsDouble", SQL_REAL,           7,     SQL_NULLABLE,         MDCT_DOUBLE,    0,     true  },
+    DescribeCase{ "Double54NamedDoubleIsDouble", SQL_DOUBLE,         54,    SQL_NULLABLE,         MDCT_DOUBLE,    0,     true,  L"double" },
+    DescribeCase{ "Float17NamedFloat8IsDouble", SQL_FLOAT,          17,    SQL_NULLABLE,         MDCT_DOUBLE,    0,     true,  L"float8" },
+    DescribeCase{ "Bit1IsBool", SQL_BIT,            1,     SQL_NULLABLE,         MDCT_BOOL,      0,     true  },
+    DescribeCase{ "TypeDate10IsTimestamp", SQL_TYPE_DATE,      10,    SQL_NULLABLE,         MDCT_TIMESTAMP, 0,     true  },
+    DescribeCase{ "TypeTimestamp23IsTimestamp", SQL_TYPE_TIMESTAMP, 23,    SQL_NULLABLE,         MDCT_TIMESTAMP, 0,     true  },
     // Exact numbers a double holds are doubles; wider ones, and those of a default precision
     // (PostgreSQL's 28), are the driver's text.
-    DescribeCase{ SQL_NUMERIC,        10,    SQL_NULLABLE,         MDCT_DOUBLE,    0,     true  },
-    DescribeCase{ SQL_DECIMAL,        15,    SQL_NULLABLE,         MDCT_DOUBLE,    0,     true  },
-    DescribeCase{ SQL_DECIMAL,        16,    SQL_NULLABLE,         MDCT_VARSTR,    NUMERIC_TEXT, true },
-    DescribeCase{ SQL_NUMERIC,        28,    SQL_NULLABLE,         MDCT_VARSTR,    NUMERIC_TEXT, true, L"numeric" },
-    DescribeCase{ SQL_NUMERIC,        38,    SQL_NO_NULLS,         MDCT_VARSTR,    NUMERIC_TEXT, false },
+    DescribeCase{ "Numeric10IsDouble", SQL_NUMERIC,        10,    SQL_NULLABLE,         MDCT_DOUBLE,    0,     true  },
+    DescribeCase{ "Decimal15IsDouble", SQL_DECIMAL,        15,    SQL_NULLABLE,         MDCT_DOUBLE,    0,     true  },
+    DescribeCase{ "Decimal16IsVarstr", SQL_DECIMAL,        16,    SQL_NULLABLE,         MDCT_VARSTR,    NUMERIC_TEXT, true },
+    DescribeCase{ "Numeric28NamedNumericIsVarstr", SQL_NUMERIC,        28,    SQL_NULLABLE,         MDCT_VARSTR,    NUMERIC_TEXT, true, L"numeric" },
+    DescribeCase{ "Numeric38NotNullIsVarstr", SQL_NUMERIC,        38,    SQL_NO_NULLS,         MDCT_VARSTR,    NUMERIC_TEXT, false },
     // SQLite's NUMERIC(p,s) and DECIMAL(p,s), known by their type names.
-    DescribeCase{ SQL_DOUBLE,         10,    SQL_NULLABLE,         MDCT_DOUBLE,    0,     true,  L"numeric" },
-    DescribeCase{ SQL_DOUBLE,         38,    SQL_NULLABLE,         MDCT_VARSTR,    NUMERIC_TEXT, true, L"NUMERIC" },
-    DescribeCase{ SQL_DOUBLE,         54,    SQL_NULLABLE,         MDCT_VARSTR,    NUMERIC_TEXT, true, L"Numeric" },
-    DescribeCase{ SQL_VARCHAR,        10,    SQL_NULLABLE,         MDCT_DOUBLE,    0,     true,  L"decimal" },
-    DescribeCase{ SQL_VARCHAR,        20,    SQL_NULLABLE,         MDCT_VARSTR,    NUMERIC_TEXT, true, L"DECIMAL(20,4)" },
-    DescribeCase{ SQL_VARCHAR,        10,    SQL_NULLABLE,         MDCT_FXDSTR,    10,    true,  L"decimals" },
+    DescribeCase{ "Double10NamedNumericIsDouble", SQL_DOUBLE,         10,    SQL_NULLABLE,         MDCT_DOUBLE,    0,     true,  L"numeric" },
+    DescribeCase{ "Double38NamedNumericIsVarstr", SQL_DOUBLE,         38,    SQL_NULLABLE,         MDCT_VARSTR,    NUMERIC_TEXT, true, L"NUMERIC" },
+    DescribeCase{ "Double54NamedNumericIsVarstr", SQL_DOUBLE,         54,    SQL_NULLABLE,         MDCT_VARSTR,    NUMERIC_TEXT, true, L"Numeric" },
+    DescribeCase{ "Varchar10NamedDecimalIsDouble", SQL_VARCHAR,        10,    SQL_NULLABLE,         MDCT_DOUBLE,    0,     true,  L"decimal" },
+    DescribeCase{ "Varchar20NamedDecimal204IsVarstr", SQL_VARCHAR,        20,    SQL_NULLABLE,         MDCT_VARSTR,    NUMERIC_TEXT, true, L"DECIMAL(20,4)" },
+    DescribeCase{ "Varchar10NamedDecimalsIsFxdstr", SQL_VARCHAR,        10,    SQL_NULLABLE,         MDCT_FXDSTR,    10,    true,  L"decimals" },
     // A time is its text, long enough for nine fraction digits and a zone whatever the size says.
-    DescribeCase{ SQL_TYPE_TIME,      8,     SQL_NULLABLE,         MDCT_FXDSTR,    24,    true  },
-    DescribeCase{ SQL_TYPE_TIME,      3,     SQL_NULLABLE,         MDCT_FXDSTR,    24,    true,  L"time" },
+    DescribeCase{ "TypeTime8IsFxdstr", SQL_TYPE_TIME,      8,     SQL_NULLABLE,         MDCT_FXDSTR,    24,    true  },
+    DescribeCase{ "TypeTime3NamedTimeIsFxdstr", SQL_TYPE_TIME,      3,     SQL_NULLABLE,         MDCT_FXDSTR,    24,    true,  L"time" },
     // Short text stays in the row; longer, long and unsized text takes what its values need.
-    DescribeCase{ SQL_VARCHAR,        10,    SQL_NULLABLE,         MDCT_FXDSTR,    10,    true,  L"varchar" },
-    DescribeCase{ SQL_WCHAR,          32,    SQL_NULLABLE,         MDCT_FXDSTR,    32,    true  },
-    DescribeCase{ SQL_WVARCHAR,       33,    SQL_NULLABLE,         MDCT_VARSTR,    33,    true  },
-    DescribeCase{ SQL_VARCHAR,        255,   SQL_NULLABLE,         MDCT_VARSTR,    255,   true  },
-    DescribeCase{ SQL_LONGVARCHAR,    65536, SQL_NULLABLE,         MDCT_VARSTR,    65535, true  },
-    DescribeCase{ SQL_WLONGVARCHAR,   8190,  SQL_NULLABLE,         MDCT_VARSTR,    65535, true  },
-    DescribeCase{ SQL_LONGVARCHAR,    10,    SQL_NULLABLE,         MDCT_VARSTR,    65535, true  },
-    DescribeCase{ SQL_WVARCHAR,       0,     SQL_NULLABLE_UNKNOWN, MDCT_VARSTR,    65535, true  },
-    DescribeCase{ SQL_WLONGVARCHAR,   1u << 30, SQL_NULLABLE,      MDCT_VARSTR,    65535, true  },
+    DescribeCase{ "Varchar10NamedVarcharIsFxdstr", SQL_VARCHAR,        10,    SQL_NULLABLE,         MDCT_FXDSTR,    10,    true,  L"varchar" },
+    DescribeCase{ "Wchar32IsFxdstr", SQL_WCHAR,          32,    SQL_NULLABLE,         MDCT_FXDSTR,    32,    true  },
+    DescribeCase{ "Wvarchar33IsVarstr", SQL_WVARCHAR,       33,    SQL_NULLABLE,         MDCT_VARSTR,    33,    true  },
+    DescribeCase{ "Varchar255IsVarstr", SQL_VARCHAR,        255,   SQL_NULLABLE,         MDCT_VARSTR,    255,   true  },
+    DescribeCase{ "Longvarchar65536IsVarstr", SQL_LONGVARCHAR,    65536, SQL_NULLABLE,         MDCT_VARSTR,    65535, true  },
+    DescribeCase{ "Wlongvarchar8190IsVarstr", SQL_WLONGVARCHAR,   8190,  SQL_NULLABLE,         MDCT_VARSTR,    65535, true  },
+    DescribeCase{ "Longvarchar10IsVarstr", SQL_LONGVARCHAR,    10,    SQL_NULLABLE,         MDCT_VARSTR,    65535, true  },
+    DescribeCase{ "Wvarchar0NullableUnknownIsVarstr", SQL_WVARCHAR,       0,     SQL_NULLABLE_UNKNOWN, MDCT_VARSTR,    65535, true  },
+    DescribeCase{ "Wlongvarchar1GiBIsVarstr", SQL_WLONGVARCHAR,   1u << 30, SQL_NULLABLE,      MDCT_VARSTR,    65535, true  },
     // Bytes arrive as hexadecimal text.
-    DescribeCase{ SQL_BINARY,         12,    SQL_NULLABLE,         MDCT_FXDSTR,    27,    true  },
-    DescribeCase{ SQL_BINARY,         16,    SQL_NULLABLE,         MDCT_VARSTR,    35,    true  },
-    DescribeCase{ SQL_BINARY,         255,   SQL_NULLABLE,         MDCT_VARSTR,    513,   true  },
-    DescribeCase{ SQL_LONGVARBINARY,  0,     SQL_NULLABLE,         MDCT_VARSTR,    65535, true  },
+    DescribeCase{ "Binary12IsFxdstr", SQL_BINARY,         12,    SQL_NULLABLE,         MDCT_FXDSTR,    27,    true  },
+    DescribeCase{ "Binary16IsVarstr", SQL_BINARY,         16,    SQL_NULLABLE,         MDCT_VARSTR,    35,    true  },
+    DescribeCase{ "Binary255IsVarstr", SQL_BINARY,         255,   SQL_NULLABLE,         MDCT_VARSTR,    513,   true  },
+    DescribeCase{ "Longvarbinary0IsVarstr", SQL_LONGVARBINARY,  0,     SQL_NULLABLE,         MDCT_VARSTR,    65535, true  },
     // A GUID, and a type outside the mapping, are text.
-    DescribeCase{ SQL_GUID,           37,    SQL_NO_NULLS,         MDCT_VARSTR,    37,    false, L"uuid" },
-    DescribeCase{ SQL_INTERVAL_YEAR,  10,    SQL_NULLABLE,         MDCT_FXDSTR,    10,    true  }));
+    DescribeCase{ "Guid37NotNullNamedUuidIsVarstr", SQL_GUID,           37,    SQL_NO_NULLS,         MDCT_VARSTR,    37,    false, L"uuid" },
+    DescribeCase{ "IntervalYear10IsFxdstr", SQL_INTERVAL_YEAR,  10,    SQL_NULLABLE,         MDCT_FXDSTR,    10,    true  }),
+    [](const ::testing::TestParamInfo<DescribeCase>& oInfo) { return std::string(oInfo.param.m_pszName); });
 
 // The diagnostic trace reports of a describe.
 std::vector<std::string>& Traces()
@@ -241,8 +243,9 @@ TEST_P(ODBCCursorTest, ConvertsEveryType)
     ASSERT_EQ(10, pTable->ColumnCount());
     ASSERT_EQ(2, pTable->RowCount());
 
-    const COLTYPE aeTypes[] = { MDCT_INT, MDCT_INT64, MDCT_DOUBLE, MDCT_DOUBLE, MDCT_FXDSTR, MDCT_VARSTR,
-                                MDCT_TIMESTAMP, MDCT_FXDSTR, MDCT_TIMESTAMP, MDCT_BOOL };
+    // SQLite's integers are 64-bit whatever the declaration.
+    const COLTYPE aeTypes[] = { Postgres() ? MDCT_INT : MDCT_INT64, MDCT_INT64, MDCT_DOUBLE, MDCT_DOUBLE, MDCT_FXDSTR,
+                                MDCT_VARSTR, MDCT_TIMESTAMP, MDCT_FXDSTR, MDCT_TIMESTAMP, MDCT_BOOL };
 
     for (int c = 0; c < 10; ++c)
     {
@@ -254,7 +257,7 @@ TEST_P(ODBCCursorTest, ConvertsEveryType)
     const CRow& oRow  = pTable->Row(Postgres() ? 0 : 1);
     const CRow& oNull = pTable->Row(Postgres() ? 1 : 0);
 
-    EXPECT_EQ(-7, oRow[0].GetInt());
+    EXPECT_EQ(L"-7", Wide(oRow[0].Format()));
     EXPECT_EQ(9007199254740993LL, oRow[1].GetInt64());
     EXPECT_EQ(L"12.5", Wide(oRow[2].Format()));
     EXPECT_EQ(L"0.1", Wide(oRow[3].Format()));
@@ -271,6 +274,25 @@ TEST_P(ODBCCursorTest, ConvertsEveryType)
         EXPECT_TRUE(oNull[c].IsNull()) << "column " << c;
         EXPECT_EQ(L"", Wide(oNull[c].Format())) << "column " << c;
     }
+}
+
+TEST_P(ODBCCursorTest, IntegersBeyondThirtyTwoBitsArriveWhole)
+{
+    if (Postgres())
+        GTEST_SKIP() << "a PostgreSQL integer holds 32 bits; its bigint is a BIGINT column";
+
+    CreateTable(L"cur_wide", L"n INTEGER");
+    Exec(L"INSERT INTO cur_wide VALUES (3000000000), (-3000000000), (9223372036854775807), (7)");
+
+    std::unique_ptr<CTable> pTable = Query(L"SELECT n, n + 1 AS m FROM cur_wide ORDER BY n");
+
+    ASSERT_EQ(4, pTable->RowCount());
+    EXPECT_EQ(MDCT_INT64, pTable->Column(0).ColType());
+    EXPECT_EQ(-3000000000LL, pTable->Row(0)[0].GetInt64());
+    EXPECT_EQ(7LL, pTable->Row(1)[0].GetInt64());
+    EXPECT_EQ(3000000000LL, pTable->Row(2)[0].GetInt64());
+    EXPECT_EQ(L"9223372036854775807", Wide(pTable->Row(3)[0].Format()));
+    EXPECT_EQ(L"3000000001", Wide(pTable->Row(2)[1].Format()));
 }
 
 // A double fetched and shown: the driver's literal for it, the text each driver's value shows as

@@ -61,9 +61,12 @@ void ExpectDiagnosticLines(const std::wstring& strMessage)
 
 struct PasswordCase
 {
+    const char*    m_pszName;
     const wchar_t* m_pszConnection;
     const wchar_t* m_pszExpected;
 };
+
+void PrintTo(const PasswordCase& oCase, std::ostream* pOut) { *pOut << Narrow(oCase.m_pszConnection); }
 
 class RemovePasswords : public ::testing::TestWithParam<PasswordCase> {};
 
@@ -74,22 +77,23 @@ TEST_P(RemovePasswords, LeavesEveryOtherEntry)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RemovePasswords, ::testing::Values(
-    PasswordCase{ L"DSN=Sales;UID=u;PWD=secret;", L"DSN=Sales;UID=u;" },
-    PasswordCase{ L"PWD=secret;DSN=Sales;", L"DSN=Sales;" },
-    PasswordCase{ L"DSN=Sales;UID=u;PWD=;", L"DSN=Sales;UID=u;" },
-    PasswordCase{ L"DSN=Sales;pwd=secret", L"DSN=Sales;" },
-    PasswordCase{ L"DSN=Sales; Pwd =secret;UID=u;", L"DSN=Sales;UID=u;" },
-    PasswordCase{ L"DSN=Sales;PWD={a;b}}PWD=c;};UID=u;", L"DSN=Sales;UID=u;" },
-    PasswordCase{ L"DSN=Sales;PWD={}}};UID=u;", L"DSN=Sales;UID=u;" },
-    PasswordCase{ L"DSN=Sales;PWD={never closed;UID=u;", L"DSN=Sales;" },
-    PasswordCase{ L"DSN=Sales;PWD=a;PWD=b;", L"DSN=Sales;" },
-    PasswordCase{ L"DRIVER={SQLite3};DATABASE=/tmp/x.db;", L"DRIVER={SQLite3};DATABASE=/tmp/x.db;" },
-    PasswordCase{ L"DSN=Sales;XPWD=kept;", L"DSN=Sales;XPWD=kept;" },
+    PasswordCase{ "PasswordLast", L"DSN=Sales;UID=u;PWD=secret;", L"DSN=Sales;UID=u;" },
+    PasswordCase{ "PasswordFirst", L"PWD=secret;DSN=Sales;", L"DSN=Sales;" },
+    PasswordCase{ "EmptyPassword", L"DSN=Sales;UID=u;PWD=;", L"DSN=Sales;UID=u;" },
+    PasswordCase{ "LowerCaseKeyAtTheEnd", L"DSN=Sales;pwd=secret", L"DSN=Sales;" },
+    PasswordCase{ "KeyWithSpacesAndMixedCase", L"DSN=Sales; Pwd =secret;UID=u;", L"DSN=Sales;UID=u;" },
+    PasswordCase{ "BracedPasswordWithEscapedBraceAndEntry", L"DSN=Sales;PWD={a;b}}PWD=c;};UID=u;", L"DSN=Sales;UID=u;" },
+    PasswordCase{ "BracedPasswordOfOneBrace", L"DSN=Sales;PWD={}}};UID=u;", L"DSN=Sales;UID=u;" },
+    PasswordCase{ "UnclosedBracedPassword", L"DSN=Sales;PWD={never closed;UID=u;", L"DSN=Sales;" },
+    PasswordCase{ "TwoPasswords", L"DSN=Sales;PWD=a;PWD=b;", L"DSN=Sales;" },
+    PasswordCase{ "NoPassword", L"DRIVER={SQLite3};DATABASE=/tmp/x.db;", L"DRIVER={SQLite3};DATABASE=/tmp/x.db;" },
+    PasswordCase{ "KeyEndingInPwdIsKept", L"DSN=Sales;XPWD=kept;", L"DSN=Sales;XPWD=kept;" },
     // A brace another entry leaves open (a driver typed without its closing brace) does not hide
     // the password entries after it, braced or not.
-    PasswordCase{ L"DRIVER={SQL Server;UID=u;PWD=secret;", L"DRIVER={SQL Server;UID=u;" },
-    PasswordCase{ L"DRIVER={x;PWD={a;b};UID=u;", L"DRIVER={x;UID=u;" },
-    PasswordCase{ L"DATABASE={a;PWD=b}c;PWD=d;", L"DATABASE={a;" }));
+    PasswordCase{ "PasswordAfterUnclosedDriverBrace", L"DRIVER={SQL Server;UID=u;PWD=secret;", L"DRIVER={SQL Server;UID=u;" },
+    PasswordCase{ "BracedPasswordAfterUnclosedDriverBrace", L"DRIVER={x;PWD={a;b};UID=u;", L"DRIVER={x;UID=u;" },
+    PasswordCase{ "PasswordsInsideAndAfterUnclosedBrace", L"DATABASE={a;PWD=b}c;PWD=d;", L"DATABASE={a;" }),
+    [](const ::testing::TestParamInfo<PasswordCase>& oInfo) { return std::string(oInfo.param.m_pszName); });
 
 // ---------------------------------------------------------------------------------------------
 // Failed connections: the heading, the text without its password, the driver's reason; the

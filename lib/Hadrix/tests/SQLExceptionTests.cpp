@@ -21,9 +21,12 @@ std::wstring Text(const CString& str)
 
 struct KindCase
 {
+    const char*     m_pszName;
     int             m_eKind;
     const wchar_t*  m_pszHeading;
 };
+
+void PrintTo(const KindCase& oCase, std::ostream* pOut) { *pOut << oCase.m_pszName; }
 
 class SQLExceptionKinds : public ::testing::TestWithParam<KindCase> {};
 
@@ -36,12 +39,13 @@ TEST_P(SQLExceptionKinds, ComposeHeadingTextAndReason)
 }
 
 INSTANTIATE_TEST_SUITE_P(All, SQLExceptionKinds, ::testing::Values(
-    KindCase{ CSQLException::E_GENERIC, L"" },
-    KindCase{ CSQLException::E_CONNECT, L"Failed to connect to Database:\n\n" },
-    KindCase{ CSQLException::E_ALLOC,   L"Failed to allocate handle/memory:\n\n" },
-    KindCase{ CSQLException::E_EXEC,    L"Failed to execute the statement:\n\n" },
-    KindCase{ CSQLException::E_FETCH,   L"Failed to fetch result set:\n\n" },
-    KindCase{ CSQLException::E_TRANS,   L"Failed to process transaction:\n\n" }));
+    KindCase{ "Generic", CSQLException::E_GENERIC,   L"" },
+    KindCase{ "Connect", CSQLException::E_CONNECT,   L"Failed to connect to Database:\n\n" },
+    KindCase{ "Alloc",   CSQLException::E_ALLOC,     L"Failed to allocate handle/memory:\n\n" },
+    KindCase{ "Exec",    CSQLException::E_EXEC,      L"Failed to execute the statement:\n\n" },
+    KindCase{ "Fetch",   CSQLException::E_FETCH,     L"Failed to fetch result set:\n\n" },
+    KindCase{ "Trans",   CSQLException::E_TRANS,     L"Failed to process transaction:\n\n" }),
+    [](const ::testing::TestParamInfo<KindCase>& oInfo) { return std::string(oInfo.param.m_pszName); });
 
 TEST(SQLException, CopyKeepsKindAndMessage)
 {

@@ -401,3 +401,21 @@ TEST(AppTest, ReportUnhandledWithoutApplicationWritesTheDebuggerOutput)
 	ASSERT_FALSE(s_vDebugOutput.empty());
 	EXPECT_EQ(L"Unexpected thing\n", s_vDebugOutput.front());
 }
+
+TEST(AppTest, TheArgumentsAreWhatFollowsTheProgramsName)
+{
+	const struct { const wchar_t* m_pszLine; const wchar_t* m_pszTail; } aCases[] =
+	{
+		{ L"Orvid.exe q.sql",                                       L"q.sql" },
+		{ L"  Orvid.exe   q.sql ",                                  L"q.sql " },
+		{ L"\"C:\\Program Files\\Orvid\\Orvid.exe\" \"C:\\q\\a b.sql\"", L"\"C:\\q\\a b.sql\"" },
+		{ L"\"C:\\x y\\Orvid.exe\"C:\\q.sql",                        L"C:\\q.sql" },
+		{ L"Orvid.exe",                                             L"" },
+		{ L"\"unclosed quote",                                      L"" },
+		{ L"Orvid.exe C:\\\x0417\x0430\x043F\x0440\x043E\x0441\\\x20AC.sql", L"C:\\\x0417\x0430\x043F\x0440\x043E\x0441\\\x20AC.sql" },
+		{ L"",                                                      L"" },
+	};
+
+	for (const auto& rCase : aCases)
+		EXPECT_EQ(std::wstring(rCase.m_pszTail), CommandLineTail(rCase.m_pszLine)) << static_cast<int>(wcslen(rCase.m_pszLine));
+}

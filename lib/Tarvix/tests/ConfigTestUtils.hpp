@@ -83,7 +83,10 @@ private:
 	tstring m_strPath;
 };
 
-// HKEY_CURRENT_USER\Software\OrvidTests\<test name>, deleted before and after the test.
+// HKEY_CURRENT_USER\Software\OrvidTests\<test name>, deleted before and after the test. The
+// shared parent stays: deleted while another test process creates its key beneath it (the
+// registry makes the parent first, then the child under it), it fails that creation with
+// "Key deleted".
 class TestRegKey
 {
 public:
@@ -96,8 +99,6 @@ public:
 	~TestRegKey()
 	{
 		::SHDeleteKeyW(HKEY_CURRENT_USER, m_strPath.c_str());
-		// The shared parent goes with the last test key (this fails while others still exist).
-		::RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\OrvidTests");
 	}
 
 	const tstring& Path() const { return m_strPath; }

@@ -74,6 +74,22 @@ TEST_F(IniFileTest, StringsRoundTripAndMissingEntriesGiveTheDefault)
 	EXPECT_EQ(S(m_oIni.ReadString(L"Main", L"Name", L"x")), L"two");
 }
 
+TEST_F(IniFileTest, SpacesAndQuotesAtTheEndsOfAValueRoundTrip)
+{
+	// The system's reader trims a value and takes one pair of quotes around it away.
+	const tchar* const apszValues[] =
+	{
+		L" Sales", L"Sales ", L"  both  ", L"\"quoted\"", L"\"", L"'single'", L"\" spaced \"", L"\"open",
+		L"a \"middle\" b", L"\t tab", L"",
+	};
+
+	for (const tchar* pszValue : apszValues)
+	{
+		m_oIni.WriteString(L"Main", L"Value", pszValue);
+		EXPECT_EQ(S(m_oIni.ReadString(L"Main", L"Value", L"x")), pszValue) << S(CString(pszValue));
+	}
+}
+
 TEST_F(IniFileTest, ReadsAtMost255Characters)
 {
 	const tstring str300(300, L'q');

@@ -6,7 +6,9 @@
 #include <dlgs.h>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 using namespace TarvixTest;
 
@@ -99,12 +101,78 @@ BOOL CALLBACK FindStatusText(HWND hChild, LPARAM lParam)
 {
 	wchar_t szText[MAX_PATH + 1] = L"";
 	GetWindowTextW(hChild, szText, MAX_PATH + 1);
-	std::pair<std::wstring*, std::wstring*>& rOut =
-		*reinterpret_cast<std::pair<std::wstring*, std::wstring*>*>(lParam);
+	std::pair<std::wstring*, const std::wstring*>& rOut =
+		*reinterpret_cast<std::pair<std::wstring*, const std::wstring*>*>(lParam);
 	if (_wcsicmp(szText, rOut.second->c_str()) == 0)
 		*rOut.first = szText;
 	return TRUE;
 }
+
+// Dates a folder back: last written nDaysWritten days ago, last opened nDaysOpened days ago.
+bool DateBack(const std::wstring& strDir, int nDaysWritten, int nDaysOpened)
+{
+	const ULONGLONG nTicksPerDay = 24ULL * 60 * 60 * 10000000;
+	FILETIME oNow;
+	GetSystemTimeAsFileTime(&oNow);
+	ULONGLONG nNow = (static_cast<ULONGLONG>(oNow.dwHighDateTime) << 32) | oNow.dwLowDateTime;
+
+	auto fnDaysAgo = [nNow, nTicksPerDay](int nDays)
+	{
+		ULONGLONG nTime = nNow - nDays * nTicksPerDay;
+		FILETIME oTime = { static_cast<DWORD>(nTime), static_cast<DWORD>(nTime >> 32) };
+		return oTime;
+	};
+	FILETIME oWritten = fnDaysAgo(nDaysWritten);
+	FILETIME oOpened  = fnDaysAgo(nDaysOpened);
+
+	HANDLE hDir = CreateFileW(strDir.c_str(), FILE_WRITE_ATTRIBUTES,
+		FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+		FILE_FLAG_BACKUP_SEMANTICS, NULL);
+	if (hDir == INVALID_HANDLE_VALUE)
+		return false;
+	BOOL bDated = SetFileTime(hDir, nullptr, &oOpened, &oWritten);
+	CloseHandle(hDir);
+	return bDated != FALSE;
+}
+
+// A chain of folders of the test's own at the top of drive C: (in the test prefix), removed again
+// afterwards. The folder browser compares the access times of the folders on its way to the start
+// folder, and the tests running beside this one change and list the scratch folder all the time,
+// so the browser tests start in folders nobody else touches.
+class OwnFolders
+{
+public:
+	// C:\<suite>_<test>, then each name as a folder inside the one before.
+	explicit OwnFolders(std::initializer_list<const wchar_t*> aNames)
+	{
+		const ::testing::TestInfo* pInfo = ::testing::UnitTest::GetInstance()->current_test_info();
+		std::string strTest = std::string(pInfo->test_suite_name()) + "_" + pInfo->name();
+		std::wstring strPath = L"C:\\" + std::wstring(strTest.begin(), strTest.end());
+
+		Add(strPath);
+		for (const wchar_t* pszName : aNames)
+			Add(strPath += std::wstring(L"\\") + pszName);
+	}
+
+	~OwnFolders()
+	{
+		for (auto it = m_vPaths.rbegin(); it != m_vPaths.rend(); ++it)
+			RemoveDirectoryW(it->c_str());
+	}
+
+	// 0 is the top folder, the last one the innermost.
+	const std::wstring& Path(size_t nLevel) const { return m_vPaths.at(nLevel); }
+	const std::wstring& Innermost() const { return m_vPaths.back(); }
+
+private:
+	std::vector<std::wstring> m_vPaths;
+
+	void Add(const std::wstring& strPath)
+	{
+		CreateDirectoryW(strPath.c_str(), nullptr);
+		m_vPaths.push_back(strPath);
+	}
+};
 
 class PathDialogsTest : public ::testing::Test
 {
@@ -113,6 +181,26 @@ protected:
 	{
 		ASSERT_TRUE(m_oApp.m_oFrame.Create());
 		m_oApp.m_oFrame.Show();
+	}
+
+	// Opens the folder browser at strDir and confirms it once the browser shows strDir as the
+	// status text (the path of its selection), or after the driver's time limit; the browser
+	// must have started there and return it.
+	void ExpectFolderBrowserAt(const std::wstring& strDir)
+	{
+		std::wstring strStatus;
+		auto fnShowsDir = [&strStatus, &strDir](HWND hDialog)
+		{
+			std::pair<std::wstring*, const std::wstring*> oOut(&strStatus, &strDir);
+			EnumChildWindows(hDialog, &FindStatusText, reinterpret_cast<LPARAM>(&oOut));
+			return !strStatus.empty();
+		};
+		DialogDriver oDriver([](HWND hDialog) { Press(hDialog, IDOK); }, fnShowsDir);
+		CPath strPath;
+
+		ASSERT_TRUE(strPath.SelectFolder(m_oApp.m_oFrame, L"Pick a folder", strDir.c_str()));
+		EXPECT_EQ(0, strPath.Compare(strDir.c_str(), true)) << strPath.c_str();
+		EXPECT_EQ(0, _wcsicmp(strDir.c_str(), strStatus.c_str())) << strStatus;
 	}
 
 	TestApp<> m_oApp;
@@ -168,23 +256,19 @@ TEST_F(PathDialogsTest, OpenDialogReturnsTheChosenFile)
 
 TEST_F(PathDialogsTest, FolderBrowserStartsAtTheGivenFolder)
 {
-	CPath strPath;
-	std::wstring strDir = ScratchDir();
+	OwnFolders oFolders({ L"Start" });
 
-	std::wstring strStatus;
+	ExpectFolderBrowserAt(oFolders.Innermost());
+}
 
-	// The selection's path is shown as the status text once the browser has selected it.
-	auto fnFindStatus = [&strStatus, &strDir](HWND hDialog)
-	{
-		std::pair<std::wstring*, std::wstring*> oOut(&strStatus, &strDir);
-		EnumChildWindows(hDialog, &FindStatusText, reinterpret_cast<LPARAM>(&oOut));
-		return !strStatus.empty();
-	};
-	DialogDriver oDriver([](HWND hDialog) { Press(hDialog, IDOK); }, fnFindStatus);
+// The first listing of a folder in a day (or since it changed) updates its access time, and the
+// browser's own search for the start folder does that listing.
+TEST_F(PathDialogsTest, FolderBrowserStartsInsideAFolderNotOpenedForAWeek)
+{
+	OwnFolders oFolders({ L"NotOpenedForAWeek", L"Inner" });
+	ASSERT_TRUE(DateBack(oFolders.Path(1), 8, 7));
 
-	ASSERT_TRUE(strPath.SelectFolder(m_oApp.m_oFrame, L"Pick a folder", strDir.c_str()));
-	EXPECT_EQ(0, strPath.Compare(strDir.c_str(), true)) << strPath.c_str();
-	EXPECT_EQ(0, _wcsicmp(strDir.c_str(), strStatus.c_str())) << strStatus;
+	ExpectFolderBrowserAt(oFolders.Innermost());
 }
 
 TEST_F(PathDialogsTest, MultiSelectionGivesOneFileOrEachFileOfTheFolder)

@@ -74,8 +74,15 @@ protected:
 
 	void SetUp() override
 	{
-		if (m_oPrinter.m_strDevice.Empty())
-			GTEST_SKIP() << "no default printer (run under tests/print/with-printer.sh)";
+		if (!m_oPrinter.m_strDevice.Empty())
+			return;
+
+		// Under with-printer.sh the test printer must be there: a lost one is a failure.
+		const char* pszName = getenv("ORVID_TEST_PRINTER");
+		if ((pszName != nullptr) && (*pszName != '\0'))
+			FAIL() << "no default printer, though the test printer " << pszName << " was set up";
+
+		GTEST_SKIP() << "no default printer (run under tests/print/with-printer.sh)";
 	}
 };
 

@@ -100,7 +100,8 @@ protected:
     tstring m_strDir;
 };
 
-// Serialises the clipboard between the test processes that ctest runs at the same time.
+// Serialises the clipboard between the test processes that ctest runs at the same time (the
+// harness's clipboard smoke test takes the same mutex by its name).
 class ClipboardTestLock
 {
 public:

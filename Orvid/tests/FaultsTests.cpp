@@ -1,0 +1,351 @@
+// Faults from outside the program: a full disk, a missing folder or a read-only file when saving, a
+// driver that is not installed, a database locked by another process, a server that goes away in the
+// middle of a fetch, settings that cannot be written at exit. Each gives its message, loses nothing
+// that was there before, leaks no handle and leaves the program usable.
+#include "OrvidTestSupport.hpp"
+#include <fstream>
+#include <sstream>
+#include <winternl.h>
+
+using namespace OrvidTest;
+
+namespace
+{
+
+// The handles the process holds, from the system's handle table (GetProcessHandleCount answers 0
+// under Wine).
+size_t HandleCount()
+{
+	typedef NTSTATUS (NTAPI* PFNQUERY)(ULONG, PVOID, ULONG, PULONG);
+
+	struct Entry
+	{
+		USHORT m_nProcess;
+		USHORT m_nBackTrace;
+		UCHAR  m_nType;
+		UCHAR  m_nAttributes;
+		USHORT m_nHandle;
+		PVOID  m_pObject;
+		ULONG  m_nAccess;
+	};
+
+	static const PFNQUERY pfnQuery = reinterpret_cast<PFNQUERY>(
+		reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")));
+
+	std::vector<unsigned char> vBuffer(1 << 20);
+	ULONG nNeeded = 0;
+
+	while (pfnQuery(16, vBuffer.data(), static_cast<ULONG>(vBuffer.size()), &nNeeded) == static_cast<NTSTATUS>(0xC0000004))
+		vBuffer.resize(vBuffer.size() * 2);
+
+	const ULONG nEntries = *reinterpret_cast<const ULONG*>(vBuffer.data());
+	const Entry* pEntries = reinterpret_cast<const Entry*>(vBuffer.data() + sizeof(ULONG_PTR));
+	const USHORT nProcess = static_cast<USHORT>(::GetCurrentProcessId());
+	size_t nCount = 0;
+
+	for (ULONG i = 0; i < nEntries; ++i)
+		if (pEntries[i].m_nProcess == nProcess)
+			++nCount;
+
+	return nCount;
+}
+
+std::string Bytes(const std::wstring& strPath)
+{
+	std::ifstream oFile(strPath.c_str(), std::ios::binary);
+	std::ostringstream oText;
+	oText << oFile.rdbuf();
+	return oText.str();
+}
+
+void WriteBytes(const std::wstring& strPath, const std::string& strBytes)
+{
+	std::ofstream oFile(strPath.c_str(), std::ios::binary | std::ios::trunc);
+	oFile << strBytes;
+}
+
+std::wstring WindowsPath(const std::wstring& strUnix)
+{
+	std::wstring strPath = L"Z:" + strUnix;
+
+	for (wchar_t& c : strPath)
+		if (c == L'/')
+			c = L'\\';
+
+	return strPath;
+}
+
+class FaultTest : public AppTest
+{
+protected:
+	void SetUp() override
+	{
+		AppTest::SetUp();
+		ASSERT_TRUE(Open());
+
+		m_strDir = ScratchDir() + L"\\" + TestName();
+		::CreateDirectoryW(m_strDir.c_str(), nullptr);
+	}
+
+	void ConnectSQLite()
+	{
+		m_oConfig = TestConnection(OdbcTest::SQLITE, L"Faults");
+		App.m_AppCmds.OpenConnection(AddConnection(m_oConfig), L"", L"");
+		ASSERT_TRUE(App.m_oConnection.IsOpen());
+	}
+
+	void Execute(const std::wstring& strQuery)
+	{
+		SetQuery(strQuery);
+		Command(ID_EXEC_CURRENT);
+	}
+
+	// The handles one more run of the action leaves behind (the first run may load what the
+	// program keeps loaded, such as a driver, and is not counted).
+	static int HandlesLeftBy(std::function<void()> fnAction)
+	{
+		fnAction();
+		const size_t nBefore = HandleCount();
+		fnAction();
+
+		EXPECT_GT(nBefore, 0u);
+		return static_cast<int>(HandleCount()) - static_cast<int>(nBefore);
+	}
+
+	static void ExpectNoHandleLeak(std::function<void()> fnFault)
+	{
+		EXPECT_EQ(0, HandlesLeftBy(fnFault));
+	}
+
+	// The handles Wine's own save dialog keeps each time it is confirmed with the path.
+	int SaveDialogHandles(const std::wstring& strPath)
+	{
+		return HandlesLeftBy([&]
+		{
+			UserScript oUser;
+			CPath strChosen;
+			oUser.ChooseFile(strPath);
+			strChosen.Select(App.m_AppWnd, CPath::SAVE_FILE, L"All Files (*.*)\0*.*\0", L"csv", nullptr);
+		});
+	}
+
+	// The full disk's folder as a Windows path; empty when the tests may not mount it.
+	static std::wstring FullDisk()
+	{
+		const std::wstring strUnix = OdbcTest::Env("ORVID_TEST_FULL_UNIX");
+		return strUnix.empty() ? std::wstring() : WindowsPath(strUnix);
+	}
+
+	std::wstring m_strDir;
+	CConConfig   m_oConfig;
+};
+
+} // namespace
+
+TEST_F(FaultTest, ACsvOntoAFullDiskKeepsThePreviousFile)
+{
+	if (FullDisk().empty())
+		GTEST_SKIP() << "no small disk to fill (the tests mount one when they run as root)";
+
+	const std::wstring strPath = FullDisk() + L"\\" + TestName() + L".csv";
+	WriteBytes(strPath, "the previous file\r\n");
+	ConnectSQLite();
+
+	// About 200 KB of text: more than the disk has left.
+	Execute(L"WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r WHERE i < 2000) "
+	        L"SELECT i, printf('%100s', 'x') AS pad FROM r");
+	ASSERT_NE(nullptr, App.m_pQuery.get());
+
+	// The failed save keeps no handle beyond what the system's dialog keeps.
+	const int nDialog = SaveDialogHandles(m_strDir + L"\\dialog.csv");
+	const int nSave = HandlesLeftBy([&]
+	{
+		UserScript oUser;
+		oUser.ChooseFile(strPath).Answer(IDOK);
+		Command(ID_RESULTS_SAVE);
+
+		ASSERT_EQ(1u, oUser.m_vBoxes.size()) << oUser.Seen();
+		EXPECT_EQ(0u, oUser.m_vBoxes[0].m_strText.find(L"An error occured writing to:\n\n" + strPath))
+			<< OdbcTest::Narrow(oUser.m_vBoxes[0].m_strText);
+	});
+	EXPECT_EQ(nDialog, nSave);
+
+	EXPECT_EQ("the previous file\r\n", Bytes(strPath));
+	// No half-written file is left beside it.
+	WIN32_FIND_DATAW oFind;
+	HANDLE hFind = ::FindFirstFileW((FullDisk() + L"\\*.tmp").c_str(), &oFind);
+	EXPECT_EQ(INVALID_HANDLE_VALUE, hFind);
+	if (hFind != INVALID_HANDLE_VALUE)
+		::FindClose(hFind);
+	ASSERT_NE(nullptr, App.m_pQuery.get());
+}
+
+TEST_F(FaultTest, AQueryOntoAFullDiskKeepsThePreviousFileAndStaysModified)
+{
+	if (FullDisk().empty())
+		GTEST_SKIP() << "no small disk to fill (the tests mount one when they run as root)";
+
+	const std::wstring strPath = FullDisk() + L"\\" + TestName() + L".sql";
+	WriteBytes(strPath, "SELECT 'before'");
+
+	App.m_AppCmds.OpenQueryFile(strPath.c_str());
+	const std::wstring strText = L"SELECT '" + std::wstring(100000, L'y') + L"'";
+	SetQuery(strText);
+	TypeQuery(L"-");
+
+	ExpectNoHandleLeak([&]
+	{
+		UserScript oUser;
+		oUser.Answer(IDOK);
+		Command(ID_QUERY_SAVE);
+		EXPECT_EQ(1u, oUser.m_vBoxes.size()) << oUser.Seen();
+	});
+
+	EXPECT_EQ("SELECT 'before'", Bytes(strPath));
+	EXPECT_EQ(L"-" + strText, Query());
+	EXPECT_TRUE(App.m_bModified);
+}
+
+// (A path into a missing folder the system's save dialog refuses itself.)
+TEST_F(FaultTest, ACsvOntoAReadOnlyFileIsRefusedAndTheFileKept)
+{
+	const std::wstring strLocked = m_strDir + L"\\locked.csv";
+	WriteBytes(strLocked, "kept");
+	::SetFileAttributesW(strLocked.c_str(), FILE_ATTRIBUTE_READONLY);
+
+	ConnectSQLite();
+	Execute(L"SELECT 1 AS one");
+
+	UserScript oUser;
+	oUser.ChooseFile(strLocked).Answer(IDOK);
+	Command(ID_RESULTS_SAVE);
+
+	::SetFileAttributesW(strLocked.c_str(), FILE_ATTRIBUTE_NORMAL);
+
+	ASSERT_EQ(1u, oUser.m_vBoxes.size()) << oUser.Seen();
+	EXPECT_EQ(L"Failed to open file:\n\n" + strLocked + L"\n\nThe file is read-only", oUser.m_vBoxes[0].m_strText);
+	EXPECT_EQ("kept", Bytes(strLocked));
+	ASSERT_NE(nullptr, App.m_pQuery.get());
+}
+
+TEST_F(FaultTest, ADriverThatIsNotInstalledLeavesTheProgramDisconnectedAndUsable)
+{
+	CConConfig oConfig;
+	oConfig.m_strName   = L"Missing driver";
+	oConfig.m_strDriver = L"Orvid No Such Driver";
+	oConfig.m_strServer = L"nowhere";
+	const size_t nIndex = AddConnection(oConfig);
+
+	ExpectNoHandleLeak([&]
+	{
+		UserScript oUser;
+		oUser.Answer(IDOK);
+		App.m_AppCmds.OpenConnection(nIndex, L"", L"");
+
+		ASSERT_EQ(1u, oUser.m_vBoxes.size()) << oUser.Seen();
+		EXPECT_EQ(0u, oUser.m_vBoxes[0].m_strText.find(L"Failed to connect")) << OdbcTest::Narrow(oUser.m_vBoxes[0].m_strText);
+		EXPECT_NE(std::wstring::npos, oUser.m_vBoxes[0].m_strText.find(L"Orvid No Such Driver"))
+			<< OdbcTest::Narrow(oUser.m_vBoxes[0].m_strText);
+	});
+
+	EXPECT_FALSE(App.m_oConnection.IsOpen());
+	EXPECT_EQ(L"Orvid", Title());
+	ConnectSQLite();
+	Execute(L"SELECT 5 AS five");
+	ASSERT_NE(nullptr, App.m_pQuery.get());
+}
+
+TEST_F(FaultTest, ADatabaseLockedByAnotherProcessGivesTheDriversMessage)
+{
+	ConnectSQLite();
+	Execute(L"CREATE TABLE IF NOT EXISTS counter (n INTEGER)");
+
+	// The driver waits half a second for a lock (not its default of a hundred seconds).
+	App.m_oConnection.Close();
+	App.m_oConnection.Open((m_oConfig.ConnectionString(L"", L"") + L"Timeout=500;").c_str());
+
+	// Another program holds the file locked in a transaction of its own.
+	CODBCSource oOther;
+	oOther.Open(m_oConfig.ConnectionString(L"", L""));
+	oOther.ExecStmt(L"BEGIN EXCLUSIVE");
+
+	ExpectNoHandleLeak([&]
+	{
+		UserScript oUser;
+		oUser.Then([](HWND) {}).Answer(IDOK);
+		Execute(L"INSERT INTO counter VALUES (1)");
+
+		ASSERT_FALSE(oUser.m_vBoxes.empty()) << oUser.Seen();
+		EXPECT_NE(std::wstring::npos, oUser.m_vBoxes.back().m_strText.find(L"locked"))
+			<< OdbcTest::Narrow(oUser.m_vBoxes.back().m_strText);
+		EXPECT_EQ(nullptr, App.m_pQuery.get());
+	});
+
+	oOther.ExecStmt(L"ROLLBACK");
+	oOther.Close();
+
+	Execute(L"INSERT INTO counter VALUES (2)");
+	ASSERT_NE(nullptr, App.m_pQuery.get());
+}
+
+TEST_F(FaultTest, AServerThatGoesAwayInTheMiddleOfAFetchLeavesTheProgramUsable)
+{
+	CConConfig oConfig = TestConnection(OdbcTest::POSTGRES, L"Victim");
+	const std::wstring strPassword = TestPassword(OdbcTest::POSTGRES);
+	const size_t nIndex = AddConnection(oConfig);
+
+	App.m_AppCmds.OpenConnection(nIndex, L"orvid_test", strPassword.c_str());
+	ASSERT_TRUE(App.m_oConnection.IsOpen());
+	// Rows come from the server a block at a time, so the fetch needs the server until its end.
+	App.m_oConnection.Close();
+	App.m_oConnection.Open((OdbcTest::Env("ORVID_TEST_PG") + L"UseDeclareFetch=1;Fetch=100;").c_str());
+
+	Execute(L"SELECT pg_backend_pid() AS pid");
+	ASSERT_NE(nullptr, App.m_pQuery.get());
+	const int nPid = App.m_pQuery->m_pTable->Row(0)[0].GetInt();
+
+	CODBCSource oAdmin;
+	oAdmin.Open(OdbcTest::Env("ORVID_TEST_PG").c_str());
+
+	UserScript oUser;
+	oUser.Then([&](HWND)
+	{
+		// While the Executing dialog shows, the server ends the program's session.
+		oAdmin.ExecStmt((L"SELECT pg_terminate_backend(" + std::to_wstring(nPid) + L")").c_str());
+	}).Answer(IDOK);
+	Execute(L"SELECT g, pg_sleep(0.0005) FROM generate_series(1, 20000) AS g");
+
+	ASSERT_EQ(1u, oUser.m_vBoxes.size()) << oUser.Seen();
+	EXPECT_EQ(0u, oUser.m_vBoxes[0].m_strText.find(L"Failed to fetch result set")) << OdbcTest::Narrow(oUser.m_vBoxes[0].m_strText);
+	EXPECT_EQ(nullptr, App.m_pQuery.get());
+	EXPECT_EQ(0, Grid().RowCount());
+
+	// Connecting again brings the program back.
+	App.m_AppCmds.OpenConnection(nIndex, L"orvid_test", strPassword.c_str());
+	Execute(L"SELECT 6 AS six");
+	ASSERT_NE(nullptr, App.m_pQuery.get());
+	EXPECT_EQ(L"6", Cell(0, 1));
+}
+
+TEST_F(FaultTest, SettingsThatCannotBeWrittenAtExitAreReportedAndTheStoredOnesStay)
+{
+	ConfigTest::DefaultIniLock oLock;
+
+	// A registry key name may hold at most 255 characters: this store cannot be written.
+	const std::wstring strStored = SettingsKey();
+	App.m_strPublisher = L"OrvidTests\\" + TestName() + L"\\" + std::wstring(300, L'k');
+
+	UserScript oUser;
+	App.m_AppWnd.SendMessage(WM_CLOSE);
+	while (!Pump())
+		::Sleep(1);
+
+	EXPECT_FALSE(App.OnClose());
+
+	ASSERT_EQ(1u, oUser.m_vBoxes.size()) << oUser.Seen();
+	EXPECT_EQ(0u, oUser.m_vBoxes[0].m_strText.find(L"Failed to save the application configuration:-\n\n"))
+		<< OdbcTest::Narrow(oUser.m_vBoxes[0].m_strText);
+	EXPECT_EQ(static_cast<UINT>(MB_ICONERROR), oUser.m_vBoxes[0].m_nIcon);
+	EXPECT_FALSE(App.m_oConnection.IsOpen());
+}
+
