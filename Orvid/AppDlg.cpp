@@ -87,7 +87,9 @@ void CAppDlg::ShowResults(const CTable& oTable)
 			LVCFMT_LEFT, i });
 	}
 
-	m_oGrid.SetColumns(static_cast<int>(vColumns.size()), vColumns.empty() ? nullptr : vColumns.data());
+	// A result without columns still gives the grid an (empty) array of them.
+	vColumns.reserve(1);
+	m_oGrid.SetColumns(static_cast<int>(vColumns.size()), vColumns.data());
 	m_oGrid.AddRows(oTable, 0);
 
 	m_oGrid.Redraw(true);

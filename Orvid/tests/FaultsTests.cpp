@@ -5,47 +5,45 @@
 #include "OrvidTestSupport.hpp"
 #include <fstream>
 #include <sstream>
-#include <winternl.h>
 
 using namespace OrvidTest;
 
 namespace
 {
 
-// The handles the process holds, from the system's handle table (GetProcessHandleCount answers 0
-// under Wine).
+// The kernel handles the process holds, found by asking after each handle value in turn. (The
+// system's handle table is no way: GetProcessHandleCount answers 0 under Wine, and Wine's server
+// can fall over listing every process's handles while one of them has closed its last.)
 size_t HandleCount()
 {
-	typedef NTSTATUS (NTAPI* PFNQUERY)(ULONG, PVOID, ULONG, PULONG);
-
-	struct Entry
+	const auto IsHandle = [](size_t nValue)
 	{
-		USHORT m_nProcess;
-		USHORT m_nBackTrace;
-		UCHAR  m_nType;
-		UCHAR  m_nAttributes;
-		USHORT m_nHandle;
-		PVOID  m_pObject;
-		ULONG  m_nAccess;
+		DWORD dwFlags = 0;
+		return ::GetHandleInformation(reinterpret_cast<HANDLE>(nValue), &dwFlags) != FALSE;
 	};
 
-	static const PFNQUERY pfnQuery = reinterpret_cast<PFNQUERY>(
-		reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")));
-
-	std::vector<unsigned char> vBuffer(1 << 20);
-	ULONG nNeeded = 0;
-
-	while (pfnQuery(16, vBuffer.data(), static_cast<ULONG>(vBuffer.size()), &nNeeded) == static_cast<NTSTATUS>(0xC0000004))
-		vBuffer.resize(vBuffer.size() * 2);
-
-	const ULONG nEntries = *reinterpret_cast<const ULONG*>(vBuffer.data());
-	const Entry* pEntries = reinterpret_cast<const Entry*>(vBuffer.data() + sizeof(ULONG_PTR));
-	const USHORT nProcess = static_cast<USHORT>(::GetCurrentProcessId());
 	size_t nCount = 0;
+	size_t nFrom = 4;
+	size_t nLimit = 0x4000;
+	bool bTopInUse = true;
 
-	for (ULONG i = 0; i < nEntries; ++i)
-		if (pEntries[i].m_nProcess == nProcess)
+	// Handle values are multiples of four; the range doubles while its top quarter has any in use.
+	while (bTopInUse)
+	{
+		bTopInUse = false;
+
+		for (size_t nValue = nFrom; nValue < nLimit; nValue += 4)
+		{
+			if (!IsHandle(nValue))
+				continue;
+
 			++nCount;
+			bTopInUse = bTopInUse || (nValue >= nLimit - nLimit / 4);
+		}
+
+		nFrom = nLimit;
+		nLimit *= 2;
+	}
 
 	return nCount;
 }

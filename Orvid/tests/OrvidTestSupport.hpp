@@ -118,6 +118,9 @@ public:
 
 	~UserScript()
 	{
+		if (m_nPollTimer != 0)
+			::KillTimer(NULL, m_nPollTimer);
+
 		::UnhookWindowsHookEx(m_hHook);
 		s_pThis = nullptr;
 	}
@@ -221,6 +224,7 @@ private:
 	std::deque<std::vector<WPARAM>> m_qMenuKeys;
 	HWND              m_hMenu = NULL;
 	int               m_nMenus = 0;
+	UINT_PTR          m_nPollTimer = 0;
 
 	static UserScript* s_pThis;
 
@@ -303,18 +307,43 @@ private:
 		fnStep(hWnd);
 	}
 
-	static void CALLBACK TimerProc(HWND, UINT, UINT_PTR nTimerID, DWORD)
+	// Looks at the dialogs created since: one that has become visible is ready for its step (it
+	// is filled in by then). The look goes on while some are still on their way.
+	static void CALLBACK PollProc(HWND, UINT, UINT_PTR nTimerID, DWORD)
 	{
-		::KillTimer(NULL, nTimerID);
-
 		if (s_pThis == nullptr)
+		{
+			::KillTimer(NULL, nTimerID);
 			return;
+		}
 
-		std::vector<HWND> vPending;
-		vPending.swap(s_pThis->m_vPending);
+		std::vector<HWND> vReady;
+		std::vector<HWND>& rCreated = s_pThis->m_vPending;
 
-		for (HWND hWnd : vPending)
-			if (::IsWindow(hWnd))
+		for (size_t i = 0; i < rCreated.size(); )
+		{
+			HWND hWnd = rCreated[i];
+
+			if (!::IsWindow(hWnd) || ::IsWindowVisible(hWnd))
+			{
+				if (::IsWindow(hWnd) && s_pThis->m_setSeen.insert(hWnd).second)
+					vReady.push_back(hWnd);
+
+				rCreated.erase(rCreated.begin() + i);
+				continue;
+			}
+
+			++i;
+		}
+
+		if (rCreated.empty())
+		{
+			::KillTimer(NULL, nTimerID);
+			s_pThis->m_nPollTimer = 0;
+		}
+
+		for (HWND hWnd : vReady)
+			if ( (s_pThis != nullptr) && ::IsWindow(hWnd) )
 				s_pThis->Handle(hWnd);
 	}
 
@@ -355,14 +384,16 @@ private:
 		if ( (s_pThis != nullptr) && (nCode == HCBT_DESTROYWND) )
 			s_pThis->m_setSeen.erase(hWnd);
 
-		// Only this thread's dialogs and boxes, each once: a dialog activated again after a box
-		// over it closed is not new.
-		if ( (s_pThis != nullptr) && (nCode == HCBT_ACTIVATE)
-		  && (::GetWindowThreadProcessId(hWnd, nullptr) == ::GetCurrentThreadId())
-		  && (ClassOf(hWnd) == L"#32770") && (s_pThis->m_setSeen.insert(hWnd).second) )
+		// This thread's dialogs and boxes as they are made (not as they activate: with many
+		// programs on one display a new window is not always the active one), each once.
+		if ( (s_pThis != nullptr) && (nCode == HCBT_CREATEWND) && (ClassOf(hWnd) == L"#32770")
+		  && ((reinterpret_cast<const CBT_CREATEWNDW*>(lParam)->lpcs->style & WS_CHILD) == 0)
+		  && (::GetWindowThreadProcessId(hWnd, nullptr) == ::GetCurrentThreadId()) )
 		{
 			s_pThis->m_vPending.push_back(hWnd);
-			::SetTimer(NULL, 0, 10, &UserScript::TimerProc);
+
+			if (s_pThis->m_nPollTimer == 0)
+				s_pThis->m_nPollTimer = ::SetTimer(NULL, 0, 20, &UserScript::PollProc);
 		}
 
 		return ::CallNextHookEx(NULL, nCode, wParam, lParam);

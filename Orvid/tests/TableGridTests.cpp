@@ -167,7 +167,7 @@ TEST_F(GridTest, ThePopupMenuCopiesAFieldValueOrAColumnName)
 	EXPECT_EQ(L"name", Clipboard());
 
 	// A null field copies as empty text, not as the null text.
-	CClipboard::CopyText(NULL, L"before");
+	CClipboard::CopyText(App.m_AppWnd.Handle(), L"before");
 	oUser.MenuKeys({ 'V' });
 	RightClick(1, 2);
 	EXPECT_EQ(L"", Clipboard());

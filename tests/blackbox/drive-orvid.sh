@@ -119,8 +119,8 @@ expect_main_focus
 step "the result from qty 7 up, by name: its second row's name, copied from the cell, is pear" 08-main-result.png
 shoot "$main" 08-main-result.png
 # The second row's name cell (the grid's fixed font makes its rows 12 pixels high, the first at
-# 96; the columns are "#", id and name).
-copy_cell 170 108
+# 96; the columns are "#", id, as wide as a 64-bit integer, and name from about 200 to 360).
+copy_cell 270 108
 expect_clipboard pear
 
 step "Tools, Options" 09-options.png

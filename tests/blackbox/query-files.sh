@@ -52,8 +52,8 @@ step "Ctrl+E runs it" 13-report-result.png
 keys ctrl+e
 sleep 0.5
 shoot "$main" 13-report-result.png
-# The first row's name (the columns are "#", id and name).
-copy_cell 170 96
+# The first row's name (the columns are "#", id, as wide as a 64-bit integer, and name).
+copy_cell 270 96
 expect_clipboard "Crème brûlée"
 
 step "Results, Save into report.csv: the same rows as sqlite3 -csv of the statement" 14-save-csv.png

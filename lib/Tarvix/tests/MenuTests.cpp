@@ -73,6 +73,7 @@ namespace
 {
 
 HWND s_hKeysTo = NULL;
+bool s_bKeysPosted = false;
 
 // Inside the menu's own loop: choose the second item with the keyboard.
 void CALLBACK ChooseSecond(HWND, UINT, UINT_PTR nTimerID, DWORD)
@@ -81,6 +82,37 @@ void CALLBACK ChooseSecond(HWND, UINT, UINT_PTR nTimerID, DWORD)
 	::PostMessageW(s_hKeysTo, WM_KEYDOWN, VK_DOWN, 0);
 	::PostMessageW(s_hKeysTo, WM_KEYDOWN, VK_DOWN, 0);
 	::PostMessageW(s_hKeysTo, WM_KEYDOWN, VK_RETURN, 0);
+	s_bKeysPosted = true;
+}
+
+// Tracks the menu and chooses its second item. Another program's window coming up on the shared
+// display takes the activation and closes a menu before its keys are read: then the keys are let
+// go of and the menu is tracked again.
+UINT TrackChoosingSecond(CPopupMenu& oPopup, const CWnd& oOwner)
+{
+	UINT nChosen = 0;
+
+	for (int nTry = 0; (nTry < 3) && (nChosen == 0); ++nTry)
+	{
+		::SetForegroundWindow(oOwner.Handle());
+		s_bKeysPosted = false;
+		::SetTimer(NULL, 0, 50, &ChooseSecond);
+
+		nChosen = oPopup.TrackMenu(oOwner, CPoint(50, 50));
+
+		MSG oMsg;
+		const DWORD dwStart = ::GetTickCount();
+
+		while (!s_bKeysPosted && (::GetTickCount() - dwStart < 2000))
+			if (::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT) == WAIT_OBJECT_0)
+				while (::PeekMessageW(&oMsg, NULL, WM_TIMER, WM_TIMER, PM_REMOVE))
+					::DispatchMessageW(&oMsg);
+
+		while (::PeekMessageW(&oMsg, s_hKeysTo, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE))
+			;
+	}
+
+	return nChosen;
 }
 
 void CALLBACK CloseMenu(HWND, UINT, UINT_PTR nTimerID, DWORD)
@@ -98,11 +130,8 @@ TEST_F(CControlsTest, trackedPopupMenuReturnsTheChosenCommandOrZero)
 	ASSERT_TRUE(oPopup.Exists());
 	EXPECT_EQ(4, oPopup.ItemCount());
 
-	::SetForegroundWindow(m_oHost.Handle());
 	s_hKeysTo = m_oHost.Handle();
-
-	::SetTimer(NULL, 0, 50, &ChooseSecond);
-	EXPECT_EQ(static_cast<UINT>(ID_CMD_DISCONNECT), oPopup.TrackMenu(m_oHost, CPoint(50, 50)));
+	EXPECT_EQ(static_cast<UINT>(ID_CMD_DISCONNECT), TrackChoosingSecond(oPopup, m_oHost));
 
 	::SetTimer(NULL, 0, 50, &CloseMenu);
 	EXPECT_EQ(0u, oPopup.TrackMenu(m_oHost, CPoint(50, 50)));
