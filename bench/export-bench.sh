@@ -12,35 +12,35 @@ exe="$build/bench/ExportBench.exe"
 
 result="$ORVID_TEST_TMP_UNIX/export-bench.result"
 measure() { # <mode> <rows> -> the first number the mode wrote
-  rm -f "$result"
-  "$build/wine-run.sh" "$exe" "$1" "$2" "Z:${result//\//\\}" >/dev/null
-  cut -d' ' -f1 "$result"
+	rm -f "$result"
+	"$build/wine-run.sh" "$exe" "$1" "$2" "Z:${result//\//\\}" >/dev/null
+	cut -d' ' -f1 "$result"
 }
 best_of() { # <runs> <mode> <rows>
-  local best="" t _
-  for _ in $(seq 1 "$1"); do
-    t=$(measure "$2" "$3")
-    if [ -z "$best" ] || awk "BEGIN{exit !($t < $best)}"; then best=$t; fi
-  done
-  echo "$best"
+	local best="" t _
+	for _ in $(seq 1 "$1"); do
+		t=$(measure "$2" "$3")
+		if [ -z "$best" ] || awk "BEGIN{exit !($t < $best)}"; then best=$t; fi
+	done
+	echo "$best"
 }
 
 printf 'Results -> Save (the CSV file once chosen) against the raw ODBC fetch and sqlite3 -csv;\n'
 printf '(int, double, varchar(20), text, timestamp) rows from SQLite; seconds, best of three.\n\n'
 printf '%9s %8s %8s %9s %8s %8s %9s\n' rows "data MB" "raw s" "export s" ratio "sqlite3" "CSV MB"
 for rows in 100000 1000000; do
-  data=$(measure make "$rows")
-  raw=$(best_of 3 raw "$rows")
-  csv=$(best_of 3 csv "$rows")
-  db="$ORVID_TEST_TMP_UNIX/bench-$rows.db"
-  best=""
-  for _ in 1 2 3; do
-    start=$(date +%s.%N)
-    sqlite3 -csv "$db" "SELECT id, amount, name, note, made FROM bench_$rows" >"$ORVID_TEST_TMP_UNIX/sqlite3.csv"
-    t=$(awk "BEGIN{print $(date +%s.%N) - $start}")
-    if [ -z "$best" ] || awk "BEGIN{exit !($t < $best)}"; then best=$t; fi
-  done
-  size=$(awk "BEGIN{printf \"%.1f\", $(stat -c %s "$ORVID_TEST_TMP_UNIX/sqlite3.csv") / 1048576}")
-  printf '%9d %8s %8s %9s %8.2f %8.3f %9s\n' "$rows" "$data" "$raw" "$csv" "$(awk "BEGIN{print $csv / $raw}")" "$best" "$size"
+	data=$(measure make "$rows")
+	raw=$(best_of 3 raw "$rows")
+	csv=$(best_of 3 csv "$rows")
+	db="$ORVID_TEST_TMP_UNIX/bench-$rows.db"
+	best=""
+	for _ in 1 2 3; do
+		start=$(date +%s.%N)
+		sqlite3 -csv "$db" "SELECT id, amount, name, note, made FROM bench_$rows" >"$ORVID_TEST_TMP_UNIX/sqlite3.csv"
+		t=$(awk "BEGIN{print $(date +%s.%N) - $start}")
+		if [ -z "$best" ] || awk "BEGIN{exit !($t < $best)}"; then best=$t; fi
+	done
+	size=$(awk "BEGIN{printf \"%.1f\", $(stat -c %s "$ORVID_TEST_TMP_UNIX/sqlite3.csv") / 1048576}")
+	printf '%9d %8s %8s %9s %8.2f %8.3f %9s\n' "$rows" "$data" "$raw" "$csv" "$(awk "BEGIN{print $csv / $raw}")" "$best" "$size"
 done
 printf '\nTarget: export s <= 1.5 x raw s.\n'

@@ -1,64 +1,64 @@
 # Compiler settings shared by every target, and the helpers that add libraries and test programs.
 
 set(ORVID_COMMON_DEFINITIONS UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX
-    _WIN32_WINNT=0x0601 WINVER=0x0601 _WIN32_IE=0x0600 STRICT)
+		_WIN32_WINNT=0x0601 WINVER=0x0601 _WIN32_IE=0x0600 STRICT)
 
 # Faults inside handlers are turned into C++ exceptions; GCC keeps the handlers only with this flag.
 set(ORVID_COMMON_OPTIONS -Wall -Wextra -Wno-unused-parameter -fnon-call-exceptions)
 
 function(orvid_target_settings target)
-  target_compile_definitions(${target} PRIVATE ${ORVID_COMMON_DEFINITIONS}
-      $<$<CONFIG:Debug>:_DEBUG> $<$<NOT:$<CONFIG:Debug>>:NDEBUG>)
-  target_compile_options(${target} PRIVATE
-      $<$<COMPILE_LANGUAGE:CXX,C>:${ORVID_COMMON_OPTIONS}>)
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/lib)
+	target_compile_definitions(${target} PRIVATE ${ORVID_COMMON_DEFINITIONS}
+			$<$<CONFIG:Debug>:_DEBUG> $<$<NOT:$<CONFIG:Debug>>:NDEBUG>)
+	target_compile_options(${target} PRIVATE
+			$<$<COMPILE_LANGUAGE:CXX,C>:${ORVID_COMMON_OPTIONS}>)
+	target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/lib)
 endfunction()
 
 # orvid_library(<name> SOURCES ... [LIBS ...])
 function(orvid_library name)
-  cmake_parse_arguments(L "" "" "SOURCES;LIBS" ${ARGN})
-  add_library(${name} STATIC ${L_SOURCES})
-  orvid_target_settings(${name})
-  target_link_libraries(${name} PUBLIC ${L_LIBS})
+	cmake_parse_arguments(L "" "" "SOURCES;LIBS" ${ARGN})
+	add_library(${name} STATIC ${L_SOURCES})
+	orvid_target_settings(${name})
+	target_link_libraries(${name} PUBLIC ${L_LIBS})
 endfunction()
 
 # orvid_tests(<name> SOURCES ... LIBS ... [OWN_MAIN])
 # One test program; every test case in it becomes its own ctest test, run under Wine.
 function(orvid_tests name)
-  cmake_parse_arguments(T "OWN_MAIN" "" "SOURCES;LIBS" ${ARGN})
-  if(NOT T_SOURCES)
-    return()
-  endif()
-  add_executable(${name} ${T_SOURCES})
-  orvid_target_settings(${name})
-  if(T_OWN_MAIN)
-    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest)
-  else()
-    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main)
-  endif()
-  target_compile_definitions(${name} PRIVATE
-      ORVID_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ORVID_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  # A parameterised case keeps the name its suite's name generator gives it: without
-  # NO_PRETTY_VALUES the printed parameter would go into the ctest name as well.
-  # Every test is part of the run whose artifacts the secret scan reads afterwards.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
-      PROPERTIES TIMEOUT 120 LABELS ${name} FIXTURES_REQUIRED OrvidTestRun)
+	cmake_parse_arguments(T "OWN_MAIN" "" "SOURCES;LIBS" ${ARGN})
+	if(NOT T_SOURCES)
+		return()
+	endif()
+	add_executable(${name} ${T_SOURCES})
+	orvid_target_settings(${name})
+	if(T_OWN_MAIN)
+		target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest)
+	else()
+		target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main)
+	endif()
+	target_compile_definitions(${name} PRIVATE
+			ORVID_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ORVID_BINARY_DIR="${PROJECT_BINARY_DIR}")
+	# A parameterised case keeps the name its suite's name generator gives it: without
+	# NO_PRETTY_VALUES the printed parameter would go into the ctest name as well.
+	# Every test is part of the run whose artifacts the secret scan reads afterwards.
+	gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
+			PROPERTIES TIMEOUT 120 LABELS ${name} FIXTURES_REQUIRED OrvidTestRun)
 endfunction()
 
 # Test sources of a folder: tests/<Source>Tests.cpp for each of the given sources that has one.
 function(orvid_tests_for out)
-  set(result)
-  foreach(src ${ARGN})
-    get_filename_component(base ${src} NAME_WE)
-    get_filename_component(dir ${src} DIRECTORY)
-    if(dir)
-      set(candidate ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/tests/${base}Tests.cpp)
-    else()
-      set(candidate ${CMAKE_CURRENT_SOURCE_DIR}/tests/${base}Tests.cpp)
-    endif()
-    if(EXISTS ${candidate})
-      list(APPEND result ${candidate})
-    endif()
-  endforeach()
-  set(${out} ${result} PARENT_SCOPE)
+	set(result)
+	foreach(src ${ARGN})
+		get_filename_component(base ${src} NAME_WE)
+		get_filename_component(dir ${src} DIRECTORY)
+		if(dir)
+			set(candidate ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/tests/${base}Tests.cpp)
+		else()
+			set(candidate ${CMAKE_CURRENT_SOURCE_DIR}/tests/${base}Tests.cpp)
+		endif()
+		if(EXISTS ${candidate})
+			list(APPEND result ${candidate})
+		endif()
+	endforeach()
+	set(${out} ${result} PARENT_SCOPE)
 endfunction()

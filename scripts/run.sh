@@ -22,15 +22,15 @@ rm -rf "$demo_dir/scripts"; cp -r "$here/demo/scripts" "$demo_dir/scripts"
 # The DSN the saved connection names; the SQLite driver runs natively and takes the Unix path.
 export ODBCINI="$demo_dir/odbc.ini"
 printf '%s\n' "[OrvidDemo]" "Driver=SQLite3" "Description=Orvid demo database" \
-  "Database=$demo_dir/demo.db" >"$ODBCINI"
+	"Database=$demo_dir/demo.db" >"$ODBCINI"
 
 # The program's settings file beside it, holding one saved connection (kept if the user changed it).
 win_path() { printf 'Z:%s' "${1//\//\\}"; }
 settings="$program_dir/Orvid.ini"
 if [ ! -f "$settings" ]; then
-  printf '%s\r\n' "[Orvid]" "Version=1.0" "" "[Main]" "LastConnection=0" "ConnectionCount=1" "" \
-    "[Connection[0]]" "Name=Demo" "DSN=OrvidDemo" "Driver=" "Server=" "Database=" "File=" "Security=0" \
-    "Login=" "Scripts=$(win_path "$demo_dir/scripts")" "" "[MRU]" "1=Demo" >"$settings"
+	printf '%s\r\n' "[Orvid]" "Version=1.0" "" "[Main]" "LastConnection=0" "ConnectionCount=1" "" \
+		"[Connection[0]]" "Name=Demo" "DSN=OrvidDemo" "Driver=" "Server=" "Database=" "File=" "Security=0" \
+		"Login=" "Scripts=$(win_path "$demo_dir/scripts")" "" "[MRU]" "1=Demo" >"$settings"
 fi
 say "demo database: $demo_dir/demo.db (DSN OrvidDemo), settings: $settings"
 
@@ -38,10 +38,10 @@ say "demo database: $demo_dir/demo.db (DSN OrvidDemo), settings: $settings"
 
 trap stop_services EXIT
 if [ -n "${DISPLAY:-}" ]; then
-  start_wineserver
-  say "starting Orvid on $DISPLAY: Database > Connect (Ctrl+D) opens the Demo connection"
-  wine "$program_dir/Orvid.exe"
-  exit 0
+	start_wineserver
+	say "starting Orvid on $DISPLAY: Database > Connect (Ctrl+D) opens the Demo connection"
+	wine "$program_dir/Orvid.exe"
+	exit 0
 fi
 
 # No display: Orvid runs on a private Xvfb, connects to the demo database, runs the Customers
@@ -53,21 +53,21 @@ say "no DISPLAY: Orvid runs on a private Xvfb $DISPLAY; the screenshot goes to $
 wine "$program_dir/Orvid.exe" >"$LOGDIR/orvid.log" 2>&1 &
 orvid_pid=$!
 wait_for_window() { # <caption regex>
-  local _
-  for _ in $(seq 1 30); do
-    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  return 1
+	local _
+	for _ in $(seq 1 30); do
+		xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 && return 0
+		sleep 0.1
+	done
+	return 1
 }
 # Keys go to the window Wine has focused; the first ones may come before it has.
 press_until() { # <key> <caption regex of the window it brings>
-  local _
-  for _ in 1 2 3 4 5; do
-    xdotool key "$1"
-    wait_for_window "$2" && return 0
-  done
-  return 1
+	local _
+	for _ in 1 2 3 4 5; do
+		xdotool key "$1"
+		wait_for_window "$2" && return 0
+	done
+	return 1
 }
 wait_for_window '^Orvid' || die "Orvid's window did not appear (log: $LOGDIR/orvid.log)"
 press_until ctrl+d '^Open Database$' || die "the Open Database dialog did not appear"

@@ -11,110 +11,110 @@ WINESERVER_STARTED=""
 PG_BIN="$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1)"
 
 stop_services() {
-  if [ -n "$WINESERVER_STARTED" ]; then wineserver -k >/dev/null 2>&1 || true; fi
-  if [ -n "$FULL_DISK" ]; then umount "$FULL_DISK" 2>/dev/null || true; FULL_DISK=""; fi
-  if [ -n "$PG_STARTED" ]; then
-    su postgres -s /bin/sh -c "'$PG_BIN/pg_ctl' -D '$PG_DATA' -m fast -w stop" >/dev/null 2>&1 || true
-  fi
-  if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; fi
-  XVFB_PID=""; PG_STARTED=""; WINESERVER_STARTED=""
+	if [ -n "$WINESERVER_STARTED" ]; then wineserver -k >/dev/null 2>&1 || true; fi
+	if [ -n "$FULL_DISK" ]; then umount "$FULL_DISK" 2>/dev/null || true; FULL_DISK=""; fi
+	if [ -n "$PG_STARTED" ]; then
+		su postgres -s /bin/sh -c "'$PG_BIN/pg_ctl' -D '$PG_DATA' -m fast -w stop" >/dev/null 2>&1 || true
+	fi
+	if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; fi
+	XVFB_PID=""; PG_STARTED=""; WINESERVER_STARTED=""
 }
 
 # Xvfb picks a free display itself (-displayfd) and writes its number to the file: two runs that
 # start at once cannot both take the display that looked free to each of them.
 start_xvfb() {
-  local numfile="$LOGDIR/xvfb.display" n=""
-  : >"$numfile"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$numfile" >"$LOGDIR/xvfb.log" 2>&1 &
-  XVFB_PID=$!
-  for _ in $(seq 1 100); do
-    n=$(sed -n '1{/^[0-9][0-9]*$/p}' "$numfile")
-    [ -n "$n" ] && break
-    kill -0 "$XVFB_PID" 2>/dev/null || die "Xvfb did not start (log: $LOGDIR/xvfb.log)"
-    sleep 0.1
-  done
-  [ -n "$n" ] || die "Xvfb did not report a display within 10 s (log: $LOGDIR/xvfb.log)"
-  export DISPLAY=":$n"
+	local numfile="$LOGDIR/xvfb.display" n=""
+	: >"$numfile"
+	Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$numfile" >"$LOGDIR/xvfb.log" 2>&1 &
+	XVFB_PID=$!
+	for _ in $(seq 1 100); do
+		n=$(sed -n '1{/^[0-9][0-9]*$/p}' "$numfile")
+		[ -n "$n" ] && break
+		kill -0 "$XVFB_PID" 2>/dev/null || die "Xvfb did not start (log: $LOGDIR/xvfb.log)"
+		sleep 0.1
+	done
+	[ -n "$n" ] || die "Xvfb did not report a display within 10 s (log: $LOGDIR/xvfb.log)"
+	export DISPLAY=":$n"
 }
 
 start_wineserver() {
-  wineserver -p || die "wineserver would not start for $WINEPREFIX"
-  WINESERVER_STARTED=1
-  # The first program in a prefix starts Wine's own services, which would inherit its output pipes
-  # and hold them open: start them now, with their output going nowhere.
-  wine cmd /c exit </dev/null >/dev/null 2>&1 || die "wine cannot run programs in $WINEPREFIX"
-  wine_window_frames
+	wineserver -p || die "wineserver would not start for $WINEPREFIX"
+	WINESERVER_STARTED=1
+	# The first program in a prefix starts Wine's own services, which would inherit its output pipes
+	# and hold them open: start them now, with their output going nowhere.
+	wine cmd /c exit </dev/null >/dev/null 2>&1 || die "wine cannot run programs in $WINEPREFIX"
+	wine_window_frames
 }
 
 # On our own Xvfb there is no window manager: Wine then draws the window frames and captions itself,
 # so that screenshots show them. On the user's display the window manager frames the windows.
 wine_window_frames() {
-  local key='HKCU\Software\Wine\X11 Driver'
-  if [ -n "$XVFB_PID" ]; then
-    wine reg add "$key" /v Managed /t REG_SZ /d N /f </dev/null >/dev/null 2>&1 || true
-  else
-    wine reg delete "$key" /v Managed /f </dev/null >/dev/null 2>&1 || true
-  fi
+	local key='HKCU\Software\Wine\X11 Driver'
+	if [ -n "$XVFB_PID" ]; then
+		wine reg add "$key" /v Managed /t REG_SZ /d N /f </dev/null >/dev/null 2>&1 || true
+	else
+		wine reg delete "$key" /v Managed /f </dev/null >/dev/null 2>&1 || true
+	fi
 }
 
 port_in_use() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 
 free_port() { # [first port to try]
-  local p
-  for p in $(seq "${1:-55432}" 55532); do
-    port_in_use "$p" || { echo "$p"; return 0; }
-  done
-  return 1
+	local p
+	for p in $(seq "${1:-55432}" 55532); do
+		port_in_use "$p" || { echo "$p"; return 0; }
+	done
+	return 1
 }
 
 # A cluster of our own in the build folder, owned by the postgres user, listening on 127.0.0.1 only.
 # The cluster's folder: in the build folder when the postgres user can reach it, otherwise (a
 # checkout inside a private home folder, mode 0700) a folder of this build's own under /var/tmp.
 pg_folder() {
-  mkdir -p "$BUILD_DIR/pg"
-  chown postgres "$BUILD_DIR/pg"
-  if su postgres -s /bin/sh -c "test -w '$BUILD_DIR/pg'" 2>/dev/null; then
-    echo "$BUILD_DIR/pg"
-  else
-    local folder
-    folder="/var/tmp/orvid-pg-$(printf '%s' "$BUILD_DIR" | md5sum | cut -c1-12)"
-    mkdir -p "$folder"
-    chmod 700 "$folder"
-    chown postgres "$folder"
-    echo "$folder"
-  fi
+	mkdir -p "$BUILD_DIR/pg"
+	chown postgres "$BUILD_DIR/pg"
+	if su postgres -s /bin/sh -c "test -w '$BUILD_DIR/pg'" 2>/dev/null; then
+		echo "$BUILD_DIR/pg"
+	else
+		local folder
+		folder="/var/tmp/orvid-pg-$(printf '%s' "$BUILD_DIR" | md5sum | cut -c1-12)"
+		mkdir -p "$folder"
+		chmod 700 "$folder"
+		chown postgres "$folder"
+		echo "$folder"
+	fi
 }
 
 start_postgres() {
-  [ -n "$PG_BIN" ] || die "PostgreSQL is not installed (run scripts/setup.sh)"
-  id postgres >/dev/null 2>&1 || die "the postgres user is missing (reinstall the postgresql package)"
-  local pg
-  pg=$(pg_folder)
-  PG_DATA="$pg/data"
-  local sock="$pg/socket"
-  mkdir -p "$sock"
-  chown postgres "$sock"
-  if [ ! -f "$PG_DATA/PG_VERSION" ]; then
-    rm -rf "$PG_DATA"
-    su postgres -s /bin/sh -c "'$PG_BIN/initdb' -D '$PG_DATA' -U postgres -A trust -E UTF8 --locale=C.UTF-8" \
-      >"$LOGDIR/initdb.log" 2>&1 || die "initdb failed (log: $LOGDIR/initdb.log)"
-  fi
-  # Other checkouts' test runs pick ports the same way: one may bind the port between the check
-  # and the server's start. Then the next free port is tried.
-  local log="$pg/postgres.log" first=55432 lines
-  while :; do
-    PG_PORT=$(free_port "$first") || die "no free port between 55432 and 55532 for PostgreSQL"
-    lines=$(wc -l <"$log" 2>/dev/null || echo 0)
-    su postgres -s /bin/sh -c "'$PG_BIN/pg_ctl' -D '$PG_DATA' -l '$log' -w -t 30 \
-        -o \"-p $PG_PORT -k $sock -c listen_addresses=127.0.0.1\" start" >/dev/null 2>&1 && break
-    awk -v n="$lines" 'NR > n && /could not bind IPv4 address/ { found = 1 } END { exit !found }' "$log" ||
-      die "PostgreSQL would not start on 127.0.0.1:$PG_PORT (log: $log)"
-    say "port $PG_PORT was taken before PostgreSQL could bind it; trying the next one"
-    first=$((PG_PORT + 1))
-  done
-  PG_STARTED=1
-  local psql=("$PG_BIN/psql" -h "$sock" -p "$PG_PORT" -U postgres -v ON_ERROR_STOP=1 -q)
-  su postgres -s /bin/sh -c "$(printf '%q ' "${psql[@]}") -d postgres" >"$LOGDIR/psql.log" 2>&1 <<SQL ||
+	[ -n "$PG_BIN" ] || die "PostgreSQL is not installed (run scripts/setup.sh)"
+	id postgres >/dev/null 2>&1 || die "the postgres user is missing (reinstall the postgresql package)"
+	local pg
+	pg=$(pg_folder)
+	PG_DATA="$pg/data"
+	local sock="$pg/socket"
+	mkdir -p "$sock"
+	chown postgres "$sock"
+	if [ ! -f "$PG_DATA/PG_VERSION" ]; then
+		rm -rf "$PG_DATA"
+		su postgres -s /bin/sh -c "'$PG_BIN/initdb' -D '$PG_DATA' -U postgres -A trust -E UTF8 --locale=C.UTF-8" \
+			>"$LOGDIR/initdb.log" 2>&1 || die "initdb failed (log: $LOGDIR/initdb.log)"
+	fi
+	# Other checkouts' test runs pick ports the same way: one may bind the port between the check
+	# and the server's start. Then the next free port is tried.
+	local log="$pg/postgres.log" first=55432 lines
+	while :; do
+		PG_PORT=$(free_port "$first") || die "no free port between 55432 and 55532 for PostgreSQL"
+		lines=$(wc -l <"$log" 2>/dev/null || echo 0)
+		su postgres -s /bin/sh -c "'$PG_BIN/pg_ctl' -D '$PG_DATA' -l '$log' -w -t 30 \
+				-o \"-p $PG_PORT -k $sock -c listen_addresses=127.0.0.1\" start" >/dev/null 2>&1 && break
+		awk -v n="$lines" 'NR > n && /could not bind IPv4 address/ { found = 1 } END { exit !found }' "$log" ||
+			die "PostgreSQL would not start on 127.0.0.1:$PG_PORT (log: $log)"
+		say "port $PG_PORT was taken before PostgreSQL could bind it; trying the next one"
+		first=$((PG_PORT + 1))
+	done
+	PG_STARTED=1
+	local psql=("$PG_BIN/psql" -h "$sock" -p "$PG_PORT" -U postgres -v ON_ERROR_STOP=1 -q)
+	su postgres -s /bin/sh -c "$(printf '%q ' "${psql[@]}") -d postgres" >"$LOGDIR/psql.log" 2>&1 <<SQL ||
 DO \$\$ BEGIN
   IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = '$PG_TEST_USER') THEN
     CREATE ROLE $PG_TEST_USER LOGIN;
@@ -124,51 +124,51 @@ END \$\$;
 SELECT 'CREATE DATABASE $PG_TEST_DB OWNER $PG_TEST_USER ENCODING ''UTF8'''
   WHERE NOT EXISTS (SELECT FROM pg_database WHERE datname = '$PG_TEST_DB') \gexec
 SQL
-    die "could not create the test role and database (log: $LOGDIR/psql.log)"
-  # Password logins over TCP for the drivers; the local socket stays trusted for this script.
-  if ! grep -q '^host all all 127.0.0.1/32 md5' "$PG_DATA/pg_hba.conf"; then
-    sed -i 's|^host\s\+all\s\+all\s\+127.0.0.1/32\s\+trust|host all all 127.0.0.1/32 md5|' "$PG_DATA/pg_hba.conf"
-    su postgres -s /bin/sh -c "'$PG_BIN/pg_ctl' -D '$PG_DATA' reload" >/dev/null 2>&1
-  fi
+		die "could not create the test role and database (log: $LOGDIR/psql.log)"
+	# Password logins over TCP for the drivers; the local socket stays trusted for this script.
+	if ! grep -q '^host all all 127.0.0.1/32 md5' "$PG_DATA/pg_hba.conf"; then
+		sed -i 's|^host\s\+all\s\+all\s\+127.0.0.1/32\s\+trust|host all all 127.0.0.1/32 md5|' "$PG_DATA/pg_hba.conf"
+		su postgres -s /bin/sh -c "'$PG_BIN/pg_ctl' -D '$PG_DATA' reload" >/dev/null 2>&1
+	fi
 }
 
 # A disk that is full but for a few kilobytes (a small tmpfs, as root), for the tests of writes that
 # fail half way; ORVID_TEST_FULL_UNIX names it. Without the rights to mount it the tests skip.
 start_full_disk() {
-  local folder="$BUILD_DIR/test-full"
-  unset ORVID_TEST_FULL_UNIX
-  mkdir -p "$folder"
-  mountpoint -q "$folder" && umount "$folder" 2>/dev/null
-  if [ "$(id -u)" = 0 ] && mount -t tmpfs -o size=256k,mode=1777 tmpfs "$folder" 2>/dev/null; then
-    FULL_DISK="$folder"
-    # Filled to about 16 KB from the end.
-    head -c $((240 * 1024)) /dev/zero >"$folder/filler" 2>/dev/null || true
-    export ORVID_TEST_FULL_UNIX="$folder"
-  fi
+	local folder="$BUILD_DIR/test-full"
+	unset ORVID_TEST_FULL_UNIX
+	mkdir -p "$folder"
+	mountpoint -q "$folder" && umount "$folder" 2>/dev/null
+	if [ "$(id -u)" = 0 ] && mount -t tmpfs -o size=256k,mode=1777 tmpfs "$folder" 2>/dev/null; then
+		FULL_DISK="$folder"
+		# Filled to about 16 KB from the end.
+		head -c $((240 * 1024)) /dev/zero >"$folder/filler" 2>/dev/null || true
+		export ORVID_TEST_FULL_UNIX="$folder"
+	fi
 }
 
 # Everything a test needs: the display, Wine, PostgreSQL with its test role, the test DSNs and a
 # scratch folder, all exported to the programs started afterwards.
 start_test_services() {
-  trap stop_services EXIT
-  trap 'exit 130' INT TERM
+	trap stop_services EXIT
+	trap 'exit 130' INT TERM
 
-  PG_TEST_USER=orvid_test
-  PG_TEST_DB=orvid_test
-  PG_TEST_PASSWORD="t$(head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n')"
-  start_xvfb
-  start_wineserver
-  start_postgres
+	PG_TEST_USER=orvid_test
+	PG_TEST_DB=orvid_test
+	PG_TEST_PASSWORD="t$(head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n')"
+	start_xvfb
+	start_wineserver
+	start_postgres
 
-  # Scratch space the tests may fill; the SQLite driver runs natively, so it needs Unix paths.
-  export ORVID_TEST_TMP_UNIX="$BUILD_DIR/test-tmp"
-  rm -rf "$ORVID_TEST_TMP_UNIX"; mkdir -p "$ORVID_TEST_TMP_UNIX"
-  start_full_disk
-  export ORVID_TEST_PG="DRIVER={PostgreSQL Unicode};SERVER=127.0.0.1;PORT=$PG_PORT;DATABASE=$PG_TEST_DB;UID=$PG_TEST_USER;PWD=$PG_TEST_PASSWORD;"
-  export ORVID_TEST_PG_PASSWORD="$PG_TEST_PASSWORD"
-  export ORVID_TEST_PG_PORT="$PG_PORT"
-  export ODBCINI="$BUILD_DIR/odbc.ini"
-  printf '%s\n' "[OrvidTestSQLite]" "Driver=SQLite3" "Database=$ORVID_TEST_TMP_UNIX/dsn.db" "" \
-    "[OrvidTestPG]" "Driver=PostgreSQL Unicode" "Servername=127.0.0.1" "Port=$PG_PORT" \
-    "Database=$PG_TEST_DB" "Username=$PG_TEST_USER" "Password=$PG_TEST_PASSWORD" >"$ODBCINI"
+	# Scratch space the tests may fill; the SQLite driver runs natively, so it needs Unix paths.
+	export ORVID_TEST_TMP_UNIX="$BUILD_DIR/test-tmp"
+	rm -rf "$ORVID_TEST_TMP_UNIX"; mkdir -p "$ORVID_TEST_TMP_UNIX"
+	start_full_disk
+	export ORVID_TEST_PG="DRIVER={PostgreSQL Unicode};SERVER=127.0.0.1;PORT=$PG_PORT;DATABASE=$PG_TEST_DB;UID=$PG_TEST_USER;PWD=$PG_TEST_PASSWORD;"
+	export ORVID_TEST_PG_PASSWORD="$PG_TEST_PASSWORD"
+	export ORVID_TEST_PG_PORT="$PG_PORT"
+	export ODBCINI="$BUILD_DIR/odbc.ini"
+	printf '%s\n' "[OrvidTestSQLite]" "Driver=SQLite3" "Database=$ORVID_TEST_TMP_UNIX/dsn.db" "" \
+		"[OrvidTestPG]" "Driver=PostgreSQL Unicode" "Servername=127.0.0.1" "Port=$PG_PORT" \
+		"Database=$PG_TEST_DB" "Username=$PG_TEST_USER" "Password=$PG_TEST_PASSWORD" >"$ODBCINI"
 }

@@ -10,9 +10,9 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 "$here/scripts/setup.sh"
 if [ -n "${ORVID_TARGET:-}" ]; then
-  ORVID_BUILDS=diag "$here/scripts/build.sh" --target "$ORVID_TARGET"
+	ORVID_BUILDS=diag "$here/scripts/build.sh" --target "$ORVID_TARGET"
 else
-  "$here/scripts/build.sh"
+	"$here/scripts/build.sh"
 fi
 
 start_test_services
@@ -25,7 +25,7 @@ labels=()
 printer=()
 [ "$(id -u)" = 0 ] && printer=("$here/tests/print/with-printer.sh")
 "${printer[@]}" ctest --test-dir "$BUILD_DIR/diag" "${labels[@]}" -j "${ORVID_TEST_JOBS:-$(nproc)}" \
-  --output-on-failure "$@" 2>&1 | tee "$LOGDIR/ctest.log" || status=$?
+	--output-on-failure "$@" 2>&1 | tee "$LOGDIR/ctest.log" || status=$?
 # ctest's lists of skipped and failed tests follow its summary; repeat the summary as the last line.
 summary=$(grep -E '^[0-9]+% tests passed' "$LOGDIR/ctest.log" | tail -1 || true)
 echo "${summary:-ctest printed no summary (log: $LOGDIR/ctest.log)}"

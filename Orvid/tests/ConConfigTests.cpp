@@ -18,38 +18,38 @@ namespace
 
 std::wstring Text(const CString& str)
 {
-    return std::wstring(static_cast<const tchar*>(str));
+	return std::wstring(static_cast<const tchar*>(str));
 }
 
 std::wstring Env(const char* pszName)
 {
-    const char* pszValue = std::getenv(pszName);
-    std::wstring strResult;
+	const char* pszValue = std::getenv(pszName);
+	std::wstring strResult;
 
-    if (pszValue != nullptr)
-        while (*pszValue != '\0')
-            strResult += static_cast<wchar_t>(static_cast<unsigned char>(*pszValue++));
+	if (pszValue != nullptr)
+		while (*pszValue != '\0')
+			strResult += static_cast<wchar_t>(static_cast<unsigned char>(*pszValue++));
 
-    return strResult;
+	return strResult;
 }
 
 std::string Narrow(const std::wstring& strText)
 {
-    return std::string(strText.begin(), strText.end());
+	return std::string(strText.begin(), strText.end());
 }
 
 struct StringCase
 {
-    const char*    m_pszName;
-    const wchar_t* m_pszDSN;
-    const wchar_t* m_pszDriver;
-    const wchar_t* m_pszServer;
-    const wchar_t* m_pszDatabase;
-    const wchar_t* m_pszFile;
-    int            m_eSecurity;
-    const wchar_t* m_pszLogin;
-    const wchar_t* m_pszPassword;
-    const wchar_t* m_pszExpected;
+	const char*    m_pszName;
+	const wchar_t* m_pszDSN;
+	const wchar_t* m_pszDriver;
+	const wchar_t* m_pszServer;
+	const wchar_t* m_pszDatabase;
+	const wchar_t* m_pszFile;
+	int            m_eSecurity;
+	const wchar_t* m_pszLogin;
+	const wchar_t* m_pszPassword;
+	const wchar_t* m_pszExpected;
 };
 
 void PrintTo(const StringCase& oCase, std::ostream* pOut) { *pOut << oCase.m_pszName; }
@@ -58,19 +58,19 @@ class ConnectionString : public ::testing::TestWithParam<StringCase> {};
 
 TEST_P(ConnectionString, AppendsTheEntriesInOrder)
 {
-    const StringCase& oCase = GetParam();
-    CConConfig oConfig;
+	const StringCase& oCase = GetParam();
+	CConConfig oConfig;
 
-    oConfig.m_strName     = L"Test";
-    oConfig.m_strDSN      = oCase.m_pszDSN;
-    oConfig.m_strDriver   = oCase.m_pszDriver;
-    oConfig.m_strServer   = oCase.m_pszServer;
-    oConfig.m_strDatabase = oCase.m_pszDatabase;
-    oConfig.m_strFile     = oCase.m_pszFile;
-    oConfig.m_eSecurity   = oCase.m_eSecurity;
-    oConfig.m_strLogin    = L"stored";
+	oConfig.m_strName     = L"Test";
+	oConfig.m_strDSN      = oCase.m_pszDSN;
+	oConfig.m_strDriver   = oCase.m_pszDriver;
+	oConfig.m_strServer   = oCase.m_pszServer;
+	oConfig.m_strDatabase = oCase.m_pszDatabase;
+	oConfig.m_strFile     = oCase.m_pszFile;
+	oConfig.m_eSecurity   = oCase.m_eSecurity;
+	oConfig.m_strLogin    = L"stored";
 
-    EXPECT_EQ(std::wstring(oCase.m_pszExpected), Text(oConfig.ConnectionString(oCase.m_pszLogin, oCase.m_pszPassword)));
+	EXPECT_EQ(std::wstring(oCase.m_pszExpected), Text(oConfig.ConnectionString(oCase.m_pszLogin, oCase.m_pszPassword)));
 }
 
 const int NONE    = CConConfig::SECURITY_NONE;
@@ -78,93 +78,93 @@ const int LOGIN   = CConConfig::SECURITY_LOGIN;
 const int TRUSTED = CConConfig::SECURITY_TRUSTED;
 
 INSTANTIATE_TEST_SUITE_P(Cases, ConnectionString, ::testing::Values(
-    StringCase{ "DsnOnly", L"Sales", L"", L"", L"", L"", NONE, L"u", L"p", L"DSN=Sales;" },
-    StringCase{ "DriverServerDatabaseLogin", L"", L"{PostgreSQL Unicode}", L"db1", L"shop", L"", LOGIN, L"u", L"",
-                L"DRIVER={PostgreSQL Unicode};SERVER=db1;DATABASE=shop;UID=u;PWD=;" },
-    StringCase{ "DsnBeforeDriver", L"Sales", L"SQLite3", L"", L"", L"C:\\data\\shop.db", NONE, L"", L"",
-                L"DSN=Sales;DRIVER=SQLite3;FILE=C:\\data\\shop.db;" },
-    StringCase{ "TrustedIgnoresTypedLogin", L"Sales", L"", L"", L"", L"", TRUSTED, L"u", L"p",
-                L"DSN=Sales;Trusted_Connection=yes;" },
-    StringCase{ "LoginWithEmptyLogin", L"Sales", L"", L"", L"", L"", LOGIN, L"", L"", L"DSN=Sales;UID=;PWD=;" },
-    // Values that would end the entry early or open a braced value are written in braces.
-    StringCase{ "PasswordWithSemicolon", L"Sales", L"", L"", L"", L"", LOGIN, L"u", L"a;b", L"DSN=Sales;UID=u;PWD={a;b};" },
-    StringCase{ "PasswordWithEntry", L"Sales", L"", L"", L"", L"", LOGIN, L"u", L"x;PWD=y;", L"DSN=Sales;UID=u;PWD={x;PWD=y;};" },
-    StringCase{ "PasswordStartingWithBrace", L"Sales", L"", L"", L"", L"", LOGIN, L"u", L"{x}", L"DSN=Sales;UID=u;PWD={{x}}};" },
-    StringCase{ "PasswordWithBraceAndSemicolon", L"Sales", L"", L"", L"", L"", LOGIN, L"u", L"a};b", L"DSN=Sales;UID=u;PWD={a}};b};" },
-    StringCase{ "PasswordWithBraceOnly", L"Sales", L"", L"", L"", L"", LOGIN, L"u", L"a}b", L"DSN=Sales;UID=u;PWD=a}b;" },
-    StringCase{ "LoginServerDatabaseFileQuoted", L"", L"X", L"h;1", L"{d}", L"f;g", LOGIN, L"a;b", L"p",
-                L"DRIVER=X;SERVER={h;1};DATABASE={{d}}};FILE={f;g};UID={a;b};PWD=p;" }),
-    [](const ::testing::TestParamInfo<StringCase>& oInfo) { return std::string(oInfo.param.m_pszName); });
+	StringCase{ "DsnOnly", L"Sales", L"", L"", L"", L"", NONE, L"u", L"p", L"DSN=Sales;" },
+	StringCase{ "DriverServerDatabaseLogin", L"", L"{PostgreSQL Unicode}", L"db1", L"shop", L"", LOGIN, L"u", L"",
+				L"DRIVER={PostgreSQL Unicode};SERVER=db1;DATABASE=shop;UID=u;PWD=;" },
+	StringCase{ "DsnBeforeDriver", L"Sales", L"SQLite3", L"", L"", L"C:\\data\\shop.db", NONE, L"", L"",
+				L"DSN=Sales;DRIVER=SQLite3;FILE=C:\\data\\shop.db;" },
+	StringCase{ "TrustedIgnoresTypedLogin", L"Sales", L"", L"", L"", L"", TRUSTED, L"u", L"p",
+				L"DSN=Sales;Trusted_Connection=yes;" },
+	StringCase{ "LoginWithEmptyLogin", L"Sales", L"", L"", L"", L"", LOGIN, L"", L"", L"DSN=Sales;UID=;PWD=;" },
+	// Values that would end the entry early or open a braced value are written in braces.
+	StringCase{ "PasswordWithSemicolon", L"Sales", L"", L"", L"", L"", LOGIN, L"u", L"a;b", L"DSN=Sales;UID=u;PWD={a;b};" },
+	StringCase{ "PasswordWithEntry", L"Sales", L"", L"", L"", L"", LOGIN, L"u", L"x;PWD=y;", L"DSN=Sales;UID=u;PWD={x;PWD=y;};" },
+	StringCase{ "PasswordStartingWithBrace", L"Sales", L"", L"", L"", L"", LOGIN, L"u", L"{x}", L"DSN=Sales;UID=u;PWD={{x}}};" },
+	StringCase{ "PasswordWithBraceAndSemicolon", L"Sales", L"", L"", L"", L"", LOGIN, L"u", L"a};b", L"DSN=Sales;UID=u;PWD={a}};b};" },
+	StringCase{ "PasswordWithBraceOnly", L"Sales", L"", L"", L"", L"", LOGIN, L"u", L"a}b", L"DSN=Sales;UID=u;PWD=a}b;" },
+	StringCase{ "LoginServerDatabaseFileQuoted", L"", L"X", L"h;1", L"{d}", L"f;g", LOGIN, L"a;b", L"p",
+				L"DRIVER=X;SERVER={h;1};DATABASE={{d}}};FILE={f;g};UID={a;b};PWD=p;" }),
+	[](const ::testing::TestParamInfo<StringCase>& oInfo) { return std::string(oInfo.param.m_pszName); });
 
 struct ValidityCase
 {
-    const char*    m_pszCase;
-    const wchar_t* m_pszName;
-    const wchar_t* m_pszDSN;
-    const wchar_t* m_pszDriver;
-    const wchar_t* m_pszServer;
-    const wchar_t* m_pszDatabase;
-    const wchar_t* m_pszFile;
-    const wchar_t* m_pszMessage;   // null: valid
+	const char*    m_pszCase;
+	const wchar_t* m_pszName;
+	const wchar_t* m_pszDSN;
+	const wchar_t* m_pszDriver;
+	const wchar_t* m_pszServer;
+	const wchar_t* m_pszDatabase;
+	const wchar_t* m_pszFile;
+	const wchar_t* m_pszMessage;   // null: valid
 };
 
 void PrintTo(const ValidityCase& oCase, std::ostream* pOut)
 {
-    *pOut << (oCase.m_pszMessage != nullptr ? Narrow(oCase.m_pszMessage) : std::string("valid"));
+	*pOut << (oCase.m_pszMessage != nullptr ? Narrow(oCase.m_pszMessage) : std::string("valid"));
 }
 
 class ConConfigValidity : public ::testing::TestWithParam<ValidityCase> {};
 
 TEST_P(ConConfigValidity, FirstFailingRuleWins)
 {
-    const ValidityCase& oCase = GetParam();
-    CConConfig oConfig;
+	const ValidityCase& oCase = GetParam();
+	CConConfig oConfig;
 
-    oConfig.m_strName     = oCase.m_pszName;
-    oConfig.m_strDSN      = oCase.m_pszDSN;
-    oConfig.m_strDriver   = oCase.m_pszDriver;
-    oConfig.m_strServer   = oCase.m_pszServer;
-    oConfig.m_strDatabase = oCase.m_pszDatabase;
-    oConfig.m_strFile     = oCase.m_pszFile;
+	oConfig.m_strName     = oCase.m_pszName;
+	oConfig.m_strDSN      = oCase.m_pszDSN;
+	oConfig.m_strDriver   = oCase.m_pszDriver;
+	oConfig.m_strServer   = oCase.m_pszServer;
+	oConfig.m_strDatabase = oCase.m_pszDatabase;
+	oConfig.m_strFile     = oCase.m_pszFile;
 
-    CString strMessage;
-    bool bValid = oConfig.Validate(strMessage);
+	CString strMessage;
+	bool bValid = oConfig.Validate(strMessage);
 
-    EXPECT_EQ(oCase.m_pszMessage == nullptr, bValid);
-    if (oCase.m_pszMessage != nullptr)
-    {
-        EXPECT_EQ(std::wstring(oCase.m_pszMessage), Text(strMessage));
-    }
+	EXPECT_EQ(oCase.m_pszMessage == nullptr, bValid);
+	if (oCase.m_pszMessage != nullptr)
+	{
+		EXPECT_EQ(std::wstring(oCase.m_pszMessage), Text(strMessage));
+	}
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, ConConfigValidity, ::testing::Values(
-    ValidityCase{ "NothingGiven",                    L"", L"", L"", L"", L"", L"", L"You must supply a name for the connection." },
-    ValidityCase{ "DsnWithoutName",                  L"", L"Sales", L"", L"", L"", L"", L"You must supply a name for the connection." },
-    ValidityCase{ "NeitherDsnNorDriver",             L"n", L"", L"", L"s", L"d", L"f", L"You must supply either a DSN or a Driver name." },
-    ValidityCase{ "DriverWithoutServerOrFile",       L"n", L"", L"D", L"", L"d", L"", L"You must supply either a Server or File." },
-    ValidityCase{ "DsnAndDriverWithoutServerOrFile", L"n", L"Sales", L"D", L"", L"", L"", L"You must supply either a Server or File." },
-    ValidityCase{ "DsnNeedsNoServer",                L"n", L"Sales", L"", L"", L"d", L"", nullptr },
-    ValidityCase{ "DriverWithServer",                L"n", L"", L"D", L"s", L"", L"", nullptr },
-    ValidityCase{ "DriverWithFile",                  L"n", L"", L"D", L"", L"", L"f", nullptr }),
-    [](const ::testing::TestParamInfo<ValidityCase>& oInfo) { return std::string(oInfo.param.m_pszCase); });
+	ValidityCase{ "NothingGiven",                    L"", L"", L"", L"", L"", L"", L"You must supply a name for the connection." },
+	ValidityCase{ "DsnWithoutName",                  L"", L"Sales", L"", L"", L"", L"", L"You must supply a name for the connection." },
+	ValidityCase{ "NeitherDsnNorDriver",             L"n", L"", L"", L"s", L"d", L"f", L"You must supply either a DSN or a Driver name." },
+	ValidityCase{ "DriverWithoutServerOrFile",       L"n", L"", L"D", L"", L"d", L"", L"You must supply either a Server or File." },
+	ValidityCase{ "DsnAndDriverWithoutServerOrFile", L"n", L"Sales", L"D", L"", L"", L"", L"You must supply either a Server or File." },
+	ValidityCase{ "DsnNeedsNoServer",                L"n", L"Sales", L"", L"", L"d", L"", nullptr },
+	ValidityCase{ "DriverWithServer",                L"n", L"", L"D", L"s", L"", L"", nullptr },
+	ValidityCase{ "DriverWithFile",                  L"n", L"", L"D", L"", L"", L"f", nullptr }),
+	[](const ::testing::TestParamInfo<ValidityCase>& oInfo) { return std::string(oInfo.param.m_pszCase); });
 
 TEST(ConConfig, NewRecordIsEmptyAndCopiesFieldByField)
 {
-    CConConfig oConfig;
+	CConConfig oConfig;
 
-    EXPECT_TRUE(oConfig.m_strName.Empty());
-    EXPECT_EQ(CConConfig::SECURITY_NONE, oConfig.m_eSecurity);
+	EXPECT_TRUE(oConfig.m_strName.Empty());
+	EXPECT_EQ(CConConfig::SECURITY_NONE, oConfig.m_eSecurity);
 
-    oConfig.m_strName = L"a";
-    oConfig.m_strScriptsDir = L"C:\\sql";
-    oConfig.m_eSecurity = CConConfig::SECURITY_LOGIN;
+	oConfig.m_strName = L"a";
+	oConfig.m_strScriptsDir = L"C:\\sql";
+	oConfig.m_eSecurity = CConConfig::SECURITY_LOGIN;
 
-    CConConfig oCopy(oConfig);
-    oConfig.m_strName = L"changed";
+	CConConfig oCopy(oConfig);
+	oConfig.m_strName = L"changed";
 
-    EXPECT_EQ(L"a", Text(oCopy.m_strName));
-    EXPECT_EQ(L"C:\\sql", Text(oCopy.m_strScriptsDir));
-    EXPECT_EQ(CConConfig::SECURITY_LOGIN, oCopy.m_eSecurity);
+	EXPECT_EQ(L"a", Text(oCopy.m_strName));
+	EXPECT_EQ(L"C:\\sql", Text(oCopy.m_strScriptsDir));
+	EXPECT_EQ(CConConfig::SECURITY_LOGIN, oCopy.m_eSecurity);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -174,101 +174,101 @@ TEST(ConConfig, NewRecordIsEmptyAndCopiesFieldByField)
 class SpecialPassword : public ::testing::Test
 {
 protected:
-    static constexpr const wchar_t* PASSWORD = L"s3;cr}t PWD=x{";
+	static constexpr const wchar_t* PASSWORD = L"s3;cr}t PWD=x{";
 
-    void SetUp() override
-    {
-        std::wstring strTmp = Env("ORVID_TEST_TMP_UNIX");
-        ASSERT_FALSE(strTmp.empty()) << "run the tests through scripts/test.sh";
+	void SetUp() override
+	{
+		std::wstring strTmp = Env("ORVID_TEST_TMP_UNIX");
+		ASSERT_FALSE(strTmp.empty()) << "run the tests through scripts/test.sh";
 
-        // One role per test: the cases run at the same time.
-        std::string strTest = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        m_strRole = L"orvid_odbc_pw_";
-        for (char c : strTest)
-            m_strRole += static_cast<wchar_t>(tolower(static_cast<unsigned char>(c)));
+		// One role per test: the cases run at the same time.
+		std::string strTest = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+		m_strRole = L"orvid_odbc_pw_";
+		for (char c : strTest)
+			m_strRole += static_cast<wchar_t>(tolower(static_cast<unsigned char>(c)));
 
-        std::wstring strSocket = strTmp.substr(0, strTmp.rfind(L'/')) + L"/pg/socket";
-        std::wstring strAdmin  = L"DRIVER={PostgreSQL Unicode};SERVER=" + strSocket + L";PORT=" + Env("ORVID_TEST_PG_PORT")
-                               + L";DATABASE=orvid_test;UID=postgres;";
-        try
-        {
-            m_oAdmin.Open(strAdmin.c_str());
-            DropRole();
-            m_oAdmin.ExecStmt((L"CREATE ROLE " + m_strRole + L" LOGIN PASSWORD 's3;cr}t PWD=x{'").c_str());
-        }
-        catch (const CSQLException& e)
-        {
-            FAIL() << Narrow(Text(e.m_strError));
-        }
-    }
+		std::wstring strSocket = strTmp.substr(0, strTmp.rfind(L'/')) + L"/pg/socket";
+		std::wstring strAdmin  = L"DRIVER={PostgreSQL Unicode};SERVER=" + strSocket + L";PORT=" + Env("ORVID_TEST_PG_PORT")
+							   + L";DATABASE=orvid_test;UID=postgres;";
+		try
+		{
+			m_oAdmin.Open(strAdmin.c_str());
+			DropRole();
+			m_oAdmin.ExecStmt((L"CREATE ROLE " + m_strRole + L" LOGIN PASSWORD 's3;cr}t PWD=x{'").c_str());
+		}
+		catch (const CSQLException& e)
+		{
+			FAIL() << Narrow(Text(e.m_strError));
+		}
+	}
 
-    void TearDown() override
-    {
-        if (m_oAdmin.IsOpen())
-            DropRole();
-    }
+	void TearDown() override
+	{
+		if (m_oAdmin.IsOpen())
+			DropRole();
+	}
 
-    void DropRole()
-    {
-        m_oAdmin.ExecStmt((L"DROP ROLE IF EXISTS " + m_strRole).c_str());
-    }
+	void DropRole()
+	{
+		m_oAdmin.ExecStmt((L"DROP ROLE IF EXISTS " + m_strRole).c_str());
+	}
 
-    static CConConfig Record()
-    {
-        CConConfig oConfig;
+	static CConConfig Record()
+	{
+		CConConfig oConfig;
 
-        oConfig.m_strName   = L"Test server";
-        oConfig.m_strDSN    = L"OrvidTestPG";
-        oConfig.m_eSecurity = CConConfig::SECURITY_LOGIN;
+		oConfig.m_strName   = L"Test server";
+		oConfig.m_strDSN    = L"OrvidTestPG";
+		oConfig.m_eSecurity = CConConfig::SECURITY_LOGIN;
 
-        return oConfig;
-    }
+		return oConfig;
+	}
 
-    std::wstring m_strRole;
-    CODBCSource  m_oAdmin;
+	std::wstring m_strRole;
+	CODBCSource  m_oAdmin;
 };
 
 TEST_F(SpecialPassword, ConnectsWithIt)
 {
-    CODBCSource oSource;
+	CODBCSource oSource;
 
-    try
-    {
-        oSource.Open(Record().ConnectionString(m_strRole.c_str(), PASSWORD));
-    }
-    catch (const CSQLException& e)
-    {
-        FAIL() << Narrow(Text(e.m_strError));
-    }
+	try
+	{
+		oSource.Open(Record().ConnectionString(m_strRole.c_str(), PASSWORD));
+	}
+	catch (const CSQLException& e)
+	{
+		FAIL() << Narrow(Text(e.m_strError));
+	}
 
-    EXPECT_TRUE(oSource.IsOpen());
+	EXPECT_TRUE(oSource.IsOpen());
 }
 
 TEST_F(SpecialPassword, FailureNeverShowsIt)
 {
-    const wchar_t* apszWrong[] = { L"s3;cr}t PWD=y{", L"{wrong}", L"a;PWD=b;c" };
+	const wchar_t* apszWrong[] = { L"s3;cr}t PWD=y{", L"{wrong}", L"a;PWD=b;c" };
 
-    for (const wchar_t* pszWrong : apszWrong)
-    {
-        CODBCSource oSource;
-        std::wstring strMessage;
+	for (const wchar_t* pszWrong : apszWrong)
+	{
+		CODBCSource oSource;
+		std::wstring strMessage;
 
-        try
-        {
-            oSource.Open(Record().ConnectionString(m_strRole.c_str(), pszWrong));
-        }
-        catch (const CSQLException& e)
-        {
-            strMessage = Text(e.m_strError);
-        }
+		try
+		{
+			oSource.Open(Record().ConnectionString(m_strRole.c_str(), pszWrong));
+		}
+		catch (const CSQLException& e)
+		{
+			strMessage = Text(e.m_strError);
+		}
 
-        EXPECT_FALSE(oSource.IsOpen());
-        EXPECT_EQ(0u, strMessage.find(std::wstring(L"Failed to connect to Database:\n\nDSN=OrvidTestPG;UID=") + m_strRole + L";\n\nReason:\n\n"))
-            << Narrow(strMessage);
-        EXPECT_EQ(std::wstring::npos, strMessage.find(L"PWD")) << Narrow(strMessage);
-        EXPECT_EQ(std::wstring::npos, strMessage.find(L"cr}")) << Narrow(strMessage);
-        EXPECT_EQ(std::wstring::npos, strMessage.find(L"wrong")) << Narrow(strMessage);
-    }
+		EXPECT_FALSE(oSource.IsOpen());
+		EXPECT_EQ(0u, strMessage.find(std::wstring(L"Failed to connect to Database:\n\nDSN=OrvidTestPG;UID=") + m_strRole + L";\n\nReason:\n\n"))
+			<< Narrow(strMessage);
+		EXPECT_EQ(std::wstring::npos, strMessage.find(L"PWD")) << Narrow(strMessage);
+		EXPECT_EQ(std::wstring::npos, strMessage.find(L"cr}")) << Narrow(strMessage);
+		EXPECT_EQ(std::wstring::npos, strMessage.find(L"wrong")) << Narrow(strMessage);
+	}
 }
 
 } // namespace

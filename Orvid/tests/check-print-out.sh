@@ -9,8 +9,8 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 exe="$1" case="$2" job="$3"
 if [ -z "${ORVID_TEST_PRINT_DIR:-}" ] || [ -z "${ORVID_TEST_PRINTER:-}" ]; then
-  echo "[check-print-out] skipped: no test printer (run under tests/print/with-printer.sh)" >&2
-  exit 77
+	echo "[check-print-out] skipped: no test printer (run under tests/print/with-printer.sh)" >&2
+	exit 77
 fi
 say() { printf '[check-print-out] %s\n' "$*" >&2; }
 fail() { say "FAILED: $*"; exit 1; }
@@ -22,16 +22,16 @@ expected="$ORVID_TEST_PRINT_DIR/$job.expected"
 # The job leaves the queue, then cups-pdf finishes its file; other jobs may print at the same time.
 pdf=""
 for _ in $(seq 1 300); do
-  for candidate in "$ORVID_TEST_PRINT_DIR"/*.pdf; do
-    [ -f "$candidate" ] || continue
-    if pdfinfo "$candidate" 2>/dev/null | grep -q "^Title:.*$job"; then pdf="$candidate"; break; fi
-  done
-  [ -n "$pdf" ] && break
-  sleep 0.1
+	for candidate in "$ORVID_TEST_PRINT_DIR"/*.pdf; do
+		[ -f "$candidate" ] || continue
+		if pdfinfo "$candidate" 2>/dev/null | grep -q "^Title:.*$job"; then pdf="$candidate"; break; fi
+	done
+	[ -n "$pdf" ] && break
+	sleep 0.1
 done
 [ -n "$pdf" ] || fail "no PDF of the job $job arrived in $ORVID_TEST_PRINT_DIR"
 say "output: $pdf"
 
 pdftotext -layout "$pdf" "$ORVID_TEST_PRINT_DIR/$job.actual"
 python3 "$here/tests/print/compare-pages.py" "$expected" "$ORVID_TEST_PRINT_DIR/$job.actual" ||
-  fail "the printed lines of $job differ from $expected"
+	fail "the printed lines of $job differ from $expected"

@@ -18,7 +18,7 @@
 set -euo pipefail
 
 for tool in Xvfb xdotool import wine wineserver wineboot cmp strings; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "[setup-blackbox] skipped: $tool is missing" >&2; exit 77; }
+	command -v "$tool" >/dev/null 2>&1 || { echo "[setup-blackbox] skipped: $tool is missing" >&2; exit 77; }
 done
 
 set_dir="${SETUP_SET_DIR:?the installation set folder}"
@@ -35,86 +35,86 @@ fail() { say "FAILED: $*"; shot "failure"; echo "0 passed, 1 failed"; exit 1; }
 xvfb_pid=""
 program_pids=()
 cleanup() {
-  local pid
-  for pid in "${program_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  timeout 30 wineserver -w 2>/dev/null || true
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+	local pid
+	for pid in "${program_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+	timeout 30 wineserver -w 2>/dev/null || true
+	if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
 }
 trap cleanup EXIT
 
 free_display() {
-  local n
-  for n in $(seq 200 299); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { echo "$n"; return 0; }
-  done
-  return 1
+	local n
+	for n in $(seq 200 299); do
+		[ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { echo "$n"; return 0; }
+	done
+	return 1
 }
 
 start_display() {
-  local n
-  n=$(free_display) || fail "no free X display"
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 1 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-  [ -e "/tmp/.X11-unix/X$n" ] || fail "Xvfb :$n did not start"
-  export DISPLAY=":$n"
+	local n
+	n=$(free_display) || fail "no free X display"
+	Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+	xvfb_pid=$!
+	for _ in $(seq 1 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+	[ -e "/tmp/.X11-unix/X$n" ] || fail "Xvfb :$n did not start"
+	export DISPLAY=":$n"
 }
 
 shot() { [ -n "${DISPLAY:-}" ] && import -window root "$work/setup-$1.png" 2>/dev/null || true; }
 
 # The id of a visible window whose name matches, other than the ones given; waits up to 30 s.
 wait_window() {
-  local pattern="$1" id
-  shift
-  for _ in $(seq 1 300); do
-    for id in $(xdotool search --onlyvisible --name "$pattern" 2>/dev/null); do
-      case " $* " in *" $id "*) ;; *) echo "$id"; return 0 ;; esac
-    done
-    sleep 0.1
-  done
-  return 1
+	local pattern="$1" id
+	shift
+	for _ in $(seq 1 300); do
+		for id in $(xdotool search --onlyvisible --name "$pattern" 2>/dev/null); do
+			case " $* " in *" $id "*) ;; *) echo "$id"; return 0 ;; esac
+		done
+		sleep 0.1
+	done
+	return 1
 }
 
 # Waits until the process has ended and gives its exit code.
 wait_exit() {
-  local pid="$1"
-  for _ in $(seq 1 300); do
-    kill -0 "$pid" 2>/dev/null || { wait "$pid"; return $?; }
-    sleep 0.1
-  done
-  fail "process $pid did not end"
+	local pid="$1"
+	for _ in $(seq 1 300); do
+		kill -0 "$pid" 2>/dev/null || { wait "$pid"; return $?; }
+		sleep 0.1
+	done
+	fail "process $pid did not end"
 }
 
 key() { sleep 0.5; xdotool key --delay 150 "$@"; }
 
 # A shell link names its target in one of its string forms.
 links_to() {
-  local texts
-  texts="$(strings -a "$1"; strings -a -e l "$1")"
-  grep -qiF -- "$2" <<<"$texts"
+	local texts
+	texts="$(strings -a "$1"; strings -a -e l "$1")"
+	grep -qiF -- "$2" <<<"$texts"
 }
 
 rm -f "$work"/setup-*.png
 start_display
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  say "creating the Wine prefix $WINEPREFIX"
-  wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot failed (log: $work/wineboot.log)"
-  wineserver -w
+	say "creating the Wine prefix $WINEPREFIX"
+	wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot failed (log: $work/wineboot.log)"
+	wineserver -w
 fi
 
 drive_c="$WINEPREFIX/drive_c"
 [ -f "$set_dir/Setup.exe" ] && [ -f "$set_dir/Setup.ini" ] || fail "the set in $set_dir lacks Setup.exe or Setup.ini (build SetupSet)"
 if [ -f "$set_dir/Orvid.exe" ]; then
-  set_used="$set_dir"
-  program_window="."
+	set_used="$set_dir"
+	program_window="."
 else
-  say "Orvid.exe is not in the set yet: installing a stand-in set (notepad as Orvid.exe)"
-  set_used="$work/stand-in-set"
-  rm -rf "$set_used"; mkdir -p "$set_used"
-  cp "$set_dir/Setup.exe" "$set_dir/Setup.ini" "$set_used/"
-  cp "$drive_c/windows/system32/notepad.exe" "$set_used/Orvid.exe"
-  [ -f "$set_dir/Orvid.mht" ] && cp "$set_dir/Orvid.mht" "$set_used/" || printf 'MIME-Version: 1.0\r\n\r\nOrvid help\r\n' >"$set_used/Orvid.mht"
-  program_window="Notepad"
+	say "Orvid.exe is not in the set yet: installing a stand-in set (notepad as Orvid.exe)"
+	set_used="$work/stand-in-set"
+	rm -rf "$set_used"; mkdir -p "$set_used"
+	cp "$set_dir/Setup.exe" "$set_dir/Setup.ini" "$set_used/"
+	cp "$drive_c/windows/system32/notepad.exe" "$set_used/Orvid.exe"
+	[ -f "$set_dir/Orvid.mht" ] && cp "$set_dir/Orvid.mht" "$set_used/" || printf 'MIME-Version: 1.0\r\n\r\nOrvid help\r\n' >"$set_used/Orvid.mht"
+	program_window="Notepad"
 fi
 
 user="$(whoami)"
@@ -125,10 +125,10 @@ rm -rf "$install" "$menu"
 rm -f "$desktop/Orvid.lnk"
 
 run_setup() {
-  ( cd "$set_used" && exec wine Setup.exe ) >"$work/setup.log" 2>&1 &
-  setup_pid=$!
-  program_pids+=("$setup_pid")
-  main=$(wait_window '^Orvid Setup$') || fail "the Setup window did not appear"
+	( cd "$set_used" && exec wine Setup.exe ) >"$work/setup.log" 2>&1 &
+	setup_pid=$!
+	program_pids+=("$setup_pid")
+	main=$(wait_window '^Orvid Setup$') || fail "the Setup window did not appear"
 }
 
 # 1. A first installation, with the desktop shortcut ticked.
@@ -150,7 +150,7 @@ key Return
 wait_exit "$setup_pid" || fail "Setup ended with exit code $?"
 
 for file in Orvid.exe Orvid.mht; do
-  cmp -s "$set_used/$file" "$install/$file" || fail "$install/$file is not the set's $file"
+	cmp -s "$set_used/$file" "$install/$file" || fail "$install/$file is not the set's $file"
 done
 [ -f "$menu/Orvid.lnk" ] || fail "no Start-menu shortcut $menu/Orvid.lnk"
 links_to "$menu/Orvid.lnk" 'C:\Program Files\Orvid\Orvid.exe' || fail "the Start-menu shortcut does not lead to Orvid.exe"

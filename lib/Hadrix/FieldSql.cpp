@@ -4,5 +4,5 @@
 
 void CField::SetRawNull()
 {
-    m_bNull = true;
+	m_bNull = true;
 }

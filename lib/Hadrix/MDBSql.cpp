@@ -14,75 +14,75 @@
 
 CTable* CMDB::Query(const tchar* pszName, CSQLSource& rSource, const tchar* pszQuery)
 {
-    return Query(pszName, rSource, pszQuery, nullptr);
+	return Query(pszName, rSource, pszQuery, nullptr);
 }
 
 CTable* CMDB::Query(const tchar* pszName, CSQLSource& rSource, const tchar* pszQuery,
-                    IFetchObserver* pObserver)
+					IFetchObserver* pObserver)
 {
-    ASSERT(pszName != nullptr);
-    ASSERT(rSource.IsOpen());
+	ASSERT(pszName != nullptr);
+	ASSERT(rSource.IsOpen());
 
-    CString strQuery;
+	CString strQuery;
 
-    if ( (pszQuery == nullptr) || (*pszQuery == L'\0') )
-        strQuery = Core::Fmt(L"SELECT * FROM %s", pszName).c_str();
-    else
-        strQuery = pszQuery;
+	if ( (pszQuery == nullptr) || (*pszQuery == L'\0') )
+		strQuery = Core::Fmt(L"SELECT * FROM %s", pszName).c_str();
+	else
+		strQuery = pszQuery;
 
-    std::unique_ptr<CTable> pTable(CreateTable(pszName));
-    std::unique_ptr<CSQLCursor> pCursor(rSource.ExecQuery(strQuery));
+	std::unique_ptr<CTable> pTable(CreateTable(pszName));
+	std::unique_ptr<CSQLCursor> pCursor(rSource.ExecQuery(strQuery));
 
-    for (int i = 0; i < pCursor->NumColumns(); ++i)
-    {
-        const SQLColumn& oColumn = pCursor->Column(i);
+	for (int i = 0; i < pCursor->NumColumns(); ++i)
+	{
+		const SQLColumn& oColumn = pCursor->Column(i);
 
-        pTable->AddColumn(oColumn.m_strName, oColumn.m_eColType, oColumn.m_nSize,
-                          oColumn.m_bNullable ? CColumn::NULLABLE : 0);
-    }
+		pTable->AddColumn(oColumn.m_strName, oColumn.m_eColType, oColumn.m_nSize,
+						  oColumn.m_bNullable ? CColumn::NULLABLE : 0);
+	}
 
-    while (pCursor->Fetch())
-    {
-        std::unique_ptr<CRow> pRow(pTable->CreateRow());
+	while (pCursor->Fetch())
+	{
+		std::unique_ptr<CRow> pRow(pTable->CreateRow());
 
-        pCursor->GetRow(*pRow);
-        pTable->InsertRow(*pRow, false);
-        pRow.release();
+		pCursor->GetRow(*pRow);
+		pTable->InsertRow(*pRow, false);
+		pRow.release();
 
-        if ( (pObserver != nullptr) && !pObserver->OnRowFetched(pTable->RowCount()) )
-            return nullptr;
-    }
+		if ( (pObserver != nullptr) && !pObserver->OnRowFetched(pTable->RowCount()) )
+			return nullptr;
+	}
 
-    return pTable.release();
+	return pTable.release();
 }
 
 void CMDB::Read(CSQLSource& rSource)
 {
-    ASSERT(rSource.IsOpen());
+	ASSERT(rSource.IsOpen());
 
-    for (int i = 0; i < m_vTables.Count(); ++i)
-        m_vTables[i]->Read(rSource);
+	for (int i = 0; i < m_vTables.Count(); ++i)
+		m_vTables[i]->Read(rSource);
 }
 
 void CMDB::Write(CSQLSource& rSource, int nFlags)
 {
-    ASSERT(rSource.IsOpen());
+	ASSERT(rSource.IsOpen());
 
-    if (nFlags & WRITE_INSERTS)
-    {
-        for (int i = 0; i < m_vTables.Count(); ++i)
-            m_vTables[i]->Write(rSource, WRITE_INSERTS);
-    }
+	if (nFlags & WRITE_INSERTS)
+	{
+		for (int i = 0; i < m_vTables.Count(); ++i)
+			m_vTables[i]->Write(rSource, WRITE_INSERTS);
+	}
 
-    if (nFlags & WRITE_UPDATES)
-    {
-        for (int i = 0; i < m_vTables.Count(); ++i)
-            m_vTables[i]->Write(rSource, WRITE_UPDATES);
-    }
+	if (nFlags & WRITE_UPDATES)
+	{
+		for (int i = 0; i < m_vTables.Count(); ++i)
+			m_vTables[i]->Write(rSource, WRITE_UPDATES);
+	}
 
-    if (nFlags & WRITE_DELETES)
-    {
-        for (int i = m_vTables.Count() - 1; i >= 0; --i)
-            m_vTables[i]->Write(rSource, WRITE_DELETES);
-    }
+	if (nFlags & WRITE_DELETES)
+	{
+		for (int i = m_vTables.Count() - 1; i >= 0; --i)
+			m_vTables[i]->Write(rSource, WRITE_DELETES);
+	}
 }

@@ -4,54 +4,54 @@
 
 bool ODBCBindingOf(COLTYPE eColType, int nLength, ODBCBinding& oBinding)
 {
-    switch (eColType)
-    {
-        case MDCT_INT:
-        case MDCT_IDENTITY:
-            oBinding = ODBCBinding{ SQL_C_LONG, SQL_INTEGER, 4, 0 };
-            return true;
+	switch (eColType)
+	{
+		case MDCT_INT:
+		case MDCT_IDENTITY:
+			oBinding = ODBCBinding{ SQL_C_LONG, SQL_INTEGER, 4, 0 };
+			return true;
 
-        case MDCT_INT64:
-            oBinding = ODBCBinding{ SQL_C_SBIGINT, SQL_BIGINT, 8, 0 };
-            return true;
+		case MDCT_INT64:
+			oBinding = ODBCBinding{ SQL_C_SBIGINT, SQL_BIGINT, 8, 0 };
+			return true;
 
-        case MDCT_DOUBLE:
-            oBinding = ODBCBinding{ SQL_C_DOUBLE, SQL_DOUBLE, 8, 0 };
-            return true;
+		case MDCT_DOUBLE:
+			oBinding = ODBCBinding{ SQL_C_DOUBLE, SQL_DOUBLE, 8, 0 };
+			return true;
 
-        case MDCT_CHAR:
-            oBinding = ODBCBinding{ SQL_C_WCHAR, SQL_WCHAR, 4, 1 };
-            return true;
+		case MDCT_CHAR:
+			oBinding = ODBCBinding{ SQL_C_WCHAR, SQL_WCHAR, 4, 1 };
+			return true;
 
-        case MDCT_FXDSTR:
-        case MDCT_VARSTR:
-        {
-            if (nLength < 1)
-                nLength = 1;
+		case MDCT_FXDSTR:
+		case MDCT_VARSTR:
+		{
+			if (nLength < 1)
+				nLength = 1;
 
-            if (nLength > ODBC_MAX_TEXT_LENGTH)
-                nLength = ODBC_MAX_TEXT_LENGTH;
+			if (nLength > ODBC_MAX_TEXT_LENGTH)
+				nLength = ODBC_MAX_TEXT_LENGTH;
 
-            int nBufLen = (((nLength + 1) * 2) + 3) & ~3;
+			int nBufLen = (((nLength + 1) * 2) + 3) & ~3;
 
-            oBinding = ODBCBinding{ SQL_C_WCHAR, SQL_WCHAR, nBufLen, nLength };
-            return true;
-        }
+			oBinding = ODBCBinding{ SQL_C_WCHAR, SQL_WCHAR, nBufLen, nLength };
+			return true;
+		}
 
-        case MDCT_BOOL:
-            oBinding = ODBCBinding{ SQL_C_BIT, SQL_BIT, 4, 0 };
-            return true;
+		case MDCT_BOOL:
+			oBinding = ODBCBinding{ SQL_C_BIT, SQL_BIT, 4, 0 };
+			return true;
 
-        case MDCT_DATETIME:
-        case MDCT_DATE:
-        case MDCT_TIME:
-        case MDCT_TIMESTAMP:
-            oBinding = ODBCBinding{ SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 16, 23 };
-            return true;
+		case MDCT_DATETIME:
+		case MDCT_DATE:
+		case MDCT_TIME:
+		case MDCT_TIMESTAMP:
+			oBinding = ODBCBinding{ SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 16, 23 };
+			return true;
 
-        default:
-            break;
-    }
+		default:
+			break;
+	}
 
-    return false;
+	return false;
 }

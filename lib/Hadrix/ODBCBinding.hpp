@@ -8,10 +8,10 @@
 
 struct ODBCBinding
 {
-    SQLSMALLINT m_nCType;       // The C type of the buffer.
-    SQLSMALLINT m_nSQLType;     // The SQL type of the same kind, for parameters.
-    int         m_nBufLen;      // Bytes of the value buffer, a multiple of 4.
-    int         m_nColSize;     // The column size passed with a parameter.
+	SQLSMALLINT m_nCType;       // The C type of the buffer.
+	SQLSMALLINT m_nSQLType;     // The SQL type of the same kind, for parameters.
+	int         m_nBufLen;      // Bytes of the value buffer, a multiple of 4.
+	int         m_nColSize;     // The column size passed with a parameter.
 };
 
 // The longest text a bound buffer holds, in characters; longer values are cut.

@@ -13,71 +13,71 @@ class CODBCSource;
 class CODBCCursor : public CSQLCursor
 {
 public:
-    // Rows fetched per block.
-    static const int ROWSET_SIZE = 10;
+	// Rows fetched per block.
+	static const int ROWSET_SIZE = 10;
 
-    // Text columns declared with at most this many characters are held inside the row as fixed
-    // strings; longer, long and unknown text types are held as variable strings of their own
-    // length. Measured (bench/QueryBench): a variable string costs its text plus about 8 bytes of
-    // heap overhead, a fixed one its whole declared width, so the variable form is smaller unless
-    // the values fill the width to within about four characters; up to 32 characters the fixed
-    // form wastes at most about 50 bytes a row and saves an allocation per value.
-    static const int MAX_FIXED_LENGTH = 32;
+	// Text columns declared with at most this many characters are held inside the row as fixed
+	// strings; longer, long and unknown text types are held as variable strings of their own
+	// length. Measured (bench/QueryBench): a variable string costs its text plus about 8 bytes of
+	// heap overhead, a fixed one its whole declared width, so the variable form is smaller unless
+	// the values fill the width to within about four characters; up to 32 characters the fixed
+	// form wastes at most about 50 bytes a row and saves an allocation per value.
+	static const int MAX_FIXED_LENGTH = 32;
 
-    // NUMERIC and DECIMAL columns of at most this many digits are doubles: a double keeps every
-    // decimal of 15 significant digits. Wider ones arrive as the driver's text, of up to
-    // NUMERIC_TEXT_LENGTH characters: the 1000 digits of the widest numeric PostgreSQL declares,
-    // with a sign, a point and a leading zero. The reported precision cannot bound the text:
-    // drivers report a default for numbers of any size (PostgreSQL 28 for every numeric literal,
-    // sum or average).
-    static const int MAX_DOUBLE_PRECISION = 15;
-    static const int NUMERIC_TEXT_LENGTH = 1003;
+	// NUMERIC and DECIMAL columns of at most this many digits are doubles: a double keeps every
+	// decimal of 15 significant digits. Wider ones arrive as the driver's text, of up to
+	// NUMERIC_TEXT_LENGTH characters: the 1000 digits of the widest numeric PostgreSQL declares,
+	// with a sign, a point and a leading zero. The reported precision cannot bound the text:
+	// drivers report a default for numbers of any size (PostgreSQL 28 for every numeric literal,
+	// sum or average).
+	static const int MAX_DOUBLE_PRECISION = 15;
+	static const int NUMERIC_TEXT_LENGTH = 1003;
 
-    // TIME columns arrive as the driver's text: a timestamp would carry a date the data does not
-    // hold (the driver's today). Up to hh:mm:ss with nine fraction digits and a zone offset.
-    static const int TIME_TEXT_LENGTH = 24;
+	// TIME columns arrive as the driver's text: a timestamp would carry a date the data does not
+	// hold (the driver's today). Up to hh:mm:ss with nine fraction digits and a zone offset.
+	static const int TIME_TEXT_LENGTH = 24;
 
-    explicit CODBCCursor(CODBCSource& oSource);
-    virtual ~CODBCCursor();
+	explicit CODBCCursor(CODBCSource& oSource);
+	virtual ~CODBCCursor();
 
-    virtual int NumColumns() const override;
-    virtual SQLColumn& Column(int n) override;
-    virtual bool Fetch() override;
-    virtual void GetRow(CRow& oRow) override;
+	virtual int NumColumns() const override;
+	virtual SQLColumn& Column(int n) override;
+	virtual bool Fetch() override;
+	virtual void GetRow(CRow& oRow) override;
 
-    // Takes ownership of the statement handle and describes the result's columns.
-    virtual void Open(const tchar* pszQuery, SQLHSTMT hStmt);
-    virtual void Close();
-    virtual bool IsOpen() const;
-    virtual void Bind();
+	// Takes ownership of the statement handle and describes the result's columns.
+	virtual void Open(const tchar* pszQuery, SQLHSTMT hStmt);
+	virtual void Close();
+	virtual bool IsOpen() const;
+	virtual void Bind();
 
-    // Rows the driver returned in the current block.
-    int RowsInBlock() const;
+	// Rows the driver returned in the current block.
+	int RowsInBlock() const;
 
-    // Fills a description's SQL type, column type, size and nullability from what the driver
-    // reported for a column. The type name (null for none) tells exact numbers that a driver
-    // reports under another SQL type: SQLite reports NUMERIC(p,s) as SQL_DOUBLE and DECIMAL(p,s)
-    // as SQL_VARCHAR, each with the size p.
-    static void Describe(SQLColumn& oColumn, SQLSMALLINT nSQLType, SQLULEN nSize, SQLSMALLINT nNullable,
-                         const tchar* pszTypeName = nullptr);
+	// Fills a description's SQL type, column type, size and nullability from what the driver
+	// reported for a column. The type name (null for none) tells exact numbers that a driver
+	// reports under another SQL type: SQLite reports NUMERIC(p,s) as SQL_DOUBLE and DECIMAL(p,s)
+	// as SQL_VARCHAR, each with the size p.
+	static void Describe(SQLColumn& oColumn, SQLSMALLINT nSQLType, SQLULEN nSize, SQLSMALLINT nNullable,
+						 const tchar* pszTypeName = nullptr);
 
 private:
-    CODBCSource&    m_oSource;
-    CString         m_strQuery;
-    SQLHSTMT        m_hStmt;
-    int             m_nColumns;
-    SQLColumn*      m_pColumns;
-    int             m_nRowSize;
-    int             m_nBufferSize;
-    int*            m_pOffsets;
-    unsigned char*  m_pBuffer;
-    SQLUSMALLINT    m_anRowStatus[ROWSET_SIZE];
-    bool            m_bBound;
-    SQLULEN         m_nRowsFetched;
-    int             m_nCurrRow;
+	CODBCSource&    m_oSource;
+	CString         m_strQuery;
+	SQLHSTMT        m_hStmt;
+	int             m_nColumns;
+	SQLColumn*      m_pColumns;
+	int             m_nRowSize;
+	int             m_nBufferSize;
+	int*            m_pOffsets;
+	unsigned char*  m_pBuffer;
+	SQLUSMALLINT    m_anRowStatus[ROWSET_SIZE];
+	bool            m_bBound;
+	SQLULEN         m_nRowsFetched;
+	int             m_nCurrRow;
 
-    void DescribeColumns();
+	void DescribeColumns();
 
-    CODBCCursor(const CODBCCursor&) = delete;
-    CODBCCursor& operator=(const CODBCCursor&) = delete;
+	CODBCCursor(const CODBCCursor&) = delete;
+	CODBCCursor& operator=(const CODBCCursor&) = delete;
 };

@@ -15,64 +15,64 @@ class CODBCCursor;
 class CODBCSource : public CSQLSource
 {
 public:
-    CODBCSource();
-    virtual ~CODBCSource();
+	CODBCSource();
+	virtual ~CODBCSource();
 
-    virtual void Open(const tchar* pszConnection) override;
-    virtual void Close() override;
-    virtual bool IsOpen() const override;
+	virtual void Open(const tchar* pszConnection) override;
+	virtual void Close() override;
+	virtual bool IsOpen() const override;
 
-    virtual CSQLParams* CreateParams(const tchar* pszStmt, int nParams) override;
-    virtual int ExecStmt(const tchar* pszStmt, CSQLParams& oParams) override;
-    virtual void ExecStmt(const tchar* pszStmt) override;
-    virtual CSQLCursor* ExecQuery(const tchar* pszQuery) override;
+	virtual CSQLParams* CreateParams(const tchar* pszStmt, int nParams) override;
+	virtual int ExecStmt(const tchar* pszStmt, CSQLParams& oParams) override;
+	virtual void ExecStmt(const tchar* pszStmt) override;
+	virtual CSQLCursor* ExecQuery(const tchar* pszQuery) override;
 
-    virtual bool InTrans() const override;
-    virtual void BeginTrans() override;
-    virtual void CommitTrans() override;
-    virtual void RollbackTrans() override;
+	virtual bool InTrans() const override;
+	virtual void BeginTrans() override;
+	virtual void CommitTrans() override;
+	virtual void RollbackTrans() override;
 
-    // Executes into an existing, closed cursor; a statement without a result leaves it closed.
-    virtual void ExecQuery(const tchar* pszQuery, CODBCCursor& oCursor);
+	// Executes into an existing, closed cursor; a statement without a result leaves it closed.
+	virtual void ExecQuery(const tchar* pszQuery, CODBCCursor& oCursor);
 
-    // Append the names of the installed drivers / the known data sources.
-    static void InstalledDrivers(CStrArray& astrNames);
-    static void DataSources(CStrArray& astrNames);
+	// Append the names of the installed drivers / the known data sources.
+	static void InstalledDrivers(CStrArray& astrNames);
+	static void DataSources(CStrArray& astrNames);
 
-    // The connection string with every PWD entry (key, value and its ";") removed, also when the
-    // value is written in braces and holds ";" or "}}", and when another entry leaves a brace open.
-    static CString RemovePasswords(const tchar* pszConnection);
+	// The connection string with every PWD entry (key, value and its ";") removed, also when the
+	// value is written in braces and holds ";" or "}}", and when another entry leaves a brace open.
+	static CString RemovePasswords(const tchar* pszConnection);
 
-    // The connection handle, for callers that need a driver's own attributes.
-    SQLHDBC Handle() const;
+	// The connection handle, for callers that need a driver's own attributes.
+	SQLHDBC Handle() const;
 
-    // Whether the data source's INTEGER values may be 64 bits wide although the driver describes
-    // them as 32-bit SQL_INTEGER columns (SQLite's integers are 64-bit).
-    bool WideIntegers() const { return m_bWideIntegers; }
+	// Whether the data source's INTEGER values may be 64 bits wide although the driver describes
+	// them as 32-bit SQL_INTEGER columns (SQLite's integers are 64-bit).
+	bool WideIntegers() const { return m_bWideIntegers; }
 
-    // Asks the driver to stop the statement that runs on the connection now, in its execution or
-    // its fetch; callable from any thread. False when no statement runs. The statement then fails,
-    // or its fetch ends early: whoever fetches must check a flag of its own as well.
-    bool Cancel();
+	// Asks the driver to stop the statement that runs on the connection now, in its execution or
+	// its fetch; callable from any thread. False when no statement runs. The statement then fails,
+	// or its fetch ends early: whoever fetches must check a flag of its own as well.
+	bool Cancel();
 
-    // The statement running on the connection, or SQL_NULL_HSTMT; set and cleared by the query
-    // functions and the cursor that owns the handle, so that Cancel() never meets a freed handle.
-    void SetRunning(SQLHSTMT hStmt);
-    // Clears the running statement if it is hStmt.
-    void ClearRunning(SQLHSTMT hStmt);
+	// The statement running on the connection, or SQL_NULL_HSTMT; set and cleared by the query
+	// functions and the cursor that owns the handle, so that Cancel() never meets a freed handle.
+	void SetRunning(SQLHSTMT hStmt);
+	// Clears the running statement if it is hStmt.
+	void ClearRunning(SQLHSTMT hStmt);
 
 private:
-    SQLHENV m_hEnv;
-    SQLHDBC m_hDBC;
-    bool    m_bInTrans;
-    bool    m_bWideIntegers;
+	SQLHENV m_hEnv;
+	SQLHDBC m_hDBC;
+	bool    m_bInTrans;
+	bool    m_bWideIntegers;
 
-    std::mutex m_oRunningLock;
-    SQLHSTMT   m_hRunning;
+	std::mutex m_oRunningLock;
+	SQLHSTMT   m_hRunning;
 
-    SQLHSTMT AllocStmt(int eError, const tchar* pszText);
-    void     EndTrans(SQLSMALLINT nCompletion, const tchar* pszText);
+	SQLHSTMT AllocStmt(int eError, const tchar* pszText);
+	void     EndTrans(SQLSMALLINT nCompletion, const tchar* pszText);
 
-    CODBCSource(const CODBCSource&) = delete;
-    CODBCSource& operator=(const CODBCSource&) = delete;
+	CODBCSource(const CODBCSource&) = delete;
+	CODBCSource& operator=(const CODBCSource&) = delete;
 };

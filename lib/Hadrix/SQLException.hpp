@@ -7,28 +7,28 @@
 class CSQLException
 {
 public:
-    // What the failing operation was doing; each kind puts its own heading before the message.
-    enum ErrorType
-    {
-        E_GENERIC = 0,
-        E_CONNECT = 1,
-        E_ALLOC   = 2,
-        E_EXEC    = 3,
-        E_FETCH   = 4,
-        E_TRANS   = 5,
-    };
+	// What the failing operation was doing; each kind puts its own heading before the message.
+	enum ErrorType
+	{
+		E_GENERIC = 0,
+		E_CONNECT = 1,
+		E_ALLOC   = 2,
+		E_EXEC    = 3,
+		E_FETCH   = 4,
+		E_TRANS   = 5,
+	};
 
-    // Composes the message: heading, text, "\n\nReason:\n\n", reason.
-    CSQLException(int eError, const tchar* pszText, const tchar* pszReason);
-    CSQLException(const CSQLException& oException);
-    virtual ~CSQLException();
+	// Composes the message: heading, text, "\n\nReason:\n\n", reason.
+	CSQLException(int eError, const tchar* pszText, const tchar* pszReason);
+	CSQLException(const CSQLException& oException);
+	virtual ~CSQLException();
 
-    int     m_eError;       // One of ErrorType.
-    CString m_strError;     // The complete message shown to the user.
+	int     m_eError;       // One of ErrorType.
+	CString m_strError;     // The complete message shown to the user.
 
-    // The heading a kind puts at the start of its message ("" for E_GENERIC).
-    static const tchar* Heading(int eError);
+	// The heading a kind puts at the start of its message ("" for E_GENERIC).
+	static const tchar* Heading(int eError);
 
 private:
-    CSQLException& operator=(const CSQLException&) = delete;
+	CSQLException& operator=(const CSQLException&) = delete;
 };

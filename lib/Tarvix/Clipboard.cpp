@@ -10,335 +10,335 @@ namespace
 
 struct StdFormat
 {
-    UINT         m_nFormat;
-    const tchar* m_pszName;
+	UINT         m_nFormat;
+	const tchar* m_pszName;
 };
 
 const StdFormat s_aStdFormats[] =
 {
-    { CF_TEXT,         L"CF_TEXT"         },
-    { CF_BITMAP,       L"CF_BITMAP"       },
-    { CF_METAFILEPICT, L"CF_METAFILEPICT" },
-    { CF_SYLK,         L"CF_SYLK"         },
-    { CF_DIF,          L"CF_DIF"          },
-    { CF_TIFF,         L"CF_TIFF"         },
-    { CF_OEMTEXT,      L"CF_OEMTEXT"      },
-    { CF_DIB,          L"CF_DIB"          },
-    { CF_PALETTE,      L"CF_PALETTE"      },
-    { CF_PENDATA,      L"CF_PENDATA"      },
-    { CF_RIFF,         L"CF_RIFF"         },
-    { CF_WAVE,         L"CF_WAVE"         },
-    { CF_UNICODETEXT,  L"CF_UNICODETEXT"  },
-    { CF_ENHMETAFILE,  L"CF_ENHMETAFILE"  },
-    { CF_HDROP,        L"CF_HDROP"        },
-    { CF_LOCALE,       L"CF_LOCALE"       },
-    { CF_DIBV5,        L"CF_DIBV5"        },
+	{ CF_TEXT,         L"CF_TEXT"         },
+	{ CF_BITMAP,       L"CF_BITMAP"       },
+	{ CF_METAFILEPICT, L"CF_METAFILEPICT" },
+	{ CF_SYLK,         L"CF_SYLK"         },
+	{ CF_DIF,          L"CF_DIF"          },
+	{ CF_TIFF,         L"CF_TIFF"         },
+	{ CF_OEMTEXT,      L"CF_OEMTEXT"      },
+	{ CF_DIB,          L"CF_DIB"          },
+	{ CF_PALETTE,      L"CF_PALETTE"      },
+	{ CF_PENDATA,      L"CF_PENDATA"      },
+	{ CF_RIFF,         L"CF_RIFF"         },
+	{ CF_WAVE,         L"CF_WAVE"         },
+	{ CF_UNICODETEXT,  L"CF_UNICODETEXT"  },
+	{ CF_ENHMETAFILE,  L"CF_ENHMETAFILE"  },
+	{ CF_HDROP,        L"CF_HDROP"        },
+	{ CF_LOCALE,       L"CF_LOCALE"       },
+	{ CF_DIBV5,        L"CF_DIBV5"        },
 };
 
 // Keeps the clipboard open for the life of the object.
 class ClipboardLock
 {
 public:
-    explicit ClipboardLock(HWND hOwner) : m_bOpen(::OpenClipboard(hOwner) != FALSE) {}
-    ~ClipboardLock() { if (m_bOpen) ::CloseClipboard(); }
-    ClipboardLock(const ClipboardLock&) = delete;
-    ClipboardLock& operator=(const ClipboardLock&) = delete;
+	explicit ClipboardLock(HWND hOwner) : m_bOpen(::OpenClipboard(hOwner) != FALSE) {}
+	~ClipboardLock() { if (m_bOpen) ::CloseClipboard(); }
+	ClipboardLock(const ClipboardLock&) = delete;
+	ClipboardLock& operator=(const ClipboardLock&) = delete;
 
-    bool IsOpen() const { return m_bOpen; }
+	bool IsOpen() const { return m_bOpen; }
 
 private:
-    bool m_bOpen;
+	bool m_bOpen;
 };
 
 } // namespace
 
 CClipboard::CClipboard()
-    : m_nClipFormat(0)
+	: m_nClipFormat(0)
 {
 }
 
 CClipboard::~CClipboard()
 {
-    if (m_nMode != 0)
-    {
-        try
-        {
-            Close();
-        }
-        catch (...)
-        {
-            // Close() has already given the clipboard back; nothing more can be done here.
-        }
-    }
+	if (m_nMode != 0)
+	{
+		try
+		{
+			Close();
+		}
+		catch (...)
+		{
+			// Close() has already given the clipboard back; nothing more can be done here.
+		}
+	}
 }
 
 void CClipboard::Open(DWORD nMode, UINT nFormat)
 {
-    ASSERT(m_nMode == 0);
-    ASSERT((nMode == GENERIC_READ) || (nMode == GENERIC_WRITE));
+	ASSERT(m_nMode == 0);
+	ASSERT((nMode == GENERIC_READ) || (nMode == GENERIC_WRITE));
 
-    if (!::OpenClipboard(NULL))
-        ThrowError(CStreamException::OPEN_FAILED);
+	if (!::OpenClipboard(NULL))
+		ThrowError(CStreamException::OPEN_FAILED);
 
-    try
-    {
-        if (nMode == GENERIC_READ)
-        {
-            HANDLE hData = ::GetClipboardData(nFormat);
+	try
+	{
+		if (nMode == GENERIC_READ)
+		{
+			HANDLE hData = ::GetClipboardData(nFormat);
 
-            if (hData == NULL)
-                ThrowError(CStreamException::OPEN_FAILED);
+			if (hData == NULL)
+				ThrowError(CStreamException::OPEN_FAILED);
 
-            m_pBuffer.reset(new CBuffer(static_cast<HGLOBAL>(hData)));
-            m_pStream.reset(new CMemStream(*m_pBuffer));
-            m_pStream->Open();
-        }
-        else
-        {
-            if (!::EmptyClipboard())
-                ThrowError(CStreamException::CREATE_FAILED);
+			m_pBuffer.reset(new CBuffer(static_cast<HGLOBAL>(hData)));
+			m_pStream.reset(new CMemStream(*m_pBuffer));
+			m_pStream->Open();
+		}
+		else
+		{
+			if (!::EmptyClipboard())
+				ThrowError(CStreamException::CREATE_FAILED);
 
-            m_pBuffer.reset(new CBuffer());
-            m_pStream.reset(new CMemStream(*m_pBuffer));
-            m_pStream->Create();
-        }
-    }
-    catch (...)
-    {
-        m_pStream.reset(nullptr);
-        m_pBuffer.reset(nullptr);
-        ::CloseClipboard();
-        throw;
-    }
+			m_pBuffer.reset(new CBuffer());
+			m_pStream.reset(new CMemStream(*m_pBuffer));
+			m_pStream->Create();
+		}
+	}
+	catch (...)
+	{
+		m_pStream.reset(nullptr);
+		m_pBuffer.reset(nullptr);
+		::CloseClipboard();
+		throw;
+	}
 
-    m_nMode       = nMode;
-    m_nClipFormat = nFormat;
+	m_nMode       = nMode;
+	m_nClipFormat = nFormat;
 }
 
 void CClipboard::Close()
 {
-    ASSERT(m_nMode != 0);
+	ASSERT(m_nMode != 0);
 
-    if (m_nMode == 0)
-        return;
+	if (m_nMode == 0)
+		return;
 
-    const DWORD nMode   = m_nMode;
-    const UINT  nFormat = m_nClipFormat;
-    bool        bFailed = false;
+	const DWORD nMode   = m_nMode;
+	const UINT  nFormat = m_nClipFormat;
+	bool        bFailed = false;
 
-    m_pStream->Close();
+	m_pStream->Close();
 
-    if (nMode == GENERIC_WRITE)
-    {
-        HGLOBAL hData = m_pBuffer->ToGlobal();
+	if (nMode == GENERIC_WRITE)
+	{
+		HGLOBAL hData = m_pBuffer->ToGlobal();
 
-        if ((hData == NULL) || (::SetClipboardData(nFormat, hData) != hData))
-        {
-            // The clipboard did not take the block, so it is still ours to free.
-            if (hData != NULL)
-                ::GlobalFree(hData);
+		if ((hData == NULL) || (::SetClipboardData(nFormat, hData) != hData))
+		{
+			// The clipboard did not take the block, so it is still ours to free.
+			if (hData != NULL)
+				::GlobalFree(hData);
 
-            bFailed = true;
-        }
-    }
+			bFailed = true;
+		}
+	}
 
-    ::CloseClipboard();
+	::CloseClipboard();
 
-    m_pStream.reset(nullptr);
-    m_pBuffer.reset(nullptr);
-    m_nMode       = 0;
-    m_nClipFormat = 0;
+	m_pStream.reset(nullptr);
+	m_pBuffer.reset(nullptr);
+	m_nMode       = 0;
+	m_nClipFormat = 0;
 
-    if (bFailed)
-        ThrowError(CStreamException::CREATE_FAILED);
+	if (bFailed)
+		ThrowError(CStreamException::CREATE_FAILED);
 }
 
 void CClipboard::Read(void* pBuffer, size_t nBytes)
 {
-    ASSERT(m_nMode == GENERIC_READ);
+	ASSERT(m_nMode == GENERIC_READ);
 
-    if (m_pStream.get() == nullptr)
-        ThrowError(CStreamException::READ_FAILED);
+	if (m_pStream.get() == nullptr)
+		ThrowError(CStreamException::READ_FAILED);
 
-    m_pStream->Read(pBuffer, nBytes);
+	m_pStream->Read(pBuffer, nBytes);
 }
 
 void CClipboard::Write(const void* pBuffer, size_t nBytes)
 {
-    ASSERT(m_nMode == GENERIC_WRITE);
+	ASSERT(m_nMode == GENERIC_WRITE);
 
-    if (m_pStream.get() == nullptr)
-        ThrowError(CStreamException::WRITE_FAILED);
+	if (m_pStream.get() == nullptr)
+		ThrowError(CStreamException::WRITE_FAILED);
 
-    m_pStream->Write(pBuffer, nBytes);
+	m_pStream->Write(pBuffer, nBytes);
 }
 
 int64_t CClipboard::Seek(int64_t lOffset, unsigned nFrom)
 {
-    ASSERT(m_nMode != 0);
+	ASSERT(m_nMode != 0);
 
-    if (m_pStream.get() == nullptr)
-        ThrowError(CStreamException::SEEK_FAILED);
+	if (m_pStream.get() == nullptr)
+		ThrowError(CStreamException::SEEK_FAILED);
 
-    return m_pStream->Seek(lOffset, nFrom);
+	return m_pStream->Seek(lOffset, nFrom);
 }
 
 bool CClipboard::IsEOF()
 {
-    ASSERT(m_nMode != 0);
+	ASSERT(m_nMode != 0);
 
-    return (m_pStream.get() == nullptr) || m_pStream->IsEOF();
+	return (m_pStream.get() == nullptr) || m_pStream->IsEOF();
 }
 
 void CClipboard::ThrowError(int nError, DWORD /*nOSError*/)
 {
-    throw CMemStreamException(nError);
+	throw CMemStreamException(nError);
 }
 
 UINT CClipboard::ClipFormat() const
 {
-    return m_nClipFormat;
+	return m_nClipFormat;
 }
 
 bool CClipboard::CopyText(HWND hOwner, const tchar* pszText)
 {
-    ASSERT(hOwner != NULL);
-    ASSERT(pszText != nullptr);
+	ASSERT(hOwner != NULL);
+	ASSERT(pszText != nullptr);
 
-    if (pszText == nullptr)
-        return false;
+	if (pszText == nullptr)
+		return false;
 
-    ClipboardLock oLock(hOwner);
+	ClipboardLock oLock(hOwner);
 
-    if (!oLock.IsOpen() || !::EmptyClipboard())
-        return false;
+	if (!oLock.IsOpen() || !::EmptyClipboard())
+		return false;
 
-    const size_t nBytes = (std::wcslen(pszText) + 1) * sizeof(wchar_t);
-    HGLOBAL      hData  = ::GlobalAlloc(GMEM_MOVEABLE, nBytes);
+	const size_t nBytes = (std::wcslen(pszText) + 1) * sizeof(wchar_t);
+	HGLOBAL      hData  = ::GlobalAlloc(GMEM_MOVEABLE, nBytes);
 
-    if (hData == NULL)
-        return false;
+	if (hData == NULL)
+		return false;
 
-    void* pData = ::GlobalLock(hData);
+	void* pData = ::GlobalLock(hData);
 
-    if (pData == nullptr)
-    {
-        ::GlobalFree(hData);
-        return false;
-    }
+	if (pData == nullptr)
+	{
+		::GlobalFree(hData);
+		return false;
+	}
 
-    std::memcpy(pData, pszText, nBytes);
-    ::GlobalUnlock(hData);
+	std::memcpy(pData, pszText, nBytes);
+	::GlobalUnlock(hData);
 
-    if (::SetClipboardData(CF_UNICODETEXT, hData) != hData)
-    {
-        ::GlobalFree(hData);
-        return false;
-    }
+	if (::SetClipboardData(CF_UNICODETEXT, hData) != hData)
+	{
+		::GlobalFree(hData);
+		return false;
+	}
 
-    return true;
+	return true;
 }
 
 bool CClipboard::PasteText(CString& strText)
 {
-    ClipboardLock oLock(NULL);
+	ClipboardLock oLock(NULL);
 
-    if (!oLock.IsOpen())
-        return false;
+	if (!oLock.IsOpen())
+		return false;
 
-    HANDLE hData = ::GetClipboardData(CF_UNICODETEXT);
+	HANDLE hData = ::GetClipboardData(CF_UNICODETEXT);
 
-    if (hData == NULL)
-        return false;
+	if (hData == NULL)
+		return false;
 
-    const wchar_t* pszData = static_cast<const wchar_t*>(::GlobalLock(hData));
+	const wchar_t* pszData = static_cast<const wchar_t*>(::GlobalLock(hData));
 
-    if (pszData == nullptr)
-        return false;
+	if (pszData == nullptr)
+		return false;
 
-    // Never read past the block, even when the text in it is not terminated.
-    const size_t nMaxChars = ::GlobalSize(hData) / sizeof(wchar_t);
-    const size_t nChars    = ::wcsnlen(pszData, nMaxChars);
+	// Never read past the block, even when the text in it is not terminated.
+	const size_t nMaxChars = ::GlobalSize(hData) / sizeof(wchar_t);
+	const size_t nChars    = ::wcsnlen(pszData, nMaxChars);
 
-    try
-    {
-        strText.Copy(pszData, nChars);
-    }
-    catch (...)
-    {
-        ::GlobalUnlock(hData);
-        throw;
-    }
+	try
+	{
+		strText.Copy(pszData, nChars);
+	}
+	catch (...)
+	{
+		::GlobalUnlock(hData);
+		throw;
+	}
 
-    ::GlobalUnlock(hData);
+	::GlobalUnlock(hData);
 
-    return true;
+	return true;
 }
 
 bool CClipboard::IsEmpty()
 {
-    return ::CountClipboardFormats() == 0;
+	return ::CountClipboardFormats() == 0;
 }
 
 bool CClipboard::IsFormatAvailable(UINT nFormat)
 {
-    return ::IsClipboardFormatAvailable(nFormat) != FALSE;
+	return ::IsClipboardFormatAvailable(nFormat) != FALSE;
 }
 
 bool CClipboard::IsStdFormat(UINT nFormat)
 {
-    return nFormat < 0xC000;
+	return nFormat < 0xC000;
 }
 
 UINT CClipboard::RegisterFormat(const tchar* pszFormat)
 {
-    ASSERT(pszFormat != nullptr);
+	ASSERT(pszFormat != nullptr);
 
-    return ::RegisterClipboardFormatW(pszFormat);
+	return ::RegisterClipboardFormatW(pszFormat);
 }
 
 CString CClipboard::FormatName(UINT nFormat)
 {
-    CString strName;
+	CString strName;
 
-    if (IsStdFormat(nFormat))
-    {
-        for (const StdFormat& oFormat : s_aStdFormats)
-        {
-            if (oFormat.m_nFormat == nFormat)
-            {
-                strName = oFormat.m_pszName;
-                return strName;
-            }
-        }
+	if (IsStdFormat(nFormat))
+	{
+		for (const StdFormat& oFormat : s_aStdFormats)
+		{
+			if (oFormat.m_nFormat == nFormat)
+			{
+				strName = oFormat.m_pszName;
+				return strName;
+			}
+		}
 
-        ASSERT(false);
-        strName = L"CF_UNKNOWN";
-        return strName;
-    }
+		ASSERT(false);
+		strName = L"CF_UNKNOWN";
+		return strName;
+	}
 
-    tchar szName[MAX_PATH + 1] = { 0 };
+	tchar szName[MAX_PATH + 1] = { 0 };
 
-    const int nLength = ::GetClipboardFormatNameW(nFormat, szName, MAX_PATH + 1);
+	const int nLength = ::GetClipboardFormatNameW(nFormat, szName, MAX_PATH + 1);
 
-    if (nLength > 0)
-        strName.Copy(szName, static_cast<size_t>(nLength));
+	if (nLength > 0)
+		strName.Copy(szName, static_cast<size_t>(nLength));
 
-    return strName;
+	return strName;
 }
 
 UINT CClipboard::FormatHandle(const tchar* pszFormat)
 {
-    ASSERT(pszFormat != nullptr);
+	ASSERT(pszFormat != nullptr);
 
-    if (pszFormat == nullptr)
-        return 0;
+	if (pszFormat == nullptr)
+		return 0;
 
-    for (const StdFormat& oFormat : s_aStdFormats)
-    {
-        if (::_wcsicmp(oFormat.m_pszName, pszFormat) == 0)
-            return oFormat.m_nFormat;
-    }
+	for (const StdFormat& oFormat : s_aStdFormats)
+	{
+		if (::_wcsicmp(oFormat.m_pszName, pszFormat) == 0)
+			return oFormat.m_nFormat;
+	}
 
-    return 0;
+	return 0;
 }

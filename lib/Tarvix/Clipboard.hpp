@@ -11,41 +11,41 @@
 class CClipboard : public CStream
 {
 public:
-    CClipboard();
-    // Closes the clipboard if it is still open (errors are swallowed here).
-    ~CClipboard() override;
+	CClipboard();
+	// Closes the clipboard if it is still open (errors are swallowed here).
+	~CClipboard() override;
 
-    // Opens the clipboard and reads (GENERIC_READ) or replaces (GENERIC_WRITE) the data of nFormat.
-    // Keep the clipboard open only briefly: other programs cannot use it meanwhile.
-    void Open(DWORD nMode, UINT nFormat);
-    // Hands written data to the clipboard and closes it.
-    void Close();
+	// Opens the clipboard and reads (GENERIC_READ) or replaces (GENERIC_WRITE) the data of nFormat.
+	// Keep the clipboard open only briefly: other programs cannot use it meanwhile.
+	void Open(DWORD nMode, UINT nFormat);
+	// Hands written data to the clipboard and closes it.
+	void Close();
 
-    void Read(void* pBuffer, size_t nBytes) override;
-    void Write(const void* pBuffer, size_t nBytes) override;
-    int64_t Seek(int64_t lOffset, unsigned nFrom) override;
-    bool IsEOF() override;
-    [[noreturn]] void ThrowError(int nError, DWORD nOSError = 0) override;
+	void Read(void* pBuffer, size_t nBytes) override;
+	void Write(const void* pBuffer, size_t nBytes) override;
+	int64_t Seek(int64_t lOffset, unsigned nFrom) override;
+	bool IsEOF() override;
+	[[noreturn]] void ThrowError(int nError, DWORD nOSError = 0) override;
 
-    // The clipboard format in use while open, else 0.
-    UINT ClipFormat() const;
+	// The clipboard format in use while open, else 0.
+	UINT ClipFormat() const;
 
-    // Replaces the clipboard's contents with the text (CF_UNICODETEXT) on behalf of hOwner.
-    static bool CopyText(HWND hOwner, const tchar* pszText);
-    // Takes the clipboard's CF_UNICODETEXT; false when there is none.
-    static bool PasteText(CString& strText);
+	// Replaces the clipboard's contents with the text (CF_UNICODETEXT) on behalf of hOwner.
+	static bool CopyText(HWND hOwner, const tchar* pszText);
+	// Takes the clipboard's CF_UNICODETEXT; false when there is none.
+	static bool PasteText(CString& strText);
 
-    static bool IsEmpty();
-    static bool IsFormatAvailable(UINT nFormat);
-    static bool IsStdFormat(UINT nFormat);
-    static UINT RegisterFormat(const tchar* pszFormat);
-    // "CF_TEXT" ... for standard formats, the registered name for the others.
-    static CString FormatName(UINT nFormat);
-    // The standard format named (ignoring case), or 0.
-    static UINT FormatHandle(const tchar* pszFormat);
+	static bool IsEmpty();
+	static bool IsFormatAvailable(UINT nFormat);
+	static bool IsStdFormat(UINT nFormat);
+	static UINT RegisterFormat(const tchar* pszFormat);
+	// "CF_TEXT" ... for standard formats, the registered name for the others.
+	static CString FormatName(UINT nFormat);
+	// The standard format named (ignoring case), or 0.
+	static UINT FormatHandle(const tchar* pszFormat);
 
 private:
-    Core::SharedPtr<CBuffer>    m_pBuffer;
-    Core::SharedPtr<CMemStream> m_pStream;
-    UINT                        m_nClipFormat;
+	Core::SharedPtr<CBuffer>    m_pBuffer;
+	Core::SharedPtr<CMemStream> m_pStream;
+	UINT                        m_nClipFormat;
 };

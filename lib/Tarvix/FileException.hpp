@@ -7,8 +7,8 @@
 class CFileException : public CStreamException
 {
 public:
-    // nError is one of the CStreamException codes; nOSError the Win32 error behind it.
-    CFileException(int nError, const tchar* pszPath, DWORD nOSError = 0);
-    CFileException(const CFileException& oSrc);
-    ~CFileException() override;
+	// nError is one of the CStreamException codes; nOSError the Win32 error behind it.
+	CFileException(int nError, const tchar* pszPath, DWORD nOSError = 0);
+	CFileException(const CFileException& oSrc);
+	~CFileException() override;
 };

@@ -6,8 +6,8 @@
 class CMemStreamException : public CStreamException
 {
 public:
-    // nError is one of the CStreamException codes OPEN_FAILED to SEEK_FAILED.
-    explicit CMemStreamException(int nError);
-    CMemStreamException(const CMemStreamException& oSrc);
-    ~CMemStreamException() override;
+	// nError is one of the CStreamException codes OPEN_FAILED to SEEK_FAILED.
+	explicit CMemStreamException(int nError);
+	CMemStreamException(const CMemStreamException& oSrc);
+	~CMemStreamException() override;
 };

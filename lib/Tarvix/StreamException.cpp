@@ -5,12 +5,12 @@ CStreamException::CStreamException()
 }
 
 CStreamException::CStreamException(const tstring& strMessage)
-    : Core::Exception(strMessage)
+	: Core::Exception(strMessage)
 {
 }
 
 CStreamException::CStreamException(const CStreamException& oSrc)
-    : Core::Exception(oSrc)
+	: Core::Exception(oSrc)
 {
 }
 

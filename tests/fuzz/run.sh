@@ -13,11 +13,11 @@ if [ $# -gt 0 ] && [[ "$1" =~ ^[0-9]+([.][0-9]+)?$ ]]; then seconds="$1"; shift;
 wanted=""
 extra=()
 while [ $# -gt 0 ]; do
-  case "$1" in
-    --target) wanted="${2:?--target needs a name}"; shift 2 ;;
-    --seed) extra+=(--seed "${2:?--seed needs a number}"); shift 2 ;;
-    *) die "usage: tests/fuzz/run.sh [SECONDS] [--target NAME[,NAME...]] [--seed N]" ;;
-  esac
+	case "$1" in
+		--target) wanted="${2:?--target needs a name}"; shift 2 ;;
+		--seed) extra+=(--seed "${2:?--seed needs a number}"); shift 2 ;;
+		*) die "usage: tests/fuzz/run.sh [SECONDS] [--target NAME[,NAME...]] [--seed N]" ;;
+	esac
 done
 
 ORVID_BUILDS=diag "$here/scripts/build.sh" --target OrvidFuzz SetupFuzz
@@ -56,7 +56,7 @@ EOF
 export BUILD_DIR REGRESSIONS="$here/tests/fuzz/regressions"
 status=0
 for program in OrvidFuzz SetupFuzz; do
-  "$here/scripts/with-services.sh" bash "$BUILD_DIR/fuzz-run.sh" "$program" "$wanted" "$seconds" "${extra[@]}" ||
-    status=1
+	"$here/scripts/with-services.sh" bash "$BUILD_DIR/fuzz-run.sh" "$program" "$wanted" "$seconds" "${extra[@]}" ||
+		status=1
 done
 exit $status

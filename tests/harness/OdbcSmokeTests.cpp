@@ -27,10 +27,10 @@ std::wstring Env(const char* name) {
 class Handle {
  public:
   Handle(SQLSMALLINT type, SQLHANDLE parent) : m_type(type) {
-    if (!SQL_SUCCEEDED(SQLAllocHandle(type, parent, &m_handle))) m_handle = SQL_NULL_HANDLE;
+	if (!SQL_SUCCEEDED(SQLAllocHandle(type, parent, &m_handle))) m_handle = SQL_NULL_HANDLE;
   }
   ~Handle() {
-    if (m_handle != SQL_NULL_HANDLE) SQLFreeHandle(m_type, m_handle);
+	if (m_handle != SQL_NULL_HANDLE) SQLFreeHandle(m_type, m_handle);
   }
   Handle(const Handle&) = delete;
   Handle& operator=(const Handle&) = delete;
@@ -47,11 +47,11 @@ std::wstring Diagnostics(SQLSMALLINT type, SQLHANDLE handle) {
   SQLINTEGER native = 0;
   SQLSMALLINT length = 0;
   for (SQLSMALLINT i = 1;
-       SQL_SUCCEEDED(SQLGetDiagRecW(type, handle, i, state, &native, message, 1024, &length)); ++i) {
-    text += reinterpret_cast<wchar_t*>(state);
-    text += L": ";
-    text += reinterpret_cast<wchar_t*>(message);
-    text += L"\n";
+	   SQL_SUCCEEDED(SQLGetDiagRecW(type, handle, i, state, &native, message, 1024, &length)); ++i) {
+	text += reinterpret_cast<wchar_t*>(state);
+	text += L": ";
+	text += reinterpret_cast<wchar_t*>(message);
+	text += L"\n";
   }
   return text;
 }
@@ -79,25 +79,25 @@ std::wstring PostgresDsn() { return L"DSN=OrvidTestPG;"; }
 class OdbcSmoke : public ::testing::TestWithParam<Driver> {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(Env("ORVID_TEST_TMP_UNIX").empty()) << "run the tests through scripts/test.sh";
-    ASSERT_TRUE(SQL_SUCCEEDED(
-        SQLSetEnvAttr(m_env.get(), SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0)));
-    m_dbcHandle = std::make_unique<Handle>(SQL_HANDLE_DBC, m_env.get());
-    ASSERT_TRUE(dbc() != SQL_NULL_HANDLE);
-    std::wstring conn = GetParam().connection();
-    SQLRETURN rc = SQLDriverConnectW(dbc(), nullptr, (SQLWCHAR*)conn.c_str(), SQL_NTS, nullptr, 0,
-                                     nullptr, SQL_DRIVER_NOPROMPT);
-    ASSERT_TRUE(SQL_SUCCEEDED(rc)) << Narrow(Diagnostics(SQL_HANDLE_DBC, dbc()));
-    m_connected = true;
+	ASSERT_FALSE(Env("ORVID_TEST_TMP_UNIX").empty()) << "run the tests through scripts/test.sh";
+	ASSERT_TRUE(SQL_SUCCEEDED(
+		SQLSetEnvAttr(m_env.get(), SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0)));
+	m_dbcHandle = std::make_unique<Handle>(SQL_HANDLE_DBC, m_env.get());
+	ASSERT_TRUE(dbc() != SQL_NULL_HANDLE);
+	std::wstring conn = GetParam().connection();
+	SQLRETURN rc = SQLDriverConnectW(dbc(), nullptr, (SQLWCHAR*)conn.c_str(), SQL_NTS, nullptr, 0,
+									 nullptr, SQL_DRIVER_NOPROMPT);
+	ASSERT_TRUE(SQL_SUCCEEDED(rc)) << Narrow(Diagnostics(SQL_HANDLE_DBC, dbc()));
+	m_connected = true;
   }
   void TearDown() override {
-    if (m_connected) SQLDisconnect(dbc());
-    m_dbcHandle.reset();
+	if (m_connected) SQLDisconnect(dbc());
+	m_dbcHandle.reset();
   }
   void Exec(const std::wstring& sql) {
-    Handle stmt(SQL_HANDLE_STMT, dbc());
-    SQLRETURN rc = SQLExecDirectW(stmt.get(), (SQLWCHAR*)sql.c_str(), SQL_NTS);
-    ASSERT_TRUE(SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA) << Narrow(Diagnostics(SQL_HANDLE_STMT, stmt.get()));
+	Handle stmt(SQL_HANDLE_STMT, dbc());
+	SQLRETURN rc = SQLExecDirectW(stmt.get(), (SQLWCHAR*)sql.c_str(), SQL_NTS);
+	ASSERT_TRUE(SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA) << Narrow(Diagnostics(SQL_HANDLE_STMT, stmt.get()));
   }
 
   Handle m_env{SQL_HANDLE_ENV, SQL_NULL_HANDLE};
@@ -117,7 +117,7 @@ TEST_P(OdbcSmoke, ReadsBackARowWithNonLatinText) {
 
   Handle stmt(SQL_HANDLE_STMT, dbc());
   ASSERT_TRUE(SQL_SUCCEEDED(SQLExecDirectW(stmt.get(), (SQLWCHAR*)(L"SELECT id, name FROM " + table).c_str(), SQL_NTS)))
-      << Narrow(Diagnostics(SQL_HANDLE_STMT, stmt.get()));
+	  << Narrow(Diagnostics(SQL_HANDLE_STMT, stmt.get()));
   ASSERT_EQ(SQL_SUCCESS, SQLFetch(stmt.get()));
   SQLINTEGER id = 0;
   SQLLEN ind = 0;
@@ -130,9 +130,9 @@ TEST_P(OdbcSmoke, ReadsBackARowWithNonLatinText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, OdbcSmoke,
-                         ::testing::Values(Driver{"SQLite", SQLiteConnection}, Driver{"PostgreSQL", PostgresConnection},
-                                           Driver{"SQLiteDsn", SQLiteDsn}, Driver{"PostgreSQLDsn", PostgresDsn}),
-                         [](const ::testing::TestParamInfo<Driver>& info) { return std::string(info.param.name); });
+						 ::testing::Values(Driver{"SQLite", SQLiteConnection}, Driver{"PostgreSQL", PostgresConnection},
+										   Driver{"SQLiteDsn", SQLiteDsn}, Driver{"PostgreSQLDsn", PostgresDsn}),
+						 [](const ::testing::TestParamInfo<Driver>& info) { return std::string(info.param.name); });
 
 TEST(OdbcInstaller, ListsTheInstalledDrivers) {
   wchar_t buffer[4096] = {};

@@ -12,13 +12,13 @@ namespace {
 class ClipboardTestLock {
  public:
   ClipboardTestLock() : mutex_(CreateMutexW(nullptr, FALSE, L"OrvidTestClipboardLock")) {
-    if (mutex_ != nullptr) WaitForSingleObject(mutex_, 60000);
+	if (mutex_ != nullptr) WaitForSingleObject(mutex_, 60000);
   }
   ~ClipboardTestLock() {
-    if (mutex_ != nullptr) {
-      ReleaseMutex(mutex_);
-      CloseHandle(mutex_);
-    }
+	if (mutex_ != nullptr) {
+	  ReleaseMutex(mutex_);
+	  CloseHandle(mutex_);
+	}
   }
   ClipboardTestLock(const ClipboardTestLock&) = delete;
   ClipboardTestLock& operator=(const ClipboardTestLock&) = delete;
@@ -56,11 +56,11 @@ TEST(SystemSmoke, RegistryRoundTripsStringsAndNumbers) {
   const wchar_t* path = L"Software\\OrvidHarness\\Smoke";
   HKEY key = nullptr;
   ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                                           nullptr));
+										   nullptr));
   const std::wstring value = L"value \u20ac";
   DWORD number = 4711;
   EXPECT_EQ(ERROR_SUCCESS, RegSetValueExW(key, L"Text", 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                                          (value.size() + 1) * sizeof(wchar_t)));
+										  (value.size() + 1) * sizeof(wchar_t)));
   EXPECT_EQ(ERROR_SUCCESS, RegSetValueExW(key, L"Number", 0, REG_DWORD, reinterpret_cast<BYTE*>(&number), 4));
   RegCloseKey(key);
 

@@ -11,8 +11,8 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$here/build}"
 # Without the test printer there is nothing to check: exit 77, which ctest counts as skipped.
 if [ -z "${ORVID_TEST_PRINT_DIR:-}" ] || [ -z "${ORVID_TEST_PRINTER:-}" ]; then
-  echo "[check-print] skipped: no test printer (run under tests/print/with-printer.sh)" >&2
-  exit 77
+	echo "[check-print] skipped: no test printer (run under tests/print/with-printer.sh)" >&2
+	exit 77
 fi
 
 say() { printf '[check-print] %s\n' "$*" >&2; }
@@ -23,22 +23,22 @@ exe="${ORVID_PRINT_TEST_EXE:-$BUILD_DIR/diag/lib/Tarvix/TarvixTests.exe}"
 [ -n "$exe" ] && [ -f "$exe" ] || fail "TarvixTests.exe is not built in $BUILD_DIR/diag"
 
 ORVID_PRINT_CHECK=1 "$BUILD_DIR/diag/wine-run.sh" "$exe" --gtest_filter='PrinterDCPrintJob.PrintsTwoPagesOfLines' \
-  || fail "the print test case failed"
+	|| fail "the print test case failed"
 expected="$ORVID_TEST_PRINT_DIR/expected.txt"
 [ -f "$expected" ] || fail "the print test case wrote no $expected (skipped?)"
 
 # The job leaves the queue, then cups-pdf finishes its file.
 pdf=""
 for _ in $(seq 1 200); do
-  if [ -z "$(lpstat -o "$ORVID_TEST_PRINTER" 2>/dev/null)" ]; then
-    # Other tests print to the same printer: the job is the one with the test's document name.
-    for candidate in "$ORVID_TEST_PRINT_DIR"/*.pdf; do
-      [ -f "$candidate" ] || continue
-      if pdfinfo "$candidate" 2>/dev/null | grep -q '^Title:.*Orvid Print Test'; then pdf="$candidate"; break; fi
-    done
-    [ -n "$pdf" ] && break
-  fi
-  sleep 0.1
+	if [ -z "$(lpstat -o "$ORVID_TEST_PRINTER" 2>/dev/null)" ]; then
+		# Other tests print to the same printer: the job is the one with the test's document name.
+		for candidate in "$ORVID_TEST_PRINT_DIR"/*.pdf; do
+			[ -f "$candidate" ] || continue
+			if pdfinfo "$candidate" 2>/dev/null | grep -q '^Title:.*Orvid Print Test'; then pdf="$candidate"; break; fi
+		done
+		[ -n "$pdf" ] && break
+	fi
+	sleep 0.1
 done
 [ -n "$pdf" ] || fail "no PDF arrived in $ORVID_TEST_PRINT_DIR"
 say "output: $pdf"

@@ -26,29 +26,29 @@ conf="/etc/cups/cups-pdf-$name.conf"
 cupsd_pid=""
 
 cleanup() {
-  if [ -n "$cupsd_pid" ]; then
-    kill "$cupsd_pid" 2>/dev/null || true
-    wait "$cupsd_pid" 2>/dev/null || true
-  fi
-  rm -f "$conf"
-  rm -rf "$cups"
-  if [ "${ORVID_KEEP_PRINT_DIR:-}" = 1 ]; then
-    say "output kept in $out"
-  else
-    rm -rf "$out"
-  fi
+	if [ -n "$cupsd_pid" ]; then
+		kill "$cupsd_pid" 2>/dev/null || true
+		wait "$cupsd_pid" 2>/dev/null || true
+	fi
+	rm -f "$conf"
+	rm -rf "$cups"
+	if [ "${ORVID_KEEP_PRINT_DIR:-}" = 1 ]; then
+		say "output kept in $out"
+	else
+		rm -rf "$out"
+	fi
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 # The system's policies, without its listeners, browsing and idle exit.
 write_scheduler_config() {
-  printf '%s\n' "ServerRoot $cups" "RequestRoot $cups/spool" "TempDir $cups/tmp" "CacheDir $cups/cache" \
-    "StateDir $cups/state" "ErrorLog $cups/error_log" "AccessLog $cups/access_log" \
-    "PageLog $cups/page_log" "SystemGroup root lpadmin" "PeerCred on" >"$cups/cups-files.conf"
-  grep -Ev '^[[:space:]]*(Listen|Port|Browsing|BrowseLocalProtocols|IdleExitTimeout)[[:space:]]' \
-    /etc/cups/cupsd.conf >"$cups/cupsd.conf"
-  printf '%s\n' "Listen $cups/cups.sock" "Browsing No" >>"$cups/cupsd.conf"
+	printf '%s\n' "ServerRoot $cups" "RequestRoot $cups/spool" "TempDir $cups/tmp" "CacheDir $cups/cache" \
+		"StateDir $cups/state" "ErrorLog $cups/error_log" "AccessLog $cups/access_log" \
+		"PageLog $cups/page_log" "SystemGroup root lpadmin" "PeerCred on" >"$cups/cups-files.conf"
+	grep -Ev '^[[:space:]]*(Listen|Port|Browsing|BrowseLocalProtocols|IdleExitTimeout)[[:space:]]' \
+		/etc/cups/cupsd.conf >"$cups/cupsd.conf"
+	printf '%s\n' "Listen $cups/cups.sock" "Browsing No" >>"$cups/cupsd.conf"
 }
 
 mkdir -p "$cups/spool" "$cups/tmp" "$cups/cache" "$cups/state" "$cups/ppd"
@@ -63,9 +63,9 @@ scheduler_running() { lpstat -r 2>/dev/null | grep -q "scheduler is running"; }
 setsid /usr/sbin/cupsd -f -c "$cups/cupsd.conf" -s "$cups/cups-files.conf" </dev/null >"$cups/cupsd.log" 2>&1 &
 cupsd_pid=$!
 for _ in $(seq 1 100); do
-  scheduler_running && break
-  kill -0 "$cupsd_pid" 2>/dev/null || { say "cupsd did not start:"; cat "$cups/cupsd.log" "$cups/error_log" >&2 2>/dev/null; exit 1; }
-  sleep 0.1
+	scheduler_running && break
+	kill -0 "$cupsd_pid" 2>/dev/null || { say "cupsd did not start:"; cat "$cups/cupsd.log" "$cups/error_log" >&2 2>/dev/null; exit 1; }
+	sleep 0.1
 done
 scheduler_running || { say "cupsd did not answer within 10 s"; exit 1; }
 
@@ -73,7 +73,7 @@ scheduler_running || { say "cupsd did not answer within 10 s"; exit 1; }
 chmod 0777 "$out"
 printf '%s\n' "Out $out" "Label 1" "TitlePref 1" >"$conf"
 lpadmin -p "$name" -v "cups-pdf:/$name" -P /usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd -E 2>"$cups/lpadmin.log" ||
-  { say "lpadmin could not add the printer:"; cat "$cups/lpadmin.log" >&2; exit 1; }
+	{ say "lpadmin could not add the printer:"; cat "$cups/lpadmin.log" >&2; exit 1; }
 lpstat -p "$name" >/dev/null 2>&1 || { say "the printer $name was not created"; exit 1; }
 say "printer $name writes into $out"
 

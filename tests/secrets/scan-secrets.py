@@ -15,16 +15,16 @@ build = os.environ.get("ORVID_SCAN_BUILD", "")
 prefix = os.environ.get("WINEPREFIX", "")
 prints = os.environ.get("ORVID_TEST_PRINT_DIR", "")
 if not scratch or not build:
-    print("[scan-secrets] skipped: run under scripts/test.sh", file=sys.stderr)
-    sys.exit(77)
+	print("[scan-secrets] skipped: run under scripts/test.sh", file=sys.stderr)
+	sys.exit(77)
 
 secrets_file = os.path.join(scratch, "typed-secrets.list")
 secrets = set()
 if os.environ.get("ORVID_TEST_PG_PASSWORD"):
-    secrets.add(os.environ["ORVID_TEST_PG_PASSWORD"])
+	secrets.add(os.environ["ORVID_TEST_PG_PASSWORD"])
 if os.path.exists(secrets_file):
-    with open(secrets_file, encoding="utf-8", errors="replace") as f:
-        secrets.update(line.rstrip("\n") for line in f if line.strip())
+	with open(secrets_file, encoding="utf-8", errors="replace") as f:
+		secrets.update(line.rstrip("\n") for line in f if line.strip())
 # Short ones would be found by chance.
 secrets = {s for s in secrets if len(s) >= 5}
 patterns = [(s, p) for s in secrets for p in (s.encode("utf-8"), s.encode("utf-16-le"))]
@@ -36,47 +36,47 @@ artifacts = []
 
 
 def add_tree(root, keep=lambda path: True):
-    for folder, _, names in os.walk(root):
-        for name in names:
-            path = os.path.join(folder, name)
-            if os.path.realpath(path) not in harness and os.path.isfile(path) and keep(path):
-                artifacts.append(path)
+	for folder, _, names in os.walk(root):
+		for name in names:
+			path = os.path.join(folder, name)
+			if os.path.realpath(path) not in harness and os.path.isfile(path) and keep(path):
+				artifacts.append(path)
 
 
 add_tree(scratch)
 # What the programs and tests write beside themselves in the build: trace logs, settings, and the
 # black-box runs' folders (their own prefixes' registries too).
 add_tree(build, lambda p: os.path.basename(p) == "TraceLog.txt" or p.endswith((".ini", ".reg", ".csv", ".sql", ".log"))
-         and "/CMakeFiles/" not in p)
+		 and "/CMakeFiles/" not in p)
 if prefix:
-    add_tree(prefix, lambda p: p.endswith(".reg"))
+	add_tree(prefix, lambda p: p.endswith(".reg"))
 
 found = []
 checked = 0
 for path in artifacts:
-    try:
-        with open(path, "rb") as f:
-            data = f.read()
-    except OSError:
-        continue
-    checked += 1
-    for secret, pattern in patterns:
-        if pattern in data:
-            found.append((path, secret))
+	try:
+		with open(path, "rb") as f:
+			data = f.read()
+	except OSError:
+		continue
+	checked += 1
+	for secret, pattern in patterns:
+		if pattern in data:
+			found.append((path, secret))
 
 jobs = 0
 if prints and os.path.isdir(prints):
-    for name in sorted(os.listdir(prints)):
-        if not name.endswith(".pdf"):
-            continue
-        text = subprocess.run(["pdftotext", "-layout", os.path.join(prints, name), "-"], capture_output=True).stdout
-        jobs += 1
-        for secret, pattern in patterns:
-            if pattern in text:
-                found.append((os.path.join(prints, name), secret))
+	for name in sorted(os.listdir(prints)):
+		if not name.endswith(".pdf"):
+			continue
+		text = subprocess.run(["pdftotext", "-layout", os.path.join(prints, name), "-"], capture_output=True).stdout
+		jobs += 1
+		for secret, pattern in patterns:
+			if pattern in text:
+				found.append((os.path.join(prints, name), secret))
 
 for path, secret in found:
-    print(f"[scan-secrets] a password typed at connect time is in {path}", file=sys.stderr)
+	print(f"[scan-secrets] a password typed at connect time is in {path}", file=sys.stderr)
 print(f"[scan-secrets] {checked} files and {jobs} print jobs checked for {len(secrets)} passwords: "
-      f"{len(found)} found", file=sys.stderr)
+	  f"{len(found)} found", file=sys.stderr)
 sys.exit(1 if found or not secrets else 0)

@@ -27,132 +27,132 @@ namespace
 
 struct DescribeCase
 {
-    const char*     m_pszName;
-    SQLSMALLINT     m_nSQLType;
-    SQLULEN         m_nSize;
-    SQLSMALLINT     m_nNullable;
-    COLTYPE         m_eColType;
-    int             m_nLength;
-    bool            m_bNullable;
-    const wchar_t*  m_pszTypeName = nullptr;
+	const char*     m_pszName;
+	SQLSMALLINT     m_nSQLType;
+	SQLULEN         m_nSize;
+	SQLSMALLINT     m_nNullable;
+	COLTYPE         m_eColType;
+	int             m_nLength;
+	bool            m_bNullable;
+	const wchar_t*  m_pszTypeName = nullptr;
 };
 
 void PrintTo(const DescribeCase& oCase, std::ostream* pOut)
 {
-    *pOut << "SQL type " << oCase.m_nSQLType << " size " << oCase.m_nSize;
-    if (oCase.m_pszTypeName != nullptr)
-        *pOut << " named " << Narrow(oCase.m_pszTypeName);
+	*pOut << "SQL type " << oCase.m_nSQLType << " size " << oCase.m_nSize;
+	if (oCase.m_pszTypeName != nullptr)
+		*pOut << " named " << Narrow(oCase.m_pszTypeName);
 }
 
 class CursorDescribe : public ::testing::TestWithParam<DescribeCase> {};
 
 TEST_P(CursorDescribe, MapsTypeSizeAndNullability)
 {
-    const DescribeCase& oCase = GetParam();
-    SQLColumn oColumn;
+	const DescribeCase& oCase = GetParam();
+	SQLColumn oColumn;
 
-    CODBCCursor::Describe(oColumn, oCase.m_nSQLType, oCase.m_nSize, oCase.m_nNullable, oCase.m_pszTypeName);
+	CODBCCursor::Describe(oColumn, oCase.m_nSQLType, oCase.m_nSize, oCase.m_nNullable, oCase.m_pszTypeName);
 
-    EXPECT_EQ(oCase.m_nSQLType, oColumn.m_nSQLType);
-    EXPECT_EQ(oCase.m_eColType, oColumn.m_eColType);
-    if (oCase.m_eColType == MDCT_FXDSTR || oCase.m_eColType == MDCT_VARSTR)
-    {
-        EXPECT_EQ(oCase.m_nLength, oColumn.m_nSize);
-    }
-    EXPECT_EQ(oCase.m_bNullable, oColumn.m_bNullable);
+	EXPECT_EQ(oCase.m_nSQLType, oColumn.m_nSQLType);
+	EXPECT_EQ(oCase.m_eColType, oColumn.m_eColType);
+	if (oCase.m_eColType == MDCT_FXDSTR || oCase.m_eColType == MDCT_VARSTR)
+	{
+		EXPECT_EQ(oCase.m_nLength, oColumn.m_nSize);
+	}
+	EXPECT_EQ(oCase.m_bNullable, oColumn.m_bNullable);
 }
 
 const int NUMERIC_TEXT = CODBCCursor::NUMERIC_TEXT_LENGTH;
 
 INSTANTIATE_TEST_SUITE_P(Types, CursorDescribe, ::testing::Values(
-    DescribeCase{ "Integer10IsInt", SQL_INTEGER,        10,    SQL_NULLABLE,         MDCT_INT,       0,     true  },
-    DescribeCase{ "Smallint5NotNullIsInt", SQL_SMALLINT,       5,     SQL_NO_NULLS,         MDCT_INT,       0,     false },
-    DescribeCase{ "Bigint20IsInt64", SQL_BIGINT,         20,    SQL_NULLABLE,         MDCT_INT64,     0,     true  },
-    DescribeCase{ "Real7IsDouble", SQL_REAL,           7,     SQL_NULLABLE,         MDCT_DOUBLE,    0,     true  },
-    DescribeCase{ "Double54NamedDoubleIsDouble", SQL_DOUBLE,         54,    SQL_NULLABLE,         MDCT_DOUBLE,    0,     true,  L"double" },
-    DescribeCase{ "Float17NamedFloat8IsDouble", SQL_FLOAT,          17,    SQL_NULLABLE,         MDCT_DOUBLE,    0,     true,  L"float8" },
-    DescribeCase{ "Bit1IsBool", SQL_BIT,            1,     SQL_NULLABLE,         MDCT_BOOL,      0,     true  },
-    DescribeCase{ "TypeDate10IsTimestamp", SQL_TYPE_DATE,      10,    SQL_NULLABLE,         MDCT_TIMESTAMP, 0,     true  },
-    DescribeCase{ "TypeTimestamp23IsTimestamp", SQL_TYPE_TIMESTAMP, 23,    SQL_NULLABLE,         MDCT_TIMESTAMP, 0,     true  },
-    // Exact numbers a double holds are doubles; wider ones, and those of a default precision
-    // (PostgreSQL's 28), are the driver's text.
-    DescribeCase{ "Numeric10IsDouble", SQL_NUMERIC,        10,    SQL_NULLABLE,         MDCT_DOUBLE,    0,     true  },
-    DescribeCase{ "Decimal15IsDouble", SQL_DECIMAL,        15,    SQL_NULLABLE,         MDCT_DOUBLE,    0,     true  },
-    DescribeCase{ "Decimal16IsVarstr", SQL_DECIMAL,        16,    SQL_NULLABLE,         MDCT_VARSTR,    NUMERIC_TEXT, true },
-    DescribeCase{ "Numeric28NamedNumericIsVarstr", SQL_NUMERIC,        28,    SQL_NULLABLE,         MDCT_VARSTR,    NUMERIC_TEXT, true, L"numeric" },
-    DescribeCase{ "Numeric38NotNullIsVarstr", SQL_NUMERIC,        38,    SQL_NO_NULLS,         MDCT_VARSTR,    NUMERIC_TEXT, false },
-    // SQLite's NUMERIC(p,s) and DECIMAL(p,s), known by their type names.
-    DescribeCase{ "Double10NamedNumericIsDouble", SQL_DOUBLE,         10,    SQL_NULLABLE,         MDCT_DOUBLE,    0,     true,  L"numeric" },
-    DescribeCase{ "Double38NamedNumericIsVarstr", SQL_DOUBLE,         38,    SQL_NULLABLE,         MDCT_VARSTR,    NUMERIC_TEXT, true, L"NUMERIC" },
-    DescribeCase{ "Double54NamedNumericIsVarstr", SQL_DOUBLE,         54,    SQL_NULLABLE,         MDCT_VARSTR,    NUMERIC_TEXT, true, L"Numeric" },
-    DescribeCase{ "Varchar10NamedDecimalIsDouble", SQL_VARCHAR,        10,    SQL_NULLABLE,         MDCT_DOUBLE,    0,     true,  L"decimal" },
-    DescribeCase{ "Varchar20NamedDecimal204IsVarstr", SQL_VARCHAR,        20,    SQL_NULLABLE,         MDCT_VARSTR,    NUMERIC_TEXT, true, L"DECIMAL(20,4)" },
-    DescribeCase{ "Varchar10NamedDecimalsIsFxdstr", SQL_VARCHAR,        10,    SQL_NULLABLE,         MDCT_FXDSTR,    10,    true,  L"decimals" },
-    // A time is its text, long enough for nine fraction digits and a zone whatever the size says.
-    DescribeCase{ "TypeTime8IsFxdstr", SQL_TYPE_TIME,      8,     SQL_NULLABLE,         MDCT_FXDSTR,    24,    true  },
-    DescribeCase{ "TypeTime3NamedTimeIsFxdstr", SQL_TYPE_TIME,      3,     SQL_NULLABLE,         MDCT_FXDSTR,    24,    true,  L"time" },
-    // Short text stays in the row; longer, long and unsized text takes what its values need.
-    DescribeCase{ "Varchar10NamedVarcharIsFxdstr", SQL_VARCHAR,        10,    SQL_NULLABLE,         MDCT_FXDSTR,    10,    true,  L"varchar" },
-    DescribeCase{ "Wchar32IsFxdstr", SQL_WCHAR,          32,    SQL_NULLABLE,         MDCT_FXDSTR,    32,    true  },
-    DescribeCase{ "Wvarchar33IsVarstr", SQL_WVARCHAR,       33,    SQL_NULLABLE,         MDCT_VARSTR,    33,    true  },
-    DescribeCase{ "Varchar255IsVarstr", SQL_VARCHAR,        255,   SQL_NULLABLE,         MDCT_VARSTR,    255,   true  },
-    DescribeCase{ "Longvarchar65536IsVarstr", SQL_LONGVARCHAR,    65536, SQL_NULLABLE,         MDCT_VARSTR,    65535, true  },
-    DescribeCase{ "Wlongvarchar8190IsVarstr", SQL_WLONGVARCHAR,   8190,  SQL_NULLABLE,         MDCT_VARSTR,    65535, true  },
-    DescribeCase{ "Longvarchar10IsVarstr", SQL_LONGVARCHAR,    10,    SQL_NULLABLE,         MDCT_VARSTR,    65535, true  },
-    DescribeCase{ "Wvarchar0NullableUnknownIsVarstr", SQL_WVARCHAR,       0,     SQL_NULLABLE_UNKNOWN, MDCT_VARSTR,    65535, true  },
-    DescribeCase{ "Wlongvarchar1GiBIsVarstr", SQL_WLONGVARCHAR,   1u << 30, SQL_NULLABLE,      MDCT_VARSTR,    65535, true  },
-    // Bytes arrive as hexadecimal text.
-    DescribeCase{ "Binary12IsFxdstr", SQL_BINARY,         12,    SQL_NULLABLE,         MDCT_FXDSTR,    27,    true  },
-    DescribeCase{ "Binary16IsVarstr", SQL_BINARY,         16,    SQL_NULLABLE,         MDCT_VARSTR,    35,    true  },
-    DescribeCase{ "Binary255IsVarstr", SQL_BINARY,         255,   SQL_NULLABLE,         MDCT_VARSTR,    513,   true  },
-    DescribeCase{ "Longvarbinary0IsVarstr", SQL_LONGVARBINARY,  0,     SQL_NULLABLE,         MDCT_VARSTR,    65535, true  },
-    // A GUID, and a type outside the mapping, are text.
-    DescribeCase{ "Guid37NotNullNamedUuidIsVarstr", SQL_GUID,           37,    SQL_NO_NULLS,         MDCT_VARSTR,    37,    false, L"uuid" },
-    DescribeCase{ "IntervalYear10IsFxdstr", SQL_INTERVAL_YEAR,  10,    SQL_NULLABLE,         MDCT_FXDSTR,    10,    true  }),
-    [](const ::testing::TestParamInfo<DescribeCase>& oInfo) { return std::string(oInfo.param.m_pszName); });
+	DescribeCase{ "Integer10IsInt", SQL_INTEGER,        10,    SQL_NULLABLE,         MDCT_INT,       0,     true  },
+	DescribeCase{ "Smallint5NotNullIsInt", SQL_SMALLINT,       5,     SQL_NO_NULLS,         MDCT_INT,       0,     false },
+	DescribeCase{ "Bigint20IsInt64", SQL_BIGINT,         20,    SQL_NULLABLE,         MDCT_INT64,     0,     true  },
+	DescribeCase{ "Real7IsDouble", SQL_REAL,           7,     SQL_NULLABLE,         MDCT_DOUBLE,    0,     true  },
+	DescribeCase{ "Double54NamedDoubleIsDouble", SQL_DOUBLE,         54,    SQL_NULLABLE,         MDCT_DOUBLE,    0,     true,  L"double" },
+	DescribeCase{ "Float17NamedFloat8IsDouble", SQL_FLOAT,          17,    SQL_NULLABLE,         MDCT_DOUBLE,    0,     true,  L"float8" },
+	DescribeCase{ "Bit1IsBool", SQL_BIT,            1,     SQL_NULLABLE,         MDCT_BOOL,      0,     true  },
+	DescribeCase{ "TypeDate10IsTimestamp", SQL_TYPE_DATE,      10,    SQL_NULLABLE,         MDCT_TIMESTAMP, 0,     true  },
+	DescribeCase{ "TypeTimestamp23IsTimestamp", SQL_TYPE_TIMESTAMP, 23,    SQL_NULLABLE,         MDCT_TIMESTAMP, 0,     true  },
+	// Exact numbers a double holds are doubles; wider ones, and those of a default precision
+	// (PostgreSQL's 28), are the driver's text.
+	DescribeCase{ "Numeric10IsDouble", SQL_NUMERIC,        10,    SQL_NULLABLE,         MDCT_DOUBLE,    0,     true  },
+	DescribeCase{ "Decimal15IsDouble", SQL_DECIMAL,        15,    SQL_NULLABLE,         MDCT_DOUBLE,    0,     true  },
+	DescribeCase{ "Decimal16IsVarstr", SQL_DECIMAL,        16,    SQL_NULLABLE,         MDCT_VARSTR,    NUMERIC_TEXT, true },
+	DescribeCase{ "Numeric28NamedNumericIsVarstr", SQL_NUMERIC,        28,    SQL_NULLABLE,         MDCT_VARSTR,    NUMERIC_TEXT, true, L"numeric" },
+	DescribeCase{ "Numeric38NotNullIsVarstr", SQL_NUMERIC,        38,    SQL_NO_NULLS,         MDCT_VARSTR,    NUMERIC_TEXT, false },
+	// SQLite's NUMERIC(p,s) and DECIMAL(p,s), known by their type names.
+	DescribeCase{ "Double10NamedNumericIsDouble", SQL_DOUBLE,         10,    SQL_NULLABLE,         MDCT_DOUBLE,    0,     true,  L"numeric" },
+	DescribeCase{ "Double38NamedNumericIsVarstr", SQL_DOUBLE,         38,    SQL_NULLABLE,         MDCT_VARSTR,    NUMERIC_TEXT, true, L"NUMERIC" },
+	DescribeCase{ "Double54NamedNumericIsVarstr", SQL_DOUBLE,         54,    SQL_NULLABLE,         MDCT_VARSTR,    NUMERIC_TEXT, true, L"Numeric" },
+	DescribeCase{ "Varchar10NamedDecimalIsDouble", SQL_VARCHAR,        10,    SQL_NULLABLE,         MDCT_DOUBLE,    0,     true,  L"decimal" },
+	DescribeCase{ "Varchar20NamedDecimal204IsVarstr", SQL_VARCHAR,        20,    SQL_NULLABLE,         MDCT_VARSTR,    NUMERIC_TEXT, true, L"DECIMAL(20,4)" },
+	DescribeCase{ "Varchar10NamedDecimalsIsFxdstr", SQL_VARCHAR,        10,    SQL_NULLABLE,         MDCT_FXDSTR,    10,    true,  L"decimals" },
+	// A time is its text, long enough for nine fraction digits and a zone whatever the size says.
+	DescribeCase{ "TypeTime8IsFxdstr", SQL_TYPE_TIME,      8,     SQL_NULLABLE,         MDCT_FXDSTR,    24,    true  },
+	DescribeCase{ "TypeTime3NamedTimeIsFxdstr", SQL_TYPE_TIME,      3,     SQL_NULLABLE,         MDCT_FXDSTR,    24,    true,  L"time" },
+	// Short text stays in the row; longer, long and unsized text takes what its values need.
+	DescribeCase{ "Varchar10NamedVarcharIsFxdstr", SQL_VARCHAR,        10,    SQL_NULLABLE,         MDCT_FXDSTR,    10,    true,  L"varchar" },
+	DescribeCase{ "Wchar32IsFxdstr", SQL_WCHAR,          32,    SQL_NULLABLE,         MDCT_FXDSTR,    32,    true  },
+	DescribeCase{ "Wvarchar33IsVarstr", SQL_WVARCHAR,       33,    SQL_NULLABLE,         MDCT_VARSTR,    33,    true  },
+	DescribeCase{ "Varchar255IsVarstr", SQL_VARCHAR,        255,   SQL_NULLABLE,         MDCT_VARSTR,    255,   true  },
+	DescribeCase{ "Longvarchar65536IsVarstr", SQL_LONGVARCHAR,    65536, SQL_NULLABLE,         MDCT_VARSTR,    65535, true  },
+	DescribeCase{ "Wlongvarchar8190IsVarstr", SQL_WLONGVARCHAR,   8190,  SQL_NULLABLE,         MDCT_VARSTR,    65535, true  },
+	DescribeCase{ "Longvarchar10IsVarstr", SQL_LONGVARCHAR,    10,    SQL_NULLABLE,         MDCT_VARSTR,    65535, true  },
+	DescribeCase{ "Wvarchar0NullableUnknownIsVarstr", SQL_WVARCHAR,       0,     SQL_NULLABLE_UNKNOWN, MDCT_VARSTR,    65535, true  },
+	DescribeCase{ "Wlongvarchar1GiBIsVarstr", SQL_WLONGVARCHAR,   1u << 30, SQL_NULLABLE,      MDCT_VARSTR,    65535, true  },
+	// Bytes arrive as hexadecimal text.
+	DescribeCase{ "Binary12IsFxdstr", SQL_BINARY,         12,    SQL_NULLABLE,         MDCT_FXDSTR,    27,    true  },
+	DescribeCase{ "Binary16IsVarstr", SQL_BINARY,         16,    SQL_NULLABLE,         MDCT_VARSTR,    35,    true  },
+	DescribeCase{ "Binary255IsVarstr", SQL_BINARY,         255,   SQL_NULLABLE,         MDCT_VARSTR,    513,   true  },
+	DescribeCase{ "Longvarbinary0IsVarstr", SQL_LONGVARBINARY,  0,     SQL_NULLABLE,         MDCT_VARSTR,    65535, true  },
+	// A GUID, and a type outside the mapping, are text.
+	DescribeCase{ "Guid37NotNullNamedUuidIsVarstr", SQL_GUID,           37,    SQL_NO_NULLS,         MDCT_VARSTR,    37,    false, L"uuid" },
+	DescribeCase{ "IntervalYear10IsFxdstr", SQL_INTERVAL_YEAR,  10,    SQL_NULLABLE,         MDCT_FXDSTR,    10,    true  }),
+	[](const ::testing::TestParamInfo<DescribeCase>& oInfo) { return std::string(oInfo.param.m_pszName); });
 
 // The diagnostic trace reports of a describe.
 std::vector<std::string>& Traces()
 {
-    static std::vector<std::string> s_vTraces;
-    return s_vTraces;
+	static std::vector<std::string> s_vTraces;
+	return s_vTraces;
 }
 
 bool CollectTrace(int nType, char* pszMessage, int* pnReturnValue)
 {
-    if (nType == Core::REPORT_WARN)
-        Traces().push_back(pszMessage != nullptr ? pszMessage : "");
+	if (nType == Core::REPORT_WARN)
+		Traces().push_back(pszMessage != nullptr ? pszMessage : "");
 
-    *pnReturnValue = 0;
-    return nType == Core::REPORT_WARN;
+	*pnReturnValue = 0;
+	return nType == Core::REPORT_WARN;
 }
 
 TEST(CursorDescribeTrace, OnlyTypesOutsideTheMappingAreTraced)
 {
-    const SQLSMALLINT anMapped[] =
-    {
-        SQL_CHAR, SQL_VARCHAR, SQL_WCHAR, SQL_WVARCHAR, SQL_LONGVARCHAR, SQL_WLONGVARCHAR, SQL_BINARY,
-        SQL_VARBINARY, SQL_LONGVARBINARY, SQL_GUID, SQL_NUMERIC, SQL_DECIMAL, SQL_FLOAT, SQL_REAL,
-        SQL_DOUBLE, SQL_INTEGER, SQL_SMALLINT, SQL_TINYINT, SQL_BIGINT, SQL_BIT, SQL_TYPE_DATE,
-        SQL_TYPE_TIME, SQL_TYPE_TIMESTAMP,
-    };
+	const SQLSMALLINT anMapped[] =
+	{
+		SQL_CHAR, SQL_VARCHAR, SQL_WCHAR, SQL_WVARCHAR, SQL_LONGVARCHAR, SQL_WLONGVARCHAR, SQL_BINARY,
+		SQL_VARBINARY, SQL_LONGVARBINARY, SQL_GUID, SQL_NUMERIC, SQL_DECIMAL, SQL_FLOAT, SQL_REAL,
+		SQL_DOUBLE, SQL_INTEGER, SQL_SMALLINT, SQL_TINYINT, SQL_BIGINT, SQL_BIT, SQL_TYPE_DATE,
+		SQL_TYPE_TIME, SQL_TYPE_TIMESTAMP,
+	};
 
-    Traces().clear();
-    Core::ReportHook pfnOld = Core::SetReportHook(&CollectTrace);
-    SQLColumn oColumn;
+	Traces().clear();
+	Core::ReportHook pfnOld = Core::SetReportHook(&CollectTrace);
+	SQLColumn oColumn;
 
-    for (SQLSMALLINT nType : anMapped)
-        CODBCCursor::Describe(oColumn, nType, 36, SQL_NULLABLE);
+	for (SQLSMALLINT nType : anMapped)
+		CODBCCursor::Describe(oColumn, nType, 36, SQL_NULLABLE);
 
-    std::vector<std::string> vMapped = Traces();
+	std::vector<std::string> vMapped = Traces();
 
-    CODBCCursor::Describe(oColumn, SQL_INTERVAL_YEAR, 10, SQL_NULLABLE);
-    Core::SetReportHook(pfnOld);
+	CODBCCursor::Describe(oColumn, SQL_INTERVAL_YEAR, 10, SQL_NULLABLE);
+	Core::SetReportHook(pfnOld);
 
-    EXPECT_TRUE(vMapped.empty()) << vMapped.front();
+	EXPECT_TRUE(vMapped.empty()) << vMapped.front();
 #ifdef _DEBUG
-    ASSERT_EQ(1u, Traces().size());
-    EXPECT_NE(std::string::npos, Traces()[0].find("Unsupported SQL type: 101")) << Traces()[0];
+	ASSERT_EQ(1u, Traces().size());
+	EXPECT_NE(std::string::npos, Traces()[0].find("Unsupported SQL type: 101")) << Traces()[0];
 #endif
 }
 
@@ -162,137 +162,137 @@ TEST(CursorDescribeTrace, OnlyTypesOutsideTheMappingAreTraced)
 class ODBCCursorTest : public DriverTest
 {
 protected:
-    std::unique_ptr<CTable> Query(const std::wstring& strQuery)
-    {
-        try
-        {
-            return std::unique_ptr<CTable>(m_oDB.Query(L"Query", m_oSource, strQuery.c_str()));
-        }
-        catch (const CSQLException& e)
-        {
-            ADD_FAILURE() << Narrow(Wide(e.m_strError));
-        }
+	std::unique_ptr<CTable> Query(const std::wstring& strQuery)
+	{
+		try
+		{
+			return std::unique_ptr<CTable>(m_oDB.Query(L"Query", m_oSource, strQuery.c_str()));
+		}
+		catch (const CSQLException& e)
+		{
+			ADD_FAILURE() << Narrow(Wide(e.m_strError));
+		}
 
-        return std::unique_ptr<CTable>(m_oDB.CreateTable(L"Query"));
-    }
+		return std::unique_ptr<CTable>(m_oDB.CreateTable(L"Query"));
+	}
 
-    CMDB m_oDB;
+	CMDB m_oDB;
 };
 
 TEST_P(ODBCCursorTest, FetchesInBlocksOfTen)
 {
-    CreateTable(L"cur_blocks", L"id INTEGER");
-    for (int i = 1; i <= 25; ++i)
-        Exec(L"INSERT INTO cur_blocks VALUES (" + std::to_wstring(i) + L")");
+	CreateTable(L"cur_blocks", L"id INTEGER");
+	for (int i = 1; i <= 25; ++i)
+		Exec(L"INSERT INTO cur_blocks VALUES (" + std::to_wstring(i) + L")");
 
-    std::unique_ptr<CSQLCursor> pCursor(m_oSource.ExecQuery(L"SELECT id FROM cur_blocks ORDER BY id"));
-    CODBCCursor& oCursor = static_cast<CODBCCursor&>(*pCursor);
+	std::unique_ptr<CSQLCursor> pCursor(m_oSource.ExecQuery(L"SELECT id FROM cur_blocks ORDER BY id"));
+	CODBCCursor& oCursor = static_cast<CODBCCursor&>(*pCursor);
 
-    std::vector<int> vBlocks;
-    int nRows = 0;
+	std::vector<int> vBlocks;
+	int nRows = 0;
 
-    while (oCursor.Fetch())
-    {
-        if (nRows % 10 == 0)
-            vBlocks.push_back(oCursor.RowsInBlock());
-        ++nRows;
-    }
+	while (oCursor.Fetch())
+	{
+		if (nRows % 10 == 0)
+			vBlocks.push_back(oCursor.RowsInBlock());
+		++nRows;
+	}
 
-    EXPECT_EQ(25, nRows);
-    EXPECT_EQ((std::vector<int>{ 10, 10, 5 }), vBlocks);
-    EXPECT_EQ(0, oCursor.RowsInBlock());
-    EXPECT_FALSE(oCursor.Fetch());
+	EXPECT_EQ(25, nRows);
+	EXPECT_EQ((std::vector<int>{ 10, 10, 5 }), vBlocks);
+	EXPECT_EQ(0, oCursor.RowsInBlock());
+	EXPECT_FALSE(oCursor.Fetch());
 
-    // The rows arrive whole and in order.
-    std::unique_ptr<CTable> pTable = Query(L"SELECT id FROM cur_blocks ORDER BY id");
-    ASSERT_EQ(25, pTable->RowCount());
-    for (int i = 0; i < 25; ++i)
-        EXPECT_EQ(i + 1, pTable->Row(i)[0].GetInt());
+	// The rows arrive whole and in order.
+	std::unique_ptr<CTable> pTable = Query(L"SELECT id FROM cur_blocks ORDER BY id");
+	ASSERT_EQ(25, pTable->RowCount());
+	for (int i = 0; i < 25; ++i)
+		EXPECT_EQ(i + 1, pTable->Row(i)[0].GetInt());
 }
 
 TEST_P(ODBCCursorTest, ShortTextIsAFixedStringWithItsBuffer)
 {
-    CreateTable(L"cur_short", L"code VARCHAR(10)");
-    Exec(L"INSERT INTO cur_short VALUES ('abcdefghij')");
+	CreateTable(L"cur_short", L"code VARCHAR(10)");
+	Exec(L"INSERT INTO cur_short VALUES ('abcdefghij')");
 
-    std::unique_ptr<CSQLCursor> pCursor(m_oSource.ExecQuery(L"SELECT code FROM cur_short"));
+	std::unique_ptr<CSQLCursor> pCursor(m_oSource.ExecQuery(L"SELECT code FROM cur_short"));
 
-    ASSERT_EQ(1, pCursor->NumColumns());
-    EXPECT_EQ(MDCT_FXDSTR, pCursor->Column(0).m_eColType);
-    EXPECT_EQ(10, pCursor->Column(0).m_nSize);
-    ASSERT_TRUE(pCursor->Fetch());
-    // 11 characters raised to a multiple of 4 bytes.
-    EXPECT_EQ(24, pCursor->Column(0).m_nSize);
-    EXPECT_EQ(SQL_C_WCHAR, pCursor->Column(0).m_nCType);
+	ASSERT_EQ(1, pCursor->NumColumns());
+	EXPECT_EQ(MDCT_FXDSTR, pCursor->Column(0).m_eColType);
+	EXPECT_EQ(10, pCursor->Column(0).m_nSize);
+	ASSERT_TRUE(pCursor->Fetch());
+	// 11 characters raised to a multiple of 4 bytes.
+	EXPECT_EQ(24, pCursor->Column(0).m_nSize);
+	EXPECT_EQ(SQL_C_WCHAR, pCursor->Column(0).m_nCType);
 }
 
 TEST_P(ODBCCursorTest, ConvertsEveryType)
 {
-    const Driver& oDriver = GetParam();
+	const Driver& oDriver = GetParam();
 
-    CreateTable(L"cur_types",
-        std::wstring(L"i INTEGER, big BIGINT, num NUMERIC(10,2), dbl DOUBLE PRECISION, code VARCHAR(10), txt TEXT, ")
-        + L"d DATE, tm TIME, ts TIMESTAMP, flag " + oDriver.BoolType());
-    Exec(std::wstring(L"INSERT INTO cur_types VALUES (-7, 9007199254740993, 12.50, 0.1, ")
-        + L"'Gr\u00fc\u00dfe', '\u20ac \u041f\u0440\u0438\u0432\u0435\u0442', "
-        + L"'2024-03-05', '14:07:09', '2024-03-05 14:07:09', " + oDriver.TrueLiteral() + L")");
-    Exec(L"INSERT INTO cur_types VALUES (NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)");
+	CreateTable(L"cur_types",
+		std::wstring(L"i INTEGER, big BIGINT, num NUMERIC(10,2), dbl DOUBLE PRECISION, code VARCHAR(10), txt TEXT, ")
+		+ L"d DATE, tm TIME, ts TIMESTAMP, flag " + oDriver.BoolType());
+	Exec(std::wstring(L"INSERT INTO cur_types VALUES (-7, 9007199254740993, 12.50, 0.1, ")
+		+ L"'Gr\u00fc\u00dfe', '\u20ac \u041f\u0440\u0438\u0432\u0435\u0442', "
+		+ L"'2024-03-05', '14:07:09', '2024-03-05 14:07:09', " + oDriver.TrueLiteral() + L")");
+	Exec(L"INSERT INTO cur_types VALUES (NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)");
 
-    std::unique_ptr<CTable> pTable = Query(L"SELECT i, big, num, dbl, code, txt, d, tm, ts, flag FROM cur_types ORDER BY i");
+	std::unique_ptr<CTable> pTable = Query(L"SELECT i, big, num, dbl, code, txt, d, tm, ts, flag FROM cur_types ORDER BY i");
 
-    ASSERT_EQ(10, pTable->ColumnCount());
-    ASSERT_EQ(2, pTable->RowCount());
+	ASSERT_EQ(10, pTable->ColumnCount());
+	ASSERT_EQ(2, pTable->RowCount());
 
-    // SQLite's integers are 64-bit whatever the declaration.
-    const COLTYPE aeTypes[] = { Postgres() ? MDCT_INT : MDCT_INT64, MDCT_INT64, MDCT_DOUBLE, MDCT_DOUBLE, MDCT_FXDSTR,
-                                MDCT_VARSTR, MDCT_TIMESTAMP, MDCT_FXDSTR, MDCT_TIMESTAMP, MDCT_BOOL };
+	// SQLite's integers are 64-bit whatever the declaration.
+	const COLTYPE aeTypes[] = { Postgres() ? MDCT_INT : MDCT_INT64, MDCT_INT64, MDCT_DOUBLE, MDCT_DOUBLE, MDCT_FXDSTR,
+								MDCT_VARSTR, MDCT_TIMESTAMP, MDCT_FXDSTR, MDCT_TIMESTAMP, MDCT_BOOL };
 
-    for (int c = 0; c < 10; ++c)
-    {
-        EXPECT_EQ(aeTypes[c], pTable->Column(c).ColType()) << "column " << c;
-        EXPECT_TRUE(pTable->Column(c).Nullable()) << "column " << c;
-    }
+	for (int c = 0; c < 10; ++c)
+	{
+		EXPECT_EQ(aeTypes[c], pTable->Column(c).ColType()) << "column " << c;
+		EXPECT_TRUE(pTable->Column(c).Nullable()) << "column " << c;
+	}
 
-    // PostgreSQL sorts NULL last, SQLite first.
-    const CRow& oRow  = pTable->Row(Postgres() ? 0 : 1);
-    const CRow& oNull = pTable->Row(Postgres() ? 1 : 0);
+	// PostgreSQL sorts NULL last, SQLite first.
+	const CRow& oRow  = pTable->Row(Postgres() ? 0 : 1);
+	const CRow& oNull = pTable->Row(Postgres() ? 1 : 0);
 
-    EXPECT_EQ(L"-7", Wide(oRow[0].Format()));
-    EXPECT_EQ(9007199254740993LL, oRow[1].GetInt64());
-    EXPECT_EQ(L"12.5", Wide(oRow[2].Format()));
-    EXPECT_EQ(L"0.1", Wide(oRow[3].Format()));
-    EXPECT_EQ(L"Gr\u00fc\u00dfe", Wide(oRow[4].Format()));
-    EXPECT_EQ(L"\u20ac \u041f\u0440\u0438\u0432\u0435\u0442", Wide(oRow[5].Format()));
-    EXPECT_EQ(L"05/03/24 00:00:00", Wide(oRow[6].Format()));
-    EXPECT_EQ(L"14:07:09", Wide(oRow[7].Format()));
-    EXPECT_EQ(L"05/03/24 14:07:09", Wide(oRow[8].Format()));
-    EXPECT_EQ(L"2024", Wide(oRow[8].Format(L"%Y")));
-    EXPECT_EQ(L"Yes", Wide(oRow[9].Format()));
+	EXPECT_EQ(L"-7", Wide(oRow[0].Format()));
+	EXPECT_EQ(9007199254740993LL, oRow[1].GetInt64());
+	EXPECT_EQ(L"12.5", Wide(oRow[2].Format()));
+	EXPECT_EQ(L"0.1", Wide(oRow[3].Format()));
+	EXPECT_EQ(L"Gr\u00fc\u00dfe", Wide(oRow[4].Format()));
+	EXPECT_EQ(L"\u20ac \u041f\u0440\u0438\u0432\u0435\u0442", Wide(oRow[5].Format()));
+	EXPECT_EQ(L"05/03/24 00:00:00", Wide(oRow[6].Format()));
+	EXPECT_EQ(L"14:07:09", Wide(oRow[7].Format()));
+	EXPECT_EQ(L"05/03/24 14:07:09", Wide(oRow[8].Format()));
+	EXPECT_EQ(L"2024", Wide(oRow[8].Format(L"%Y")));
+	EXPECT_EQ(L"Yes", Wide(oRow[9].Format()));
 
-    for (int c = 0; c < 10; ++c)
-    {
-        EXPECT_TRUE(oNull[c].IsNull()) << "column " << c;
-        EXPECT_EQ(L"", Wide(oNull[c].Format())) << "column " << c;
-    }
+	for (int c = 0; c < 10; ++c)
+	{
+		EXPECT_TRUE(oNull[c].IsNull()) << "column " << c;
+		EXPECT_EQ(L"", Wide(oNull[c].Format())) << "column " << c;
+	}
 }
 
 TEST_P(ODBCCursorTest, IntegersBeyondThirtyTwoBitsArriveWhole)
 {
-    if (Postgres())
-        GTEST_SKIP() << "a PostgreSQL integer holds 32 bits; its bigint is a BIGINT column";
+	if (Postgres())
+		GTEST_SKIP() << "a PostgreSQL integer holds 32 bits; its bigint is a BIGINT column";
 
-    CreateTable(L"cur_wide", L"n INTEGER");
-    Exec(L"INSERT INTO cur_wide VALUES (3000000000), (-3000000000), (9223372036854775807), (7)");
+	CreateTable(L"cur_wide", L"n INTEGER");
+	Exec(L"INSERT INTO cur_wide VALUES (3000000000), (-3000000000), (9223372036854775807), (7)");
 
-    std::unique_ptr<CTable> pTable = Query(L"SELECT n, n + 1 AS m FROM cur_wide ORDER BY n");
+	std::unique_ptr<CTable> pTable = Query(L"SELECT n, n + 1 AS m FROM cur_wide ORDER BY n");
 
-    ASSERT_EQ(4, pTable->RowCount());
-    EXPECT_EQ(MDCT_INT64, pTable->Column(0).ColType());
-    EXPECT_EQ(-3000000000LL, pTable->Row(0)[0].GetInt64());
-    EXPECT_EQ(7LL, pTable->Row(1)[0].GetInt64());
-    EXPECT_EQ(3000000000LL, pTable->Row(2)[0].GetInt64());
-    EXPECT_EQ(L"9223372036854775807", Wide(pTable->Row(3)[0].Format()));
-    EXPECT_EQ(L"3000000001", Wide(pTable->Row(2)[1].Format()));
+	ASSERT_EQ(4, pTable->RowCount());
+	EXPECT_EQ(MDCT_INT64, pTable->Column(0).ColType());
+	EXPECT_EQ(-3000000000LL, pTable->Row(0)[0].GetInt64());
+	EXPECT_EQ(7LL, pTable->Row(1)[0].GetInt64());
+	EXPECT_EQ(3000000000LL, pTable->Row(2)[0].GetInt64());
+	EXPECT_EQ(L"9223372036854775807", Wide(pTable->Row(3)[0].Format()));
+	EXPECT_EQ(L"3000000001", Wide(pTable->Row(2)[1].Format()));
 }
 
 // A double fetched and shown: the driver's literal for it, the text each driver's value shows as
@@ -300,192 +300,192 @@ TEST_P(ODBCCursorTest, IntegersBeyondThirtyTwoBitsArriveWhole)
 // 15 significant digits, so it delivers those digits only.
 struct DoubleFetchCase
 {
-    const wchar_t*  m_pszPostgres;
-    const wchar_t*  m_pszSQLite;
-    const wchar_t*  m_pszPostgresText;
-    const wchar_t*  m_pszSQLiteText;
+	const wchar_t*  m_pszPostgres;
+	const wchar_t*  m_pszSQLite;
+	const wchar_t*  m_pszPostgresText;
+	const wchar_t*  m_pszSQLiteText;
 };
 
 const DoubleFetchCase s_aDoubleFetches[] =
 {
-    { L"'12345.67'",                  L"12345.67",                L"12345.67",                L"12345.67" },
-    { L"'12345678.91'",               L"12345678.91",             L"12345678.91",             L"12345678.91" },
-    { L"'0.1'",                       L"0.1",                     L"0.1",                     L"0.1" },
-    { L"'12.5'",                      L"12.5",                    L"12.5",                    L"12.5" },
-    { L"'1e20'",                      L"1e20",                    L"1e+020",                  L"1e+020" },
-    { L"1.0::float8 / 3",             L"1.0 / 3",                 L"0.3333333333333333",      L"0.333333333333333" },
-    { L"'9007199254740993'",          L"9007199254740993.0",      L"9007199254740992",        L"9.00719925474099e+015" },
-    { L"'4.9406564584124654e-324'",   L"4.9406564584124654e-324", L"4.94066e-324",            L"4.94066e-324" },
-    { L"'2.2250738585072014e-308'",   L"2.2250738585072014e-308", L"2.2250738585072014e-308", L"2.2250738585072e-308" },
-    // SQLite's 15 digits of the largest double read as more than the largest: infinity.
-    { L"'1.7976931348623157e308'",    L"1.7976931348623157e308",  L"1.7976931348623157e+308", L"Infinity" },
-    { L"'-0'",                        L"-0.0",                    L"-0",                      L"0" },
-    { L"'Infinity'",                  L"9e999",                   L"Infinity",                L"Infinity" },
-    { L"'-Infinity'",                 L"-9e999",                  L"-Infinity",               L"-Infinity" },
-    { L"'NaN'",                       nullptr,                    L"NaN",                     nullptr },
+	{ L"'12345.67'",                  L"12345.67",                L"12345.67",                L"12345.67" },
+	{ L"'12345678.91'",               L"12345678.91",             L"12345678.91",             L"12345678.91" },
+	{ L"'0.1'",                       L"0.1",                     L"0.1",                     L"0.1" },
+	{ L"'12.5'",                      L"12.5",                    L"12.5",                    L"12.5" },
+	{ L"'1e20'",                      L"1e20",                    L"1e+020",                  L"1e+020" },
+	{ L"1.0::float8 / 3",             L"1.0 / 3",                 L"0.3333333333333333",      L"0.333333333333333" },
+	{ L"'9007199254740993'",          L"9007199254740993.0",      L"9007199254740992",        L"9.00719925474099e+015" },
+	{ L"'4.9406564584124654e-324'",   L"4.9406564584124654e-324", L"4.94066e-324",            L"4.94066e-324" },
+	{ L"'2.2250738585072014e-308'",   L"2.2250738585072014e-308", L"2.2250738585072014e-308", L"2.2250738585072e-308" },
+	// SQLite's 15 digits of the largest double read as more than the largest: infinity.
+	{ L"'1.7976931348623157e308'",    L"1.7976931348623157e308",  L"1.7976931348623157e+308", L"Infinity" },
+	{ L"'-0'",                        L"-0.0",                    L"-0",                      L"0" },
+	{ L"'Infinity'",                  L"9e999",                   L"Infinity",                L"Infinity" },
+	{ L"'-Infinity'",                 L"-9e999",                  L"-Infinity",               L"-Infinity" },
+	{ L"'NaN'",                       nullptr,                    L"NaN",                     nullptr },
 };
 
 TEST_P(ODBCCursorTest, DoublesArriveWithAllTheirDigits)
 {
-    CreateTable(L"cur_doubles", L"id INTEGER, d DOUBLE PRECISION");
+	CreateTable(L"cur_doubles", L"id INTEGER, d DOUBLE PRECISION");
 
-    std::vector<const DoubleFetchCase*> vCases;
+	std::vector<const DoubleFetchCase*> vCases;
 
-    for (const DoubleFetchCase& oCase : s_aDoubleFetches)
-    {
-        const wchar_t* pszLiteral = Postgres() ? oCase.m_pszPostgres : oCase.m_pszSQLite;
+	for (const DoubleFetchCase& oCase : s_aDoubleFetches)
+	{
+		const wchar_t* pszLiteral = Postgres() ? oCase.m_pszPostgres : oCase.m_pszSQLite;
 
-        if (pszLiteral == nullptr)
-            continue;
+		if (pszLiteral == nullptr)
+			continue;
 
-        Exec(L"INSERT INTO cur_doubles VALUES (" + std::to_wstring(vCases.size()) + L", " + pszLiteral + L")");
-        vCases.push_back(&oCase);
-    }
+		Exec(L"INSERT INTO cur_doubles VALUES (" + std::to_wstring(vCases.size()) + L", " + pszLiteral + L")");
+		vCases.push_back(&oCase);
+	}
 
-    std::unique_ptr<CTable> pTable = Query(L"SELECT d FROM cur_doubles ORDER BY id");
+	std::unique_ptr<CTable> pTable = Query(L"SELECT d FROM cur_doubles ORDER BY id");
 
-    ASSERT_EQ(static_cast<int>(vCases.size()), pTable->RowCount());
-    ASSERT_EQ(MDCT_DOUBLE, pTable->Column(0).ColType());
+	ASSERT_EQ(static_cast<int>(vCases.size()), pTable->RowCount());
+	ASSERT_EQ(MDCT_DOUBLE, pTable->Column(0).ColType());
 
-    for (int r = 0; r < pTable->RowCount(); ++r)
-    {
-        const CField&      oField = pTable->Row(r)[0];
-        const std::wstring strText = Wide(oField.Format());
-        const double       dValue = oField.GetDouble();
-        wchar_t*           pszEnd = nullptr;
-        const double       dRead = wcstod(strText.c_str(), &pszEnd);
+	for (int r = 0; r < pTable->RowCount(); ++r)
+	{
+		const CField&      oField = pTable->Row(r)[0];
+		const std::wstring strText = Wide(oField.Format());
+		const double       dValue = oField.GetDouble();
+		wchar_t*           pszEnd = nullptr;
+		const double       dRead = wcstod(strText.c_str(), &pszEnd);
 
-        EXPECT_EQ(Postgres() ? vCases[r]->m_pszPostgresText : vCases[r]->m_pszSQLiteText, strText);
-        EXPECT_EQ(L'\0', *pszEnd) << Narrow(strText);
-        if (std::isnan(dValue))
-            EXPECT_TRUE(std::isnan(dRead));
-        else
-            EXPECT_EQ(0, memcmp(&dValue, &dRead, sizeof(dValue))) << Narrow(strText) << " reads back as " << dRead;
-    }
+		EXPECT_EQ(Postgres() ? vCases[r]->m_pszPostgresText : vCases[r]->m_pszSQLiteText, strText);
+		EXPECT_EQ(L'\0', *pszEnd) << Narrow(strText);
+		if (std::isnan(dValue))
+			EXPECT_TRUE(std::isnan(dRead));
+		else
+			EXPECT_EQ(0, memcmp(&dValue, &dRead, sizeof(dValue))) << Narrow(strText) << " reads back as " << dRead;
+	}
 }
 
 // The declared types whose values a double or a timestamp would change: as the database holds
 // them. The numbers fill their declared precision.
 TEST_P(ODBCCursorTest, DeclaredTypesArriveAsTheDatabaseHoldsThem)
 {
-    CreateTable(L"cur_declared", L"id INTEGER, wide NUMERIC(38,10), money NUMERIC(10,2), price DECIMAL(10,2), "
-                                 L"big DECIMAL(20,4), tm TIME, tmf TIME, d DATE, ts TIMESTAMP, u UUID");
-    Exec(L"INSERT INTO cur_declared VALUES (1, 123456789012345678.1234567890, 12345678.91, -12345678.91, "
-         L"1234567890123456.7891, '14:07:09', '14:07:09.123456', '2024-03-05', '2024-03-05 14:07:09', "
-         L"'a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11')");
+	CreateTable(L"cur_declared", L"id INTEGER, wide NUMERIC(38,10), money NUMERIC(10,2), price DECIMAL(10,2), "
+								 L"big DECIMAL(20,4), tm TIME, tmf TIME, d DATE, ts TIMESTAMP, u UUID");
+	Exec(L"INSERT INTO cur_declared VALUES (1, 123456789012345678.1234567890, 12345678.91, -12345678.91, "
+		 L"1234567890123456.7891, '14:07:09', '14:07:09.123456', '2024-03-05', '2024-03-05 14:07:09', "
+		 L"'a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11')");
 
-    std::unique_ptr<CTable> pTable = Query(L"SELECT wide, money, price, big, tm, tmf, d, ts, u FROM cur_declared");
+	std::unique_ptr<CTable> pTable = Query(L"SELECT wide, money, price, big, tm, tmf, d, ts, u FROM cur_declared");
 
-    ASSERT_EQ(1, pTable->RowCount());
-    ASSERT_EQ(9, pTable->ColumnCount());
+	ASSERT_EQ(1, pTable->RowCount());
+	ASSERT_EQ(9, pTable->ColumnCount());
 
-    // SQLite holds the wide numbers as it stored them (an integer, a REAL of 15 digits); the
-    // PostgreSQL driver writes a uuid in capitals.
-    const struct { COLTYPE m_eType; const wchar_t* m_pszPostgres; const wchar_t* m_pszSQLite; } aExpected[] =
-    {
-        { MDCT_VARSTR,    L"123456789012345678.1234567890",        L"123456789012345680" },
-        { MDCT_DOUBLE,    L"12345678.91",                          L"12345678.91" },
-        { MDCT_DOUBLE,    L"-12345678.91",                         L"-12345678.91" },
-        { MDCT_VARSTR,    L"1234567890123456.7891",                L"1.23456789012346e+15" },
-        { MDCT_FXDSTR,    L"14:07:09",                             L"14:07:09" },
-        { MDCT_FXDSTR,    L"14:07:09.123456",                      L"14:07:09.123456" },
-        { MDCT_TIMESTAMP, L"05/03/24 00:00:00",                    L"05/03/24 00:00:00" },
-        { MDCT_TIMESTAMP, L"05/03/24 14:07:09",                    L"05/03/24 14:07:09" },
-        { MDCT_VARSTR,    L"A0EEBC99-9C0B-4EF8-BB6D-6BB9BD380A11", L"a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11" },
-    };
+	// SQLite holds the wide numbers as it stored them (an integer, a REAL of 15 digits); the
+	// PostgreSQL driver writes a uuid in capitals.
+	const struct { COLTYPE m_eType; const wchar_t* m_pszPostgres; const wchar_t* m_pszSQLite; } aExpected[] =
+	{
+		{ MDCT_VARSTR,    L"123456789012345678.1234567890",        L"123456789012345680" },
+		{ MDCT_DOUBLE,    L"12345678.91",                          L"12345678.91" },
+		{ MDCT_DOUBLE,    L"-12345678.91",                         L"-12345678.91" },
+		{ MDCT_VARSTR,    L"1234567890123456.7891",                L"1.23456789012346e+15" },
+		{ MDCT_FXDSTR,    L"14:07:09",                             L"14:07:09" },
+		{ MDCT_FXDSTR,    L"14:07:09.123456",                      L"14:07:09.123456" },
+		{ MDCT_TIMESTAMP, L"05/03/24 00:00:00",                    L"05/03/24 00:00:00" },
+		{ MDCT_TIMESTAMP, L"05/03/24 14:07:09",                    L"05/03/24 14:07:09" },
+		{ MDCT_VARSTR,    L"A0EEBC99-9C0B-4EF8-BB6D-6BB9BD380A11", L"a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11" },
+	};
 
-    for (int c = 0; c < 9; ++c)
-    {
-        EXPECT_EQ(aExpected[c].m_eType, pTable->Column(c).ColType()) << "column " << c;
-        EXPECT_EQ(Postgres() ? aExpected[c].m_pszPostgres : aExpected[c].m_pszSQLite,
-                  Wide(pTable->Row(0)[c].Format())) << "column " << c;
-    }
+	for (int c = 0; c < 9; ++c)
+	{
+		EXPECT_EQ(aExpected[c].m_eType, pTable->Column(c).ColType()) << "column " << c;
+		EXPECT_EQ(Postgres() ? aExpected[c].m_pszPostgres : aExpected[c].m_pszSQLite,
+				  Wide(pTable->Row(0)[c].Format())) << "column " << c;
+	}
 }
 
 TEST_P(ODBCCursorTest, NumbersOfUnboundedPrecisionArriveWhole)
 {
-    CreateTable(L"cur_sums", L"id INTEGER, amount NUMERIC(38,10)");
-    Exec(L"INSERT INTO cur_sums VALUES (1, 9999999999999999999999999999.9999999999)");
-    Exec(L"INSERT INTO cur_sums VALUES (2, 9999999999999999999999999999.9999999999)");
+	CreateTable(L"cur_sums", L"id INTEGER, amount NUMERIC(38,10)");
+	Exec(L"INSERT INTO cur_sums VALUES (1, 9999999999999999999999999999.9999999999)");
+	Exec(L"INSERT INTO cur_sums VALUES (2, 9999999999999999999999999999.9999999999)");
 
-    // PostgreSQL reports a sum with its default precision of 28 digits; the text has 40.
-    std::unique_ptr<CTable> pTable = Query(Postgres()
-        ? L"SELECT sum(amount), 2::numeric ^ 200 FROM cur_sums"
-        : L"SELECT (SELECT sum(amount) FROM cur_sums), amount FROM cur_sums WHERE id = 1");
+	// PostgreSQL reports a sum with its default precision of 28 digits; the text has 40.
+	std::unique_ptr<CTable> pTable = Query(Postgres()
+		? L"SELECT sum(amount), 2::numeric ^ 200 FROM cur_sums"
+		: L"SELECT (SELECT sum(amount) FROM cur_sums), amount FROM cur_sums WHERE id = 1");
 
-    ASSERT_EQ(1, pTable->RowCount());
+	ASSERT_EQ(1, pTable->RowCount());
 
-    if (Postgres())
-    {
-        EXPECT_EQ(L"19999999999999999999999999999.9999999998", Wide(pTable->Row(0)[0].Format()));
-        EXPECT_EQ(L"1606938044258990275541962092341162602522202993782792835301376.0000000000000000",
-                  Wide(pTable->Row(0)[1].Format()));
-    }
-    else
-    {
-        // SQLite holds the number as a REAL and sums it into a double.
-        EXPECT_EQ(L"2e+028", Wide(pTable->Row(0)[0].Format()));
-        EXPECT_EQ(L"1.0e+28", Wide(pTable->Row(0)[1].Format()));
-    }
+	if (Postgres())
+	{
+		EXPECT_EQ(L"19999999999999999999999999999.9999999998", Wide(pTable->Row(0)[0].Format()));
+		EXPECT_EQ(L"1606938044258990275541962092341162602522202993782792835301376.0000000000000000",
+				  Wide(pTable->Row(0)[1].Format()));
+	}
+	else
+	{
+		// SQLite holds the number as a REAL and sums it into a double.
+		EXPECT_EQ(L"2e+028", Wide(pTable->Row(0)[0].Format()));
+		EXPECT_EQ(L"1.0e+28", Wide(pTable->Row(0)[1].Format()));
+	}
 }
 
 TEST_P(ODBCCursorTest, LongTextTakesItsLengthAndIsCutBeyondTheBound)
 {
-    CreateTable(L"cur_long", L"id INTEGER, txt TEXT");
+	CreateTable(L"cur_long", L"id INTEGER, txt TEXT");
 
-    std::wstring strMiddle(1000, L'\u00e9');
-    std::wstring strHuge(70000, L'a');
-    strHuge[65534] = L'b';
+	std::wstring strMiddle(1000, L'\u00e9');
+	std::wstring strHuge(70000, L'a');
+	strHuge[65534] = L'b';
 
-    Exec(L"INSERT INTO cur_long VALUES (1, '" + strMiddle + L"')");
-    Exec(L"INSERT INTO cur_long VALUES (2, '" + strHuge + L"')");
-    Exec(L"INSERT INTO cur_long VALUES (3, '')");
+	Exec(L"INSERT INTO cur_long VALUES (1, '" + strMiddle + L"')");
+	Exec(L"INSERT INTO cur_long VALUES (2, '" + strHuge + L"')");
+	Exec(L"INSERT INTO cur_long VALUES (3, '')");
 
-    std::unique_ptr<CTable> pTable = Query(L"SELECT id, txt FROM cur_long ORDER BY id");
+	std::unique_ptr<CTable> pTable = Query(L"SELECT id, txt FROM cur_long ORDER BY id");
 
-    ASSERT_EQ(3, pTable->RowCount());
-    EXPECT_EQ(MDCT_VARSTR, pTable->Column(1).ColType());
-    EXPECT_TRUE(strMiddle == Wide(pTable->Row(0)[1].Format())) << Narrow(Wide(pTable->Row(0)[1].Format()).substr(0, 40));
-    std::wstring strCut = Wide(pTable->Row(1)[1].Format());
-    EXPECT_EQ(65535u, strCut.size());
-    EXPECT_TRUE(strCut == strHuge.substr(0, 65535)) << "the text differs before the bound";
-    EXPECT_FALSE(pTable->Row(2)[1].IsNull());
-    EXPECT_EQ(L"", Wide(pTable->Row(2)[1].Format()));
+	ASSERT_EQ(3, pTable->RowCount());
+	EXPECT_EQ(MDCT_VARSTR, pTable->Column(1).ColType());
+	EXPECT_TRUE(strMiddle == Wide(pTable->Row(0)[1].Format())) << Narrow(Wide(pTable->Row(0)[1].Format()).substr(0, 40));
+	std::wstring strCut = Wide(pTable->Row(1)[1].Format());
+	EXPECT_EQ(65535u, strCut.size());
+	EXPECT_TRUE(strCut == strHuge.substr(0, 65535)) << "the text differs before the bound";
+	EXPECT_FALSE(pTable->Row(2)[1].IsNull());
+	EXPECT_EQ(L"", Wide(pTable->Row(2)[1].Format()));
 }
 
 TEST_P(ODBCCursorTest, BinaryArrivesAsWholeHexadecimalText)
 {
-    CreateTable(L"cur_bin", Postgres() ? L"b BYTEA" : L"b BLOB");
+	CreateTable(L"cur_bin", Postgres() ? L"b BYTEA" : L"b BLOB");
 
-    std::wstring strHex;
-    for (int i = 0; i < 200; ++i)
-        strHex += L"a5";
+	std::wstring strHex;
+	for (int i = 0; i < 200; ++i)
+		strHex += L"a5";
 
-    Exec(Postgres() ? L"INSERT INTO cur_bin VALUES ('\\x" + strHex + L"')" : L"INSERT INTO cur_bin VALUES (x'" + strHex + L"')");
+	Exec(Postgres() ? L"INSERT INTO cur_bin VALUES ('\\x" + strHex + L"')" : L"INSERT INTO cur_bin VALUES (x'" + strHex + L"')");
 
-    std::unique_ptr<CTable> pTable = Query(L"SELECT b FROM cur_bin");
+	std::unique_ptr<CTable> pTable = Query(L"SELECT b FROM cur_bin");
 
-    ASSERT_EQ(1, pTable->RowCount());
-    std::wstring strValue = Wide(pTable->Row(0)[0].Format());
+	ASSERT_EQ(1, pTable->RowCount());
+	std::wstring strValue = Wide(pTable->Row(0)[0].Format());
 
-    // All 200 bytes, whatever the driver's case and literal form (X'...' has no other hex digit).
-    std::wstring strDigits;
-    for (wchar_t c : strValue)
-        if (iswxdigit(c))
-            strDigits += static_cast<wchar_t>(towlower(c));
+	// All 200 bytes, whatever the driver's case and literal form (X'...' has no other hex digit).
+	std::wstring strDigits;
+	for (wchar_t c : strValue)
+		if (iswxdigit(c))
+			strDigits += static_cast<wchar_t>(towlower(c));
 
-    EXPECT_EQ(strHex, strDigits) << Narrow(strValue);
+	EXPECT_EQ(strHex, strDigits) << Narrow(strValue);
 }
 
 TEST_P(ODBCCursorTest, StatementWithoutResultGivesAnEmptyTable)
 {
-    CreateTable(L"cur_update", L"id INTEGER");
-    Exec(L"INSERT INTO cur_update VALUES (1)");
+	CreateTable(L"cur_update", L"id INTEGER");
+	Exec(L"INSERT INTO cur_update VALUES (1)");
 
-    std::unique_ptr<CTable> pTable = Query(L"UPDATE cur_update SET id = 2");
+	std::unique_ptr<CTable> pTable = Query(L"UPDATE cur_update SET id = 2");
 
-    EXPECT_EQ(0, pTable->ColumnCount());
-    EXPECT_EQ(0, pTable->RowCount());
+	EXPECT_EQ(0, pTable->ColumnCount());
+	EXPECT_EQ(0, pTable->RowCount());
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, ODBCCursorTest, ODBC_DRIVERS);

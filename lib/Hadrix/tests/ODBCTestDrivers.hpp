@@ -17,61 +17,61 @@ namespace OdbcTest
 
 inline std::wstring Env(const char* pszName)
 {
-    const char* pszValue = std::getenv(pszName);
+	const char* pszValue = std::getenv(pszName);
 
-    if (pszValue == nullptr)
-        return std::wstring();
+	if (pszValue == nullptr)
+		return std::wstring();
 
-    int n = MultiByteToWideChar(CP_UTF8, 0, pszValue, -1, nullptr, 0);
-    std::wstring strResult(n > 0 ? n - 1 : 0, L'\0');
+	int n = MultiByteToWideChar(CP_UTF8, 0, pszValue, -1, nullptr, 0);
+	std::wstring strResult(n > 0 ? n - 1 : 0, L'\0');
 
-    if (n > 1)
-        MultiByteToWideChar(CP_UTF8, 0, pszValue, -1, &strResult[0], n);
+	if (n > 1)
+		MultiByteToWideChar(CP_UTF8, 0, pszValue, -1, &strResult[0], n);
 
-    return strResult;
+	return strResult;
 }
 
 inline std::string Narrow(const std::wstring& strText)
 {
-    int n = WideCharToMultiByte(CP_UTF8, 0, strText.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string strResult(n > 0 ? n - 1 : 0, '\0');
+	int n = WideCharToMultiByte(CP_UTF8, 0, strText.c_str(), -1, nullptr, 0, nullptr, nullptr);
+	std::string strResult(n > 0 ? n - 1 : 0, '\0');
 
-    if (n > 1)
-        WideCharToMultiByte(CP_UTF8, 0, strText.c_str(), -1, &strResult[0], n, nullptr, nullptr);
+	if (n > 1)
+		WideCharToMultiByte(CP_UTF8, 0, strText.c_str(), -1, &strResult[0], n, nullptr, nullptr);
 
-    return strResult;
+	return strResult;
 }
 
 inline std::wstring Wide(const CString& str)
 {
-    return std::wstring(static_cast<const tchar*>(str));
+	return std::wstring(static_cast<const tchar*>(str));
 }
 
 // What differs between the drivers.
 struct Driver
 {
-    const char* m_pszName;
-    bool        m_bPostgres;
+	const char* m_pszName;
+	bool        m_bPostgres;
 
-    // A connection string to a database of this test's own (a file for SQLite).
-    std::wstring Connection(const std::string& strTest) const
-    {
-        if (m_bPostgres)
-            return Env("ORVID_TEST_PG") + L"BoolsAsChar=0;";
+	// A connection string to a database of this test's own (a file for SQLite).
+	std::wstring Connection(const std::string& strTest) const
+	{
+		if (m_bPostgres)
+			return Env("ORVID_TEST_PG") + L"BoolsAsChar=0;";
 
-        std::wstring strFile(strTest.begin(), strTest.end());
+		std::wstring strFile(strTest.begin(), strTest.end());
 
-        return L"DRIVER={SQLite3};DATABASE=" + Env("ORVID_TEST_TMP_UNIX") + L"/" + strFile + L".db;";
-    }
+		return L"DRIVER={SQLite3};DATABASE=" + Env("ORVID_TEST_TMP_UNIX") + L"/" + strFile + L".db;";
+	}
 
-    // The boolean type (reported as SQL_BIT by both drivers) and its true value.
-    const wchar_t* BoolType() const         { return m_bPostgres ? L"BOOLEAN" : L"BIT"; }
-    const wchar_t* TrueLiteral() const      { return m_bPostgres ? L"TRUE" : L"1"; }
+	// The boolean type (reported as SQL_BIT by both drivers) and its true value.
+	const wchar_t* BoolType() const         { return m_bPostgres ? L"BOOLEAN" : L"BIT"; }
+	const wchar_t* TrueLiteral() const      { return m_bPostgres ? L"TRUE" : L"1"; }
 };
 
 inline void PrintTo(const Driver& oDriver, std::ostream* pOut)
 {
-    *pOut << oDriver.m_pszName;
+	*pOut << oDriver.m_pszName;
 }
 
 const Driver SQLITE   = { "SQLite", false };
@@ -79,7 +79,7 @@ const Driver POSTGRES = { "PostgreSQL", true };
 
 inline std::string DriverName(const ::testing::TestParamInfo<Driver>& oInfo)
 {
-    return oInfo.param.m_pszName;
+	return oInfo.param.m_pszName;
 }
 
 #define ODBC_DRIVERS ::testing::Values(OdbcTest::SQLITE, OdbcTest::POSTGRES), OdbcTest::DriverName
@@ -89,53 +89,53 @@ inline std::string DriverName(const ::testing::TestParamInfo<Driver>& oInfo)
 class DriverTest : public ::testing::TestWithParam<Driver>
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_FALSE(Env("ORVID_TEST_TMP_UNIX").empty()) << "run the tests through scripts/test.sh";
+	void SetUp() override
+	{
+		ASSERT_FALSE(Env("ORVID_TEST_TMP_UNIX").empty()) << "run the tests through scripts/test.sh";
 
-        const ::testing::TestInfo* pInfo = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string strName = std::string(pInfo->test_suite_name()) + "_" + pInfo->name();
+		const ::testing::TestInfo* pInfo = ::testing::UnitTest::GetInstance()->current_test_info();
+		std::string strName = std::string(pInfo->test_suite_name()) + "_" + pInfo->name();
 
-        for (char& c : strName)
-            if (!isalnum(static_cast<unsigned char>(c)))
-                c = '_';
+		for (char& c : strName)
+			if (!isalnum(static_cast<unsigned char>(c)))
+				c = '_';
 
-        m_strConnection = GetParam().Connection(strName);
+		m_strConnection = GetParam().Connection(strName);
 
-        try
-        {
-            m_oSource.Open(m_strConnection.c_str());
-        }
-        catch (const CSQLException& e)
-        {
-            FAIL() << Narrow(Wide(e.m_strError));
-        }
-    }
+		try
+		{
+			m_oSource.Open(m_strConnection.c_str());
+		}
+		catch (const CSQLException& e)
+		{
+			FAIL() << Narrow(Wide(e.m_strError));
+		}
+	}
 
-    // Executes a statement, failing the test with the driver's message if it fails.
-    void Exec(const std::wstring& strSQL)
-    {
-        try
-        {
-            m_oSource.ExecStmt(strSQL.c_str());
-        }
-        catch (const CSQLException& e)
-        {
-            ADD_FAILURE() << Narrow(Wide(e.m_strError));
-        }
-    }
+	// Executes a statement, failing the test with the driver's message if it fails.
+	void Exec(const std::wstring& strSQL)
+	{
+		try
+		{
+			m_oSource.ExecStmt(strSQL.c_str());
+		}
+		catch (const CSQLException& e)
+		{
+			ADD_FAILURE() << Narrow(Wide(e.m_strError));
+		}
+	}
 
-    // Drops the table if it is there, then creates it.
-    void CreateTable(const std::wstring& strName, const std::wstring& strColumns)
-    {
-        Exec(L"DROP TABLE IF EXISTS " + strName);
-        Exec(L"CREATE TABLE " + strName + L" (" + strColumns + L")");
-    }
+	// Drops the table if it is there, then creates it.
+	void CreateTable(const std::wstring& strName, const std::wstring& strColumns)
+	{
+		Exec(L"DROP TABLE IF EXISTS " + strName);
+		Exec(L"CREATE TABLE " + strName + L" (" + strColumns + L")");
+	}
 
-    bool Postgres() const { return GetParam().m_bPostgres; }
+	bool Postgres() const { return GetParam().m_bPostgres; }
 
-    std::wstring m_strConnection;
-    CODBCSource  m_oSource;
+	std::wstring m_strConnection;
+	CODBCSource  m_oSource;
 };
 
 } // namespace OdbcTest
