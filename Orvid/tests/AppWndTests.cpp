@@ -27,14 +27,6 @@ std::wstring ScratchFile(const wchar_t* pszName, const std::string& strBytes)
 	return strPath;
 }
 
-std::string FileBytes(const std::wstring& strPath)
-{
-	std::ifstream oFile(strPath.c_str(), std::ios::binary);
-	std::ostringstream oText;
-	oText << oFile.rdbuf();
-	return oText.str();
-}
-
 // A drop of files on the window, as the shell hands it over.
 void DropFiles(const std::vector<std::wstring>& vPaths)
 {

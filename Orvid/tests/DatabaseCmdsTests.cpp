@@ -552,16 +552,6 @@ std::string StoreName(const ::testing::TestParamInfo<bool>& rInfo)
 	return rInfo.param ? "IniFile" : "Registry";
 }
 
-std::string FileBytes(const std::wstring& strPath)
-{
-	std::ifstream oFile(strPath.c_str(), std::ios::binary);
-	std::ostringstream oText;
-
-	oText << oFile.rdbuf();
-
-	return oText.str();
-}
-
 // The text as bytes of both encodings an ini file may hold.
 bool HoldsText(const std::string& strBytes, const std::wstring& strText)
 {

@@ -48,31 +48,6 @@ size_t HandleCount()
 	return nCount;
 }
 
-std::string Bytes(const std::wstring& strPath)
-{
-	std::ifstream oFile(strPath.c_str(), std::ios::binary);
-	std::ostringstream oText;
-	oText << oFile.rdbuf();
-	return oText.str();
-}
-
-void WriteBytes(const std::wstring& strPath, const std::string& strBytes)
-{
-	std::ofstream oFile(strPath.c_str(), std::ios::binary | std::ios::trunc);
-	oFile << strBytes;
-}
-
-std::wstring WindowsPath(const std::wstring& strUnix)
-{
-	std::wstring strPath = L"Z:" + strUnix;
-
-	for (wchar_t& c : strPath)
-		if (c == L'/')
-			c = L'\\';
-
-	return strPath;
-}
-
 class FaultTest : public AppTest
 {
 protected:
@@ -146,7 +121,7 @@ TEST_F(FaultTest, ACsvOntoAFullDiskKeepsThePreviousFile)
 		GTEST_SKIP() << "no small disk to fill (the tests mount one when they run as root)";
 
 	const std::wstring strPath = FullDisk() + L"\\" + TestName() + L".csv";
-	WriteBytes(strPath, "the previous file\r\n");
+	WriteFileBytes(strPath, "the previous file\r\n");
 	ConnectSQLite();
 
 	// About 200 KB of text: more than the disk has left.
@@ -168,7 +143,7 @@ TEST_F(FaultTest, ACsvOntoAFullDiskKeepsThePreviousFile)
 	});
 	EXPECT_EQ(nDialog, nSave);
 
-	EXPECT_EQ("the previous file\r\n", Bytes(strPath));
+	EXPECT_EQ("the previous file\r\n", FileBytes(strPath));
 	// No half-written file is left beside it.
 	WIN32_FIND_DATAW oFind;
 	HANDLE hFind = ::FindFirstFileW((FullDisk() + L"\\*.tmp").c_str(), &oFind);
@@ -184,7 +159,7 @@ TEST_F(FaultTest, AQueryOntoAFullDiskKeepsThePreviousFileAndStaysModified)
 		GTEST_SKIP() << "no small disk to fill (the tests mount one when they run as root)";
 
 	const std::wstring strPath = FullDisk() + L"\\" + TestName() + L".sql";
-	WriteBytes(strPath, "SELECT 'before'");
+	WriteFileBytes(strPath, "SELECT 'before'");
 
 	App.m_AppCmds.OpenQueryFile(strPath.c_str());
 	const std::wstring strText = L"SELECT '" + std::wstring(100000, L'y') + L"'";
@@ -199,7 +174,7 @@ TEST_F(FaultTest, AQueryOntoAFullDiskKeepsThePreviousFileAndStaysModified)
 		EXPECT_EQ(1u, oUser.m_vBoxes.size()) << oUser.Seen();
 	});
 
-	EXPECT_EQ("SELECT 'before'", Bytes(strPath));
+	EXPECT_EQ("SELECT 'before'", FileBytes(strPath));
 	EXPECT_EQ(L"-" + strText, Query());
 	EXPECT_TRUE(App.m_bModified);
 }
@@ -208,7 +183,7 @@ TEST_F(FaultTest, AQueryOntoAFullDiskKeepsThePreviousFileAndStaysModified)
 TEST_F(FaultTest, ACsvOntoAReadOnlyFileIsRefusedAndTheFileKept)
 {
 	const std::wstring strLocked = m_strDir + L"\\locked.csv";
-	WriteBytes(strLocked, "kept");
+	WriteFileBytes(strLocked, "kept");
 	::SetFileAttributesW(strLocked.c_str(), FILE_ATTRIBUTE_READONLY);
 
 	ConnectSQLite();
@@ -222,7 +197,7 @@ TEST_F(FaultTest, ACsvOntoAReadOnlyFileIsRefusedAndTheFileKept)
 
 	ASSERT_EQ(1u, oUser.m_vBoxes.size()) << oUser.Seen();
 	EXPECT_EQ(L"Failed to open file:\n\n" + strLocked + L"\n\nThe file is read-only", oUser.m_vBoxes[0].m_strText);
-	EXPECT_EQ("kept", Bytes(strLocked));
+	EXPECT_EQ("kept", FileBytes(strLocked));
 	ASSERT_NE(nullptr, App.m_pQuery.get());
 }
 

@@ -92,20 +92,6 @@ std::wstring IniPath()
 	return szPath;
 }
 
-std::string ReadBytes(const std::wstring& strPath)
-{
-	std::ifstream oFile(strPath.c_str(), std::ios::binary);
-	std::ostringstream oText;
-	oText << oFile.rdbuf();
-	return oText.str();
-}
-
-void WriteBytes(const std::wstring& strPath, const std::string& strBytes)
-{
-	std::ofstream oFile(strPath.c_str(), std::ios::binary | std::ios::trunc);
-	oFile << strBytes;
-}
-
 // A connection name of 255 characters with the characters settings files make hard.
 std::wstring OddName()
 {
@@ -220,7 +206,7 @@ TEST_F(SettingsTest, IniFileBesideTheProgramHoldsTheSettingsWhenItExists)
 	ConfigTest::DefaultIniLock oLock;
 	const std::wstring strIni = IniPath();
 
-	WriteBytes(strIni, "[Orvid]\r\nVersion=1.0\r\n[UI]\r\nMinColumnWidth=9\r\nNullValue=nil\r\n"
+	WriteFileBytes(strIni, "[Orvid]\r\nVersion=1.0\r\n[UI]\r\nMinColumnWidth=9\r\nNullValue=nil\r\n"
 		"[Main]\r\nConnectionCount=1\r\nLastConnection=0\r\n[Connection[0]]\r\nName=Demo\r\nDSN=OrvidDemo\r\n"
 		"[MRU]\r\n1=Demo\r\n");
 
@@ -241,7 +227,7 @@ TEST_F(SettingsTest, IniFileBesideTheProgramHoldsTheSettingsWhenItExists)
 	// Nothing went to the registry; the file holds every key.
 	EXPECT_TRUE(StoredSettings().empty());
 
-	const std::string strText = ReadBytes(strIni);
+	const std::string strText = FileBytes(strIni);
 	::DeleteFileW(strIni.c_str());
 
 	for (const char* pszLine : { "Version=1.0", "MinColumnWidth=9", "MaxColumnWidth=30", "NullValue=nil",
@@ -435,7 +421,7 @@ TEST_F(SettingsTest, AQueryFileOnTheCommandLineIsOpenedAndTheConnectDialogComes)
 	const std::wstring strDir = ScratchDir() + L"\\" + TestName() + L" \x0417\x0430\x043F\x0440\x043E\x0441";
 	::CreateDirectoryW(strDir.c_str(), nullptr);
 	const std::wstring strPath = strDir + L"\\start.sql";
-	WriteBytes(strPath, "SELECT 'started'");
+	WriteFileBytes(strPath, "SELECT 'started'");
 
 	// As the shell starts a program for a file: the path in quotes.
 	App.m_strCmdLine = (L"\"" + strPath + L"\"").c_str();

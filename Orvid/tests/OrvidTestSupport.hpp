@@ -11,10 +11,12 @@
 #include <Tarvix/WndMap.hpp>
 #include <gtest/gtest.h>
 #include <deque>
+#include <fstream>
 #include <map>
 #include <functional>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 #include <windows.h>
@@ -407,6 +409,37 @@ inline UserScript* UserScript::s_pThis = nullptr;
 inline bool Pump()
 {
 	return !CApp::This().m_MainThread.ProcessMsgQueue(false);
+}
+
+// A file's bytes as they are on disk (empty when it cannot be read).
+inline std::string FileBytes(const std::wstring& strPath)
+{
+	std::ifstream oFile(strPath.c_str(), std::ios::binary);
+	std::ostringstream oText;
+
+	oText << oFile.rdbuf();
+
+	return oText.str();
+}
+
+// Writes the bytes over the file.
+inline void WriteFileBytes(const std::wstring& strPath, const std::string& strBytes)
+{
+	std::ofstream oFile(strPath.c_str(), std::ios::binary | std::ios::trunc);
+
+	oFile << strBytes;
+}
+
+// The Windows path of a path on the Unix side (Wine's drive Z: is the Unix root).
+inline std::wstring WindowsPath(const std::wstring& strUnix)
+{
+	std::wstring strPath = L"Z:" + strUnix;
+
+	for (wchar_t& c : strPath)
+		if (c == L'/')
+			c = L'\\';
+
+	return strPath;
 }
 
 // The registry key of the test's settings: HKCU\Software\OrvidTests\<test>\Orvid.

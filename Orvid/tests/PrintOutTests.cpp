@@ -18,17 +18,6 @@ std::wstring PrintDir()
 	return OdbcTest::Env("ORVID_TEST_PRINT_DIR");
 }
 
-std::wstring WindowsPath(const std::wstring& strUnix)
-{
-	std::wstring strPath = L"Z:" + strUnix;
-
-	for (wchar_t& c : strPath)
-		if (c == L'/')
-			c = L'\\';
-
-	return strPath;
-}
-
 class PrintOutTest : public AppTest
 {
 protected:
