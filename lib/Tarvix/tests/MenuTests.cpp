@@ -73,16 +73,27 @@ namespace
 {
 
 HWND s_hKeysTo = NULL;
+HMENU s_hTracked = NULL;
+int s_nDownsLeft = 0;
 bool s_bKeysPosted = false;
 
-// Inside the menu's own loop: choose the second item with the keyboard.
+// Inside the menu's own loop, a tick at a time: Down until the second item is highlighted, then
+// Return, as a person watching the menu would (a key read late only makes one tick more). A menu
+// that never shows the second item gets Escape.
 void CALLBACK ChooseSecond(HWND, UINT, UINT_PTR nTimerID, DWORD)
 {
-	::KillTimer(NULL, nTimerID);
+	const bool bSecondLit = (::GetMenuState(s_hTracked, 1, MF_BYPOSITION) & MF_HILITE) != 0;
+
+	if (bSecondLit || (s_nDownsLeft == 0))
+	{
+		::KillTimer(NULL, nTimerID);
+		::PostMessageW(s_hKeysTo, WM_KEYDOWN, bSecondLit ? VK_RETURN : VK_ESCAPE, 0);
+		s_bKeysPosted = true;
+		return;
+	}
+
+	--s_nDownsLeft;
 	::PostMessageW(s_hKeysTo, WM_KEYDOWN, VK_DOWN, 0);
-	::PostMessageW(s_hKeysTo, WM_KEYDOWN, VK_DOWN, 0);
-	::PostMessageW(s_hKeysTo, WM_KEYDOWN, VK_RETURN, 0);
-	s_bKeysPosted = true;
 }
 
 // Tracks the menu and chooses its second item. Another program's window coming up on the shared
@@ -95,6 +106,8 @@ UINT TrackChoosingSecond(CPopupMenu& oPopup, const CWnd& oOwner)
 	for (int nTry = 0; (nTry < 3) && (nChosen == 0); ++nTry)
 	{
 		::SetForegroundWindow(oOwner.Handle());
+		s_hTracked = oPopup.Handle();
+		s_nDownsLeft = 8;
 		s_bKeysPosted = false;
 		::SetTimer(NULL, 0, 50, &ChooseSecond);
 
@@ -103,7 +116,7 @@ UINT TrackChoosingSecond(CPopupMenu& oPopup, const CWnd& oOwner)
 		MSG oMsg;
 		const DWORD dwStart = ::GetTickCount();
 
-		while (!s_bKeysPosted && (::GetTickCount() - dwStart < 2000))
+		while (!s_bKeysPosted && (::GetTickCount() - dwStart < 3000))
 			if (::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT) == WAIT_OBJECT_0)
 				while (::PeekMessageW(&oMsg, NULL, WM_TIMER, WM_TIMER, PM_REMOVE))
 					::DispatchMessageW(&oMsg);
