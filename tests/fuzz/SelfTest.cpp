@@ -103,9 +103,12 @@ int RunSelfTest(const std::string& strMode)
 
 		char* pLarge = new char[100000];
 
+		// The freed block's address as a number: the read of it is the point of the check.
+		const uintptr_t nFreed = reinterpret_cast<uintptr_t>(pLarge);
+
 		pLarge[0] = 1;
 		delete[] pLarge;
-		bPassed &= Report("a read of a freed 100000-byte block", Faults(pLarge));
+		bPassed &= Report("a read of a freed 100000-byte block", Faults(reinterpret_cast<const void*>(nFreed)));
 
 		bool bRefused = false;
 
