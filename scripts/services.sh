@@ -92,6 +92,7 @@ start_postgres() {
 	pg=$(pg_folder)
 	PG_DATA="$pg/data"
 	local sock="$pg/socket"
+	PG_SOCKET="$sock"
 	mkdir -p "$sock"
 	chown postgres "$sock"
 	if [ ! -f "$PG_DATA/PG_VERSION" ]; then
@@ -167,6 +168,8 @@ start_test_services() {
 	export ORVID_TEST_PG="DRIVER={PostgreSQL Unicode};SERVER=127.0.0.1;PORT=$PG_PORT;DATABASE=$PG_TEST_DB;UID=$PG_TEST_USER;PWD=$PG_TEST_PASSWORD;"
 	export ORVID_TEST_PG_PASSWORD="$PG_TEST_PASSWORD"
 	export ORVID_TEST_PG_PORT="$PG_PORT"
+	# The server's socket folder: the superuser logs in through it (as this script does).
+	export ORVID_TEST_PG_SOCKET="$PG_SOCKET"
 	export ODBCINI="$BUILD_DIR/odbc.ini"
 	printf '%s\n' "[OrvidTestSQLite]" "Driver=SQLite3" "Database=$ORVID_TEST_TMP_UNIX/dsn.db" "" \
 		"[OrvidTestPG]" "Driver=PostgreSQL Unicode" "Servername=127.0.0.1" "Port=$PG_PORT" \

@@ -178,8 +178,8 @@ protected:
 
 	void SetUp() override
 	{
-		std::wstring strTmp = Env("ORVID_TEST_TMP_UNIX");
-		ASSERT_FALSE(strTmp.empty()) << "run the tests through scripts/test.sh";
+		std::wstring strSocket = Env("ORVID_TEST_PG_SOCKET");
+		ASSERT_FALSE(strSocket.empty()) << "run the tests through scripts/test.sh";
 
 		// One role per test: the cases run at the same time.
 		std::string strTest = ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -187,7 +187,6 @@ protected:
 		for (char c : strTest)
 			m_strRole += static_cast<wchar_t>(tolower(static_cast<unsigned char>(c)));
 
-		std::wstring strSocket = strTmp.substr(0, strTmp.rfind(L'/')) + L"/pg/socket";
 		std::wstring strAdmin  = L"DRIVER={PostgreSQL Unicode};SERVER=" + strSocket + L";PORT=" + Env("ORVID_TEST_PG_PORT")
 							   + L";DATABASE=orvid_test;UID=postgres;";
 		try
