@@ -5,6 +5,7 @@
 
 XVFB_PID=""
 FULL_DISK=""
+READ_ONLY_DISK=""
 PG_DATA=""
 PG_STARTED=""
 WINESERVER_STARTED=""
@@ -13,6 +14,7 @@ PG_BIN="$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1)"
 stop_services() {
 	if [ -n "$WINESERVER_STARTED" ]; then wineserver -k >/dev/null 2>&1 || true; fi
 	if [ -n "$FULL_DISK" ]; then umount "$FULL_DISK" 2>/dev/null || true; FULL_DISK=""; fi
+	if [ -n "$READ_ONLY_DISK" ]; then umount "$READ_ONLY_DISK" 2>/dev/null || true; READ_ONLY_DISK=""; fi
 	if [ -n "$PG_STARTED" ]; then
 		su postgres -s /bin/sh -c "'$PG_BIN/pg_ctl' -D '$PG_DATA' -m fast -w stop" >/dev/null 2>&1 || true
 	fi
@@ -148,6 +150,22 @@ start_full_disk() {
 	fi
 }
 
+# A SQLite database on a disk mounted read-only (as root, where file modes do not stop writes), for
+# the tests of a database that cannot be written.
+start_read_only_disk() {
+	local folder="$BUILD_DIR/test-readonly"
+	unset ORVID_TEST_READONLY_DB
+	mkdir -p "$folder"
+	mountpoint -q "$folder" && umount "$folder" 2>/dev/null
+	if [ "$(id -u)" = 0 ] && mount -t tmpfs -o size=1m,mode=0755 tmpfs "$folder" 2>/dev/null; then
+		READ_ONLY_DISK="$folder"
+		if sqlite3 "$folder/shop.db" "CREATE TABLE items (id INTEGER, name TEXT); INSERT INTO items VALUES (1, 'kept');" \
+				2>/dev/null && mount -o remount,ro "$folder" 2>/dev/null; then
+			export ORVID_TEST_READONLY_DB="$folder/shop.db"
+		fi
+	fi
+}
+
 # Everything a test needs: the display, Wine, PostgreSQL with its test role, the test DSNs and a
 # scratch folder, all exported to the programs started afterwards.
 start_test_services() {
@@ -165,6 +183,7 @@ start_test_services() {
 	export ORVID_TEST_TMP_UNIX="$BUILD_DIR/test-tmp"
 	rm -rf "$ORVID_TEST_TMP_UNIX"; mkdir -p "$ORVID_TEST_TMP_UNIX"
 	start_full_disk
+	start_read_only_disk
 	export ORVID_TEST_PG="DRIVER={PostgreSQL Unicode};SERVER=127.0.0.1;PORT=$PG_PORT;DATABASE=$PG_TEST_DB;UID=$PG_TEST_USER;PWD=$PG_TEST_PASSWORD;"
 	export ORVID_TEST_PG_PASSWORD="$PG_TEST_PASSWORD"
 	export ORVID_TEST_PG_PORT="$PG_PORT"

@@ -1,6 +1,7 @@
 // Faults from outside the program: a full disk, a missing folder or a read-only file when saving, a
-// driver that is not installed, a database locked by another process, a server that goes away in the
-// middle of a fetch, settings that cannot be written at exit. Each gives its message, loses nothing
+// driver that is not installed, a server that is not running, a database locked by another process or
+// on a read-only disk, a server that goes away in the middle of a fetch, settings that cannot be
+// written at exit. Each gives its message, loses nothing
 // that was there before, leaks no handle and leaves the program usable.
 #include "OrvidTestSupport.hpp"
 #include <fstream>
@@ -226,6 +227,72 @@ TEST_F(FaultTest, ADriverThatIsNotInstalledLeavesTheProgramDisconnectedAndUsable
 	ConnectSQLite();
 	Execute(L"SELECT 5 AS five");
 	ASSERT_NE(nullptr, App.m_pQuery.get());
+}
+
+TEST_F(FaultTest, AServerThatIsNotRunningGivesTheDriversMessageAndLeavesTheProgramUsable)
+{
+	// The server's address with a port where nothing listens: a server stopped before the connect.
+	CConConfig oConfig;
+	oConfig.m_strName     = L"Stopped server";
+	oConfig.m_strDriver   = L"PostgreSQL Unicode";
+	oConfig.m_strServer   = L"127.0.0.2";
+	oConfig.m_strDatabase = L"orvid_test";
+	oConfig.m_eSecurity   = CConConfig::SECURITY_LOGIN;
+	oConfig.m_strLogin    = L"orvid_test";
+	const size_t nIndex = AddConnection(oConfig);
+
+	ExpectNoHandleLeak([&]
+	{
+		UserScript oUser;
+		oUser.Answer(IDOK);
+		App.m_AppCmds.OpenConnection(nIndex, L"orvid_test", L"Kq4!stopped");
+
+		ASSERT_EQ(1u, oUser.m_vBoxes.size()) << oUser.Seen();
+		const std::wstring& strText = oUser.m_vBoxes[0].m_strText;
+		EXPECT_EQ(0u, strText.find(L"Failed to connect")) << OdbcTest::Narrow(strText);
+		EXPECT_NE(std::wstring::npos, strText.find(L"127.0.0.2")) << OdbcTest::Narrow(strText);
+	});
+
+	EXPECT_FALSE(App.m_oConnection.IsOpen());
+	EXPECT_EQ(L"Orvid", Title());
+	ConnectSQLite();
+	Execute(L"SELECT 7 AS seven");
+	ASSERT_NE(nullptr, App.m_pQuery.get());
+}
+
+TEST_F(FaultTest, ADatabaseOnAReadOnlyDiskIsReadAndRefusesWritesWithTheDriversMessage)
+{
+	const std::wstring strDatabase = OdbcTest::Env("ORVID_TEST_READONLY_DB");
+
+	if (strDatabase.empty())
+		GTEST_SKIP() << "no read-only disk (the test script mounts one as root)";
+
+	CConConfig oConfig;
+	oConfig.m_strName     = L"Read-only";
+	oConfig.m_strDriver   = L"SQLite3";
+	oConfig.m_strDatabase = strDatabase.c_str();
+	App.m_AppCmds.OpenConnection(AddConnection(oConfig), L"", L"");
+	ASSERT_TRUE(App.m_oConnection.IsOpen());
+
+	Execute(L"SELECT name FROM items");
+	ASSERT_NE(nullptr, App.m_pQuery.get());
+	EXPECT_EQ(L"kept", Cell(0, 1));
+
+	ExpectNoHandleLeak([&]
+	{
+		UserScript oUser;
+		oUser.Answer(IDOK);
+		Execute(L"INSERT INTO items VALUES (2, 'lost')");
+
+		ASSERT_EQ(1u, oUser.m_vBoxes.size()) << oUser.Seen();
+		EXPECT_NE(std::wstring::npos, oUser.m_vBoxes[0].m_strText.find(L"readonly"))
+			<< OdbcTest::Narrow(oUser.m_vBoxes[0].m_strText);
+		EXPECT_EQ(nullptr, App.m_pQuery.get());
+	});
+
+	Execute(L"SELECT count(*) AS n FROM items");
+	ASSERT_NE(nullptr, App.m_pQuery.get());
+	EXPECT_EQ(L"1", Cell(0, 1));
 }
 
 TEST_F(FaultTest, ADatabaseLockedByAnotherProcessGivesTheDriversMessage)
