@@ -160,6 +160,9 @@ public:
 		return *this;
 	}
 
+	// Forgets the menu keys no menu took (a menu that never came, or one closed before its keys).
+	void DropMenuKeys() { m_qMenuKeys.clear(); }
+
 	// The next window is a system file dialog: once it has settled, the file name is typed into
 	// its name box and the dialog confirmed.
 	UserScript& ChooseFile(const std::wstring& strPath)

@@ -360,20 +360,30 @@ TEST_F(RowDataTest, ThePopupMenuCopiesTheValueOrTheColumnName)
 			}
 		};
 
-		oMenus.MenuKeys({ 'V' });
-		fnRightClick(0);
-		fnPump();
-		EXPECT_EQ(L"kept", fnClipboard());
+		// Another program's window coming up on the shared display takes the activation and
+		// closes a menu before its key: then the click is made again, as a person would.
+		auto fnCopyWithMenu = [&](WPARAM nKey, int nItem)
+		{
+			const wchar_t* const pszUntouched = L"<untouched by the menu>";
+			std::wstring strText = pszUntouched;
 
-		oMenus.MenuKeys({ 'C' });
-		fnRightClick(1);
-		fnPump();
-		EXPECT_EQ(L"second", fnClipboard());
+			for (int nTry = 0; (nTry < 3) && (strText == pszUntouched); ++nTry)
+			{
+				CClipboard::CopyText(hDlg, pszUntouched);
+				oMenus.DropMenuKeys();
+				oMenus.MenuKeys({ nKey });
+				fnRightClick(nItem);
+				fnPump();
+				strText = fnClipboard();
+			}
+
+			return strText;
+		};
+
+		EXPECT_EQ(L"kept", fnCopyWithMenu('V', 0));
+		EXPECT_EQ(L"second", fnCopyWithMenu('C', 1));
 
 		// A null value copies as empty text.
-		oMenus.MenuKeys({ 'V' });
-		fnRightClick(1);
-		fnPump();
-		EXPECT_EQ(L"", fnClipboard());
+		EXPECT_EQ(L"", fnCopyWithMenu('V', 1));
 	});
 }

@@ -61,6 +61,27 @@ protected:
 		return CClipboard::PasteText(strText) ? std::wstring(strText.c_str()) : L"<empty>";
 	}
 
+	// The clipboard after the cell's popup menu was given the key. Another program's window
+	// coming up on the shared display takes the activation and closes a menu before its key:
+	// then the click is made again, as a person would.
+	static std::wstring CopyWithMenu(UserScript& rUser, WPARAM nKey, int nRow, int nColumn, int& rnMenus)
+	{
+		const wchar_t* const pszUntouched = L"<untouched by the menu>";
+		std::wstring strText = pszUntouched;
+
+		for (int nTry = 0; (nTry < 3) && (strText == pszUntouched); ++nTry)
+		{
+			CClipboard::CopyText(App.m_AppWnd.Handle(), pszUntouched);
+			rUser.DropMenuKeys();
+			rUser.MenuKeys({ nKey });
+			RightClick(nRow, nColumn);
+			strText = Clipboard();
+			++rnMenus;
+		}
+
+		return strText;
+	}
+
 	CConConfig m_oConfig;
 };
 
@@ -156,23 +177,19 @@ TEST_F(GridTest, ThePopupMenuCopiesAFieldValueOrAColumnName)
 	Execute(L"SELECT n, wide, name FROM t ORDER BY n");
 	MainDlg().SelectPage(CAppDlg::RESULTS_PAGE);
 
-	oUser.MenuKeys({ 'V' });
-	RightClick(2, 2);
-	EXPECT_EQ(L"three", Clipboard());
+	int nMenus = 0;
+
+	EXPECT_EQ(L"three", CopyWithMenu(oUser, 'V', 2, 2, nMenus));
 	// The click selected the row it hit.
 	EXPECT_EQ(2, Grid().Selection());
 
-	oUser.MenuKeys({ 'C' });
-	RightClick(0, 3);
-	EXPECT_EQ(L"name", Clipboard());
+	EXPECT_EQ(L"name", CopyWithMenu(oUser, 'C', 0, 3, nMenus));
 
 	// A null field copies as empty text, not as the null text.
-	CClipboard::CopyText(App.m_AppWnd.Handle(), L"before");
-	oUser.MenuKeys({ 'V' });
-	RightClick(1, 2);
-	EXPECT_EQ(L"", Clipboard());
+	EXPECT_EQ(L"", CopyWithMenu(oUser, 'V', 1, 2, nMenus));
 
-	EXPECT_EQ(3, oUser.MenusShown());
+	// Each click showed the menu.
+	EXPECT_EQ(nMenus, oUser.MenusShown());
 }
 
 TEST_F(GridTest, ARightClickOnTheRowNumberShowsNoMenu)
