@@ -28,15 +28,7 @@ bool Expected(const std::wstring& strText, CRect& rc, std::wstring& strMessage)
 		return true;
 	}
 
-	std::vector<std::wstring> vPieces(1);
-
-	for (wchar_t c : strText)
-	{
-		if (c == L',')
-			vPieces.push_back(std::wstring());
-		else
-			vPieces.back() += c;
-	}
+	const std::vector<std::wstring> vPieces = ReferenceCommaPieces(strText);
 
 	if (vPieces.size() != 4)
 	{

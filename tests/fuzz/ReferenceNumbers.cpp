@@ -190,4 +190,19 @@ std::wstring ReferenceDecimal(unsigned long long nValue, NumberType eType)
 	return bNegative ? L"-" + str : str;
 }
 
+std::vector<std::wstring> ReferenceCommaPieces(const std::wstring& strText)
+{
+	std::vector<std::wstring> vPieces(1);
+
+	for (wchar_t c : strText)
+	{
+		if (c == L',')
+			vPieces.push_back(std::wstring());
+		else
+			vPieces.back() += c;
+	}
+
+	return vPieces;
+}
+
 } // namespace Fuzz

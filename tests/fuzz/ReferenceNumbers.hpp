@@ -1,9 +1,11 @@
 #pragma once
 // Number parsing as the rules are written down, for comparing the implementations with: the core
 // parse (white space, a base-10 number, white space; the run-time library's ranges) and the
-// run-time library's strtol family for ASCII text (leading blanks, a sign, the base prefixes).
+// run-time library's strtol family for ASCII text (leading blanks, a sign, the base prefixes);
+// and the split of a stored list of numbers at its commas.
 
 #include <string>
+#include <vector>
 
 namespace Fuzz
 {
@@ -30,6 +32,9 @@ struct StrtolResult
 };
 
 StrtolResult ReferenceStrtol(const std::wstring& strText, int nBase, bool bUnsigned);
+
+// The pieces of a text between its commas (one piece for a text without any, empty pieces kept).
+std::vector<std::wstring> ReferenceCommaPieces(const std::wstring& strText);
 
 // The decimal text of a value of the type.
 std::wstring ReferenceDecimal(unsigned long long nValue, NumberType eType);

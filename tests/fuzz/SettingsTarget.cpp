@@ -90,15 +90,7 @@ CRect ReadRect(Tarvix::AppConfig& oConfig, const CRect& rcDefault)
 	if (strText.empty())
 		return rcDefault;
 
-	std::vector<std::wstring> vPieces(1);
-
-	for (wchar_t c : strText)
-	{
-		if (c == L',')
-			vPieces.push_back(std::wstring());
-		else
-			vPieces.back() += c;
-	}
+	const std::vector<std::wstring> vPieces = ReferenceCommaPieces(strText);
 
 	if (vPieces.size() != 4)
 		throw Rejected(L"Failed to parse the rectangle: '" + strText + L"'");
