@@ -9,9 +9,15 @@ READ_ONLY_DISK=""
 PG_DATA=""
 PG_STARTED=""
 WINESERVER_STARTED=""
+DESKTOP_KEEPER_PID=""
 PG_BIN="$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1)"
 
 stop_services() {
+	if [ -n "$DESKTOP_KEEPER_PID" ]; then
+		kill "$DESKTOP_KEEPER_PID" 2>/dev/null || true
+		rm -f "$LOGDIR/desktop-keeper.fifo"
+		DESKTOP_KEEPER_PID=""
+	fi
 	if [ -n "$WINESERVER_STARTED" ]; then wineserver -k >/dev/null 2>&1 || true; fi
 	if [ -n "$FULL_DISK" ]; then umount "$FULL_DISK" 2>/dev/null || true; FULL_DISK=""; fi
 	if [ -n "$READ_ONLY_DISK" ]; then umount "$READ_ONLY_DISK" 2>/dev/null || true; READ_ONLY_DISK=""; fi
@@ -57,6 +63,20 @@ wine_window_frames() {
 	else
 		wine reg delete "$key" /v Managed /f </dev/null >/dev/null 2>&1 || true
 	fi
+}
+
+# Wine's desktop process (explorer.exe) ends a few seconds after the last program that used it, and
+# the next program to need a desktop starts it again: then it inherits that program's output, and
+# ctest waits for the output to close until the desktop ends, at the end of the run. A cmd.exe that
+# reads from a pipe nobody writes to keeps the desktop, started with its output going nowhere, for
+# the whole session; stop_services ends the writer, and with it the cmd.exe.
+keep_desktop() {
+	local fifo="$LOGDIR/desktop-keeper.fifo"
+	rm -f "$fifo"
+	mkfifo "$fifo"
+	wine cmd <"$fifo" >/dev/null 2>&1 &
+	sleep 2147483647 >"$fifo" &
+	DESKTOP_KEEPER_PID=$!
 }
 
 port_in_use() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
@@ -177,6 +197,7 @@ start_test_services() {
 	PG_TEST_PASSWORD="t$(head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n')"
 	start_xvfb
 	start_wineserver
+	keep_desktop
 	start_postgres
 
 	# Scratch space the tests may fill; the SQLite driver runs natively, so it needs Unix paths.
