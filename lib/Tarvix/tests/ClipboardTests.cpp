@@ -5,42 +5,12 @@
 
 #include <gtest/gtest.h>
 #include <Core/Debug.hpp>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
 
 namespace
 {
-
-// A clipboard test process now and then lives a minute longer than its test: this tells whether
-// that time went before the tests began (a slow start of the process) or after them.
-ULONGLONG MillisecondsSince(const FILETIME& ftStart)
-{
-	FILETIME ftNow;
-	::GetSystemTimeAsFileTime(&ftNow);
-
-	const ULONGLONG nNow   = (static_cast<ULONGLONG>(ftNow.dwHighDateTime) << 32) | ftNow.dwLowDateTime;
-	const ULONGLONG nStart = (static_cast<ULONGLONG>(ftStart.dwHighDateTime) << 32) | ftStart.dwLowDateTime;
-
-	return (nNow > nStart) ? (nNow - nStart) / 10000 : 0;
-}
-
-struct SlowStartReport
-{
-	SlowStartReport()
-	{
-		FILETIME ftCreated, ftExited, ftKernel, ftUser;
-
-		if (::GetProcessTimes(::GetCurrentProcess(), &ftCreated, &ftExited, &ftKernel, &ftUser))
-		{
-			const ULONGLONG nMs = MillisecondsSince(ftCreated);
-
-			if (nMs > 5000)
-				fprintf(stderr, "[process] the tests began %llu ms after the process\n", nMs);
-		}
-	}
-} s_oSlowStartReport;
 
 // The clipboard is shared by every process on the display: each test holds the lock and owns a
 // message-only window for the calls that need an owner.
