@@ -93,7 +93,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConnectionString, ::testing::Values(
 	StringCase{ "PasswordWithBraceAndSemicolon", L"Sales", L"", L"", L"", L"", LOGIN, L"u", L"a};b", L"DSN=Sales;UID=u;PWD={a}};b};" },
 	StringCase{ "PasswordWithBraceOnly", L"Sales", L"", L"", L"", L"", LOGIN, L"u", L"a}b", L"DSN=Sales;UID=u;PWD=a}b;" },
 	StringCase{ "LoginServerDatabaseFileQuoted", L"", L"X", L"h;1", L"{d}", L"f;g", LOGIN, L"a;b", L"p",
-				L"DRIVER=X;SERVER={h;1};DATABASE={{d}}};FILE={f;g};UID={a;b};PWD=p;" }),
+				L"DRIVER=X;SERVER={h;1};DATABASE={{d}}};FILE={f;g};UID={a;b};PWD=p;" },
+	// A DSN or driver name with ';' or an opening brace goes in braces too, unless the whole name
+	// is typed in braces (as driver names often are).
+	StringCase{ "DsnWithSemicolon", L"Sales;UID=x", L"", L"", L"", L"", NONE, L"", L"", L"DSN={Sales;UID=x};" },
+	StringCase{ "DriverStartingWithBrace", L"", L"{odd", L"", L"", L"", NONE, L"", L"", L"DRIVER={{odd};" },
+	StringCase{ "DriverBracedWhole", L"", L"{SQLite3 ODBC}", L"", L"", L"", NONE, L"", L"", L"DRIVER={SQLite3 ODBC};" },
+	StringCase{ "DriverBracedOnlyInPart", L"", L"{a}b;c", L"", L"", L"", NONE, L"", L"", L"DRIVER={{a}}b;c};" }),
 	[](const ::testing::TestParamInfo<StringCase>& oInfo) { return std::string(oInfo.param.m_pszName); });
 
 struct ValidityCase

@@ -268,6 +268,10 @@ const StoredCase STORED_CASES[] =
 	  L"Failed to configure the application:-\n\nFailed to parse the rectangle: '1,2,3'" },
 	{ "CountNotANumber",  L"Main", L"ConnectionCount", L"two",
 	  L"Failed to configure the application:-\n\nInvalid number: 'two'" },
+	// Every count is a section to look for: a damaged count of millions is refused at once.
+	{ "CountAtTheLimit",  L"Main", L"ConnectionCount", L"1000",    nullptr },
+	{ "CountBeyondTheLimit", L"Main", L"ConnectionCount", L"4000000000",
+	  L"Failed to configure the application:-\n\nThe configuration data is incompatible - 'ConnectionCount=4000000000'" },
 };
 
 class StoredValueTest : public AppTest, public ::testing::WithParamInterface<StoredCase>

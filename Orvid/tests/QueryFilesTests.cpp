@@ -1,6 +1,7 @@
 // Query files with real files and folders: the encodings they are read and written in, line ends,
 // the save-first and replace questions, failures that change nothing, and Execute -> File.
 #include "OrvidTestSupport.hpp"
+#include <Orvid/QueryText.hpp>
 #include <fstream>
 #include <sstream>
 
@@ -325,4 +326,38 @@ TEST_F(QueryFileTest, OpenAndExecuteFileTakeTheChosenFile)
 	EXPECT_EQ(L"42", Cell(0, 1));
 	EXPECT_EQ(CString(strPath.c_str()), App.m_strQueryFile);
 	EXPECT_TRUE(oUser.m_vUnexpected.empty());
+}
+
+// Texts that could be taken for another encoding when read back: each is written in an encoding
+// that gives it back as it was.
+TEST(QueryTextTest, TextsThatLookLikeAnotherEncodingReadBackAsTheyWere)
+{
+	struct Case
+	{
+		const char*    pszName;
+		std::wstring   strText;
+		QueryEncoding  eWritten;
+	};
+
+	const Case aCases[] =
+	{
+		{ "plain single-byte text",        L"SELECT 'caf\x00E9'",             QUERY_SINGLE_BYTE },
+		{ "the UTF-8 mark's characters",   L"\x00EF\x00BB\x00BFSELECT 1",     QUERY_UTF8 },
+		{ "the UTF-16 mark's characters",  L"\x00FF\x00FESELECT 1",           QUERY_UTF8 },
+		{ "a lone high surrogate",         L"SELECT '\xD83D'",                QUERY_UTF8 },
+		{ "a lone low surrogate",          L"SELECT '\xDE00' AS x",           QUERY_UTF8 },
+	};
+
+	for (const Case& rCase : aCases)
+	{
+		SCOPED_TRACE(rCase.pszName);
+
+		QueryEncoding eEncoding = QUERY_SINGLE_BYTE;
+		const std::vector<unsigned char> vBytes = EncodeQuery(CString(rCase.strText.c_str()), eEncoding);
+		EXPECT_EQ(rCase.eWritten, eEncoding);
+
+		QueryEncoding eRead = QUERY_UTF16;
+		EXPECT_EQ(rCase.strText, std::wstring(DecodeQuery(vBytes, eRead).c_str()));
+		EXPECT_EQ(rCase.eWritten, eRead);
+	}
 }
