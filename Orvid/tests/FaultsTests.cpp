@@ -1,11 +1,10 @@
 // Faults from outside the program: a full disk, a missing folder or a read-only file when saving, a
 // driver that is not installed, a server that is not running, a database locked by another process or
 // on a read-only disk, a server that goes away in the middle of a fetch, settings that cannot be
-// written at exit. Each gives its message, loses nothing
-// that was there before, leaks no handle and leaves the program usable.
+// written at exit. Each gives its message, loses nothing that was there before, leaks no handle and
+// leaves the program usable.
 #include "OrvidTestSupport.hpp"
-#include <fstream>
-#include <sstream>
+#include <Core/Exception.hpp>
 
 using namespace OrvidTest;
 
@@ -190,14 +189,20 @@ TEST_F(FaultTest, ACsvOntoAReadOnlyFileIsRefusedAndTheFileKept)
 	ConnectSQLite();
 	Execute(L"SELECT 1 AS one");
 
-	UserScript oUser;
-	oUser.ChooseFile(strLocked).Answer(IDOK);
-	Command(ID_RESULTS_SAVE);
+	// The refused save keeps no handle beyond what the system's dialog keeps.
+	const int nDialog = SaveDialogHandles(m_strDir + L"\\dialog.csv");
+	const int nSave = HandlesLeftBy([&]
+	{
+		UserScript oUser;
+		oUser.ChooseFile(strLocked).Answer(IDOK);
+		Command(ID_RESULTS_SAVE);
+
+		ASSERT_EQ(1u, oUser.m_vBoxes.size()) << oUser.Seen();
+		EXPECT_EQ(L"Failed to open file:\n\n" + strLocked + L"\n\nThe file is read-only", oUser.m_vBoxes[0].m_strText);
+	});
+	EXPECT_EQ(nDialog, nSave);
 
 	::SetFileAttributesW(strLocked.c_str(), FILE_ATTRIBUTE_NORMAL);
-
-	ASSERT_EQ(1u, oUser.m_vBoxes.size()) << oUser.Seen();
-	EXPECT_EQ(L"Failed to open file:\n\n" + strLocked + L"\n\nThe file is read-only", oUser.m_vBoxes[0].m_strText);
 	EXPECT_EQ("kept", FileBytes(strLocked));
 	ASSERT_NE(nullptr, App.m_pQuery.get());
 }
@@ -336,29 +341,34 @@ TEST_F(FaultTest, AServerThatGoesAwayInTheMiddleOfAFetchLeavesTheProgramUsable)
 
 	App.m_AppCmds.OpenConnection(nIndex, L"orvid_test", strPassword.c_str());
 	ASSERT_TRUE(App.m_oConnection.IsOpen());
-	// Rows come from the server a block at a time, so the fetch needs the server until its end.
-	App.m_oConnection.Close();
-	App.m_oConnection.Open((OdbcTest::Env("ORVID_TEST_PG") + L"UseDeclareFetch=1;Fetch=100;").c_str());
-
-	Execute(L"SELECT pg_backend_pid() AS pid");
-	ASSERT_NE(nullptr, App.m_pQuery.get());
-	const int nPid = App.m_pQuery->m_pTable->Row(0)[0].GetInt();
 
 	CODBCSource oAdmin;
 	oAdmin.Open(OdbcTest::Env("ORVID_TEST_PG").c_str());
 
-	UserScript oUser;
-	oUser.Then([&](HWND)
+	ExpectNoHandleLeak([&]
 	{
-		// While the Executing dialog shows, the server ends the program's session.
-		oAdmin.ExecStmt((L"SELECT pg_terminate_backend(" + std::to_wstring(nPid) + L")").c_str());
-	}).Answer(IDOK);
-	Execute(L"SELECT g, pg_sleep(0.0005) FROM generate_series(1, 20000) AS g");
+		// Rows come from the server a block at a time, so the fetch needs the server until its end.
+		App.m_oConnection.Close();
+		App.m_oConnection.Open((OdbcTest::Env("ORVID_TEST_PG") + L"UseDeclareFetch=1;Fetch=100;").c_str());
 
-	ASSERT_EQ(1u, oUser.m_vBoxes.size()) << oUser.Seen();
-	EXPECT_EQ(0u, oUser.m_vBoxes[0].m_strText.find(L"Failed to fetch result set")) << OdbcTest::Narrow(oUser.m_vBoxes[0].m_strText);
-	EXPECT_EQ(nullptr, App.m_pQuery.get());
-	EXPECT_EQ(0, Grid().RowCount());
+		Execute(L"SELECT pg_backend_pid() AS pid");
+		ASSERT_NE(nullptr, App.m_pQuery.get());
+		const int nPid = App.m_pQuery->m_pTable->Row(0)[0].GetInt();
+
+		UserScript oUser;
+		oUser.Then([&](HWND)
+		{
+			// While the Executing dialog shows, the server ends the program's session.
+			oAdmin.ExecStmt((L"SELECT pg_terminate_backend(" + std::to_wstring(nPid) + L")").c_str());
+		}).Answer(IDOK);
+		Execute(L"SELECT g, pg_sleep(0.0005) FROM generate_series(1, 20000) AS g");
+
+		ASSERT_EQ(1u, oUser.m_vBoxes.size()) << oUser.Seen();
+		EXPECT_EQ(0u, oUser.m_vBoxes[0].m_strText.find(L"Failed to fetch result set"))
+			<< OdbcTest::Narrow(oUser.m_vBoxes[0].m_strText);
+		EXPECT_EQ(nullptr, App.m_pQuery.get());
+		EXPECT_EQ(0, Grid().RowCount());
+	});
 
 	// Connecting again brings the program back.
 	App.m_AppCmds.OpenConnection(nIndex, L"orvid_test", strPassword.c_str());
@@ -374,6 +384,12 @@ TEST_F(FaultTest, SettingsThatCannotBeWrittenAtExitAreReportedAndTheStoredOnesSt
 	// A registry key name may hold at most 255 characters: this store cannot be written.
 	const std::wstring strStored = SettingsKey();
 	App.m_strPublisher = L"OrvidTests\\" + TestName() + L"\\" + std::wstring(300, L'k');
+
+	// A failed write keeps no handle (the store is opened and closed again for each).
+	ExpectNoHandleLeak([&]
+	{
+		EXPECT_THROW(App.SaveConfig(), Core::Exception);
+	});
 
 	UserScript oUser;
 	App.m_AppWnd.SendMessage(WM_CLOSE);
