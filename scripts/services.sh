@@ -155,14 +155,20 @@ SQL
 	fi
 }
 
+# mount_small_disk <folder> <tmpfs options>: a fresh tmpfs on the folder (an old one left by a run
+# that was killed goes first); fails when not root or when mounting is not allowed.
+mount_small_disk() {
+	mkdir -p "$1"
+	mountpoint -q "$1" && umount "$1" 2>/dev/null
+	[ "$(id -u)" = 0 ] && mount -t tmpfs -o "$2" tmpfs "$1" 2>/dev/null
+}
+
 # A disk that is full but for a few kilobytes (a small tmpfs, as root), for the tests of writes that
 # fail half way; ORVID_TEST_FULL_UNIX names it. Without the rights to mount it the tests skip.
 start_full_disk() {
 	local folder="$BUILD_DIR/test-full"
 	unset ORVID_TEST_FULL_UNIX
-	mkdir -p "$folder"
-	mountpoint -q "$folder" && umount "$folder" 2>/dev/null
-	if [ "$(id -u)" = 0 ] && mount -t tmpfs -o size=256k,mode=1777 tmpfs "$folder" 2>/dev/null; then
+	if mount_small_disk "$folder" size=256k,mode=1777; then
 		FULL_DISK="$folder"
 		# Filled to about 16 KB from the end.
 		head -c $((240 * 1024)) /dev/zero >"$folder/filler" 2>/dev/null || true
@@ -175,9 +181,7 @@ start_full_disk() {
 start_read_only_disk() {
 	local folder="$BUILD_DIR/test-readonly"
 	unset ORVID_TEST_READONLY_DB
-	mkdir -p "$folder"
-	mountpoint -q "$folder" && umount "$folder" 2>/dev/null
-	if [ "$(id -u)" = 0 ] && mount -t tmpfs -o size=1m,mode=0755 tmpfs "$folder" 2>/dev/null; then
+	if mount_small_disk "$folder" size=1m,mode=0755; then
 		READ_ONLY_DISK="$folder"
 		if sqlite3 "$folder/shop.db" "CREATE TABLE items (id INTEGER, name TEXT); INSERT INTO items VALUES (1, 'kept');" \
 				2>/dev/null && mount -o remount,ro "$folder" 2>/dev/null; then

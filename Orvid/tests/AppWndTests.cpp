@@ -4,9 +4,7 @@
 #include <Orvid/AboutDlg.hpp>
 #include <Tarvix/StatusBar.hpp>
 #include <Tarvix/StrCvt.hpp>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <tuple>
 #include <shlobj.h>
 
@@ -21,8 +19,7 @@ std::wstring ScratchFile(const wchar_t* pszName, const std::string& strBytes)
 	::CreateDirectoryW(strDir.c_str(), nullptr);
 
 	const std::wstring strPath = strDir + L"\\" + pszName;
-	std::ofstream oFile(strPath.c_str(), std::ios::binary | std::ios::trunc);
-	oFile << strBytes;
+	WriteFileBytes(strPath, strBytes);
 
 	return strPath;
 }

@@ -2,8 +2,6 @@
 // failing connections, one connection at a time, the recent connections, and the password that
 // must never show or be stored.
 #include "OrvidTestSupport.hpp"
-#include <fstream>
-#include <sstream>
 
 using namespace OrvidTest;
 
@@ -536,7 +534,7 @@ struct IniFileForTest
 	explicit IniFileForTest(const std::wstring& strPath)
 		: m_strPath(strPath)
 	{
-		std::ofstream(strPath.c_str(), std::ios::binary | std::ios::trunc) << "[Orvid]\r\nVersion=1.0\r\n";
+		WriteFileBytes(strPath, "[Orvid]\r\nVersion=1.0\r\n");
 	}
 
 	~IniFileForTest()

@@ -73,6 +73,34 @@ protected:
 		Command(ID_EXEC_CURRENT);
 	}
 
+	// Connecting with the record fails with "Failed to connect" and a message that names
+	// strMentioned, keeps no handle, and leaves the program disconnected and able to connect and
+	// run a statement.
+	void ExpectFailedConnectLeavesTheProgramUsable(const CConConfig& rConfig, const wchar_t* pszLogin,
+		const wchar_t* pszPassword, const std::wstring& strMentioned)
+	{
+		const size_t nIndex = AddConnection(rConfig);
+
+		NoteSecret(pszPassword);
+		ExpectNoHandleLeak([&]
+		{
+			UserScript oUser;
+			oUser.Answer(IDOK);
+			App.m_AppCmds.OpenConnection(nIndex, pszLogin, pszPassword);
+
+			ASSERT_EQ(1u, oUser.m_vBoxes.size()) << oUser.Seen();
+			const std::wstring& strText = oUser.m_vBoxes[0].m_strText;
+			EXPECT_EQ(0u, strText.find(L"Failed to connect")) << OdbcTest::Narrow(strText);
+			EXPECT_NE(std::wstring::npos, strText.find(strMentioned)) << OdbcTest::Narrow(strText);
+		});
+
+		EXPECT_FALSE(App.m_oConnection.IsOpen());
+		EXPECT_EQ(L"Orvid", Title());
+		ConnectSQLite();
+		Execute(L"SELECT 5 AS five");
+		ASSERT_NE(nullptr, App.m_pQuery.get());
+	}
+
 	// The handles one more run of the action leaves behind (the first run may load what the
 	// program keeps loaded, such as a driver, and is not counted).
 	static int HandlesLeftBy(std::function<void()> fnAction)
@@ -213,25 +241,8 @@ TEST_F(FaultTest, ADriverThatIsNotInstalledLeavesTheProgramDisconnectedAndUsable
 	oConfig.m_strName   = L"Missing driver";
 	oConfig.m_strDriver = L"Orvid No Such Driver";
 	oConfig.m_strServer = L"nowhere";
-	const size_t nIndex = AddConnection(oConfig);
 
-	ExpectNoHandleLeak([&]
-	{
-		UserScript oUser;
-		oUser.Answer(IDOK);
-		App.m_AppCmds.OpenConnection(nIndex, L"", L"");
-
-		ASSERT_EQ(1u, oUser.m_vBoxes.size()) << oUser.Seen();
-		EXPECT_EQ(0u, oUser.m_vBoxes[0].m_strText.find(L"Failed to connect")) << OdbcTest::Narrow(oUser.m_vBoxes[0].m_strText);
-		EXPECT_NE(std::wstring::npos, oUser.m_vBoxes[0].m_strText.find(L"Orvid No Such Driver"))
-			<< OdbcTest::Narrow(oUser.m_vBoxes[0].m_strText);
-	});
-
-	EXPECT_FALSE(App.m_oConnection.IsOpen());
-	EXPECT_EQ(L"Orvid", Title());
-	ConnectSQLite();
-	Execute(L"SELECT 5 AS five");
-	ASSERT_NE(nullptr, App.m_pQuery.get());
+	ExpectFailedConnectLeavesTheProgramUsable(oConfig, L"", L"", L"Orvid No Such Driver");
 }
 
 TEST_F(FaultTest, AServerThatIsNotRunningGivesTheDriversMessageAndLeavesTheProgramUsable)
@@ -244,25 +255,8 @@ TEST_F(FaultTest, AServerThatIsNotRunningGivesTheDriversMessageAndLeavesTheProgr
 	oConfig.m_strDatabase = L"orvid_test";
 	oConfig.m_eSecurity   = CConConfig::SECURITY_LOGIN;
 	oConfig.m_strLogin    = L"orvid_test";
-	const size_t nIndex = AddConnection(oConfig);
 
-	ExpectNoHandleLeak([&]
-	{
-		UserScript oUser;
-		oUser.Answer(IDOK);
-		App.m_AppCmds.OpenConnection(nIndex, L"orvid_test", L"Kq4!stopped");
-
-		ASSERT_EQ(1u, oUser.m_vBoxes.size()) << oUser.Seen();
-		const std::wstring& strText = oUser.m_vBoxes[0].m_strText;
-		EXPECT_EQ(0u, strText.find(L"Failed to connect")) << OdbcTest::Narrow(strText);
-		EXPECT_NE(std::wstring::npos, strText.find(L"127.0.0.2")) << OdbcTest::Narrow(strText);
-	});
-
-	EXPECT_FALSE(App.m_oConnection.IsOpen());
-	EXPECT_EQ(L"Orvid", Title());
-	ConnectSQLite();
-	Execute(L"SELECT 7 AS seven");
-	ASSERT_NE(nullptr, App.m_pQuery.get());
+	ExpectFailedConnectLeavesTheProgramUsable(oConfig, L"orvid_test", L"Kq4!stopped", L"127.0.0.2");
 }
 
 TEST_F(FaultTest, ADatabaseOnAReadOnlyDiskIsReadAndRefusesWritesWithTheDriversMessage)

@@ -2,9 +2,7 @@
 // file beside the program, and what bad settings do.
 #include "OrvidTestSupport.hpp"
 #include <Tarvix/RegKey.hpp>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 using namespace OrvidTest;
 

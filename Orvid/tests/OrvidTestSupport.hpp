@@ -7,6 +7,7 @@
 #include <Orvid/Resource.h>
 #include <Hadrix/tests/ODBCTestDrivers.hpp>
 #include <Tarvix/tests/ConfigTestUtils.hpp>
+#include <Tarvix/Clipboard.hpp>
 #include <Tarvix/FrameMenu.hpp>
 #include <Tarvix/WndMap.hpp>
 #include <gtest/gtest.h>
@@ -412,6 +413,32 @@ inline UserScript* UserScript::s_pThis = nullptr;
 inline bool Pump()
 {
 	return !CApp::This().m_MainThread.ProcessMsgQueue(false);
+}
+
+// The clipboard's text after a click that opens a popup menu, given the key. Another program's
+// window coming up on the shared display takes the activation and closes a menu before its key:
+// then the click is made again, as a person would. pnClicks, if given, counts the clicks made.
+inline std::wstring CopiedWithMenu(UserScript& rUser, WPARAM nKey, HWND hOwner, const std::function<void()>& fnClick,
+	int* pnClicks = nullptr)
+{
+	const wchar_t* const pszUntouched = L"<untouched by the menu>";
+	std::wstring strText = pszUntouched;
+
+	for (int nTry = 0; (nTry < 3) && (strText == pszUntouched); ++nTry)
+	{
+		CClipboard::CopyText(hOwner, pszUntouched);
+		rUser.DropMenuKeys();
+		rUser.MenuKeys({ nKey });
+		fnClick();
+
+		CString strPasted;
+		strText = CClipboard::PasteText(strPasted) ? std::wstring(strPasted.c_str()) : L"<no text>";
+
+		if (pnClicks != nullptr)
+			++*pnClicks;
+	}
+
+	return strText;
 }
 
 // A file's bytes as they are on disk (empty when it cannot be read).

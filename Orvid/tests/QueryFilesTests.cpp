@@ -2,8 +2,6 @@
 // the save-first and replace questions, failures that change nothing, and Execute -> File.
 #include "OrvidTestSupport.hpp"
 #include <Orvid/QueryText.hpp>
-#include <fstream>
-#include <sstream>
 
 using namespace OrvidTest;
 
@@ -38,17 +36,8 @@ protected:
 	std::wstring WriteFile(const wchar_t* pszName, const std::string& strBytes)
 	{
 		const std::wstring strPath = PathOf(pszName);
-		std::ofstream oFile(strPath.c_str(), std::ios::binary | std::ios::trunc);
-		oFile << strBytes;
+		WriteFileBytes(strPath, strBytes);
 		return strPath;
-	}
-
-	static std::string Bytes(const std::wstring& strPath)
-	{
-		std::ifstream oFile(strPath.c_str(), std::ios::binary);
-		std::ostringstream oText;
-		oText << oFile.rdbuf();
-		return oText.str();
 	}
 
 	std::wstring ReadOnlyFile(const wchar_t* pszName, const std::string& strBytes)
@@ -100,7 +89,7 @@ TEST_F(QueryFileTest, AUtf16FileShowsItsTextAndIsSavedBackByteForByte)
 
 	Command(ID_QUERY_SAVE);
 
-	EXPECT_EQ(Utf16(strText), Bytes(strPath));
+	EXPECT_EQ(Utf16(strText), FileBytes(strPath));
 }
 
 TEST_F(QueryFileTest, AUtf8FileWithItsMarkIsReadAsUtf8RunsAndIsSavedBackByteForByte)
@@ -120,7 +109,7 @@ TEST_F(QueryFileTest, AUtf8FileWithItsMarkIsReadAsUtf8RunsAndIsSavedBackByteForB
 	EXPECT_EQ(L"\x041F\x0440\x0438\x0432\x0435\x0442 \x00E9", Cell(0, 1));
 
 	Command(ID_QUERY_SAVE);
-	EXPECT_EQ(strBytes, Bytes(strPath));
+	EXPECT_EQ(strBytes, FileBytes(strPath));
 }
 
 TEST_F(QueryFileTest, BytesThatAreNoUtf8KeepTheirValue)
@@ -141,13 +130,13 @@ TEST_F(QueryFileTest, ASingleByteFileKeepsItsBytesUntilItGainsACharacterBeyondTh
 	EXPECT_EQ(L"SELECT 'caf\x00E9'", Query());
 
 	Command(ID_QUERY_SAVE);
-	EXPECT_EQ(strLatin1, Bytes(strPath));
+	EXPECT_EQ(strLatin1, FileBytes(strPath));
 
 	// A euro sign does not fit in a byte: the file becomes UTF-8 with its mark, and stays so.
 	MainDlg().Editor().SendMessage(EM_SETSEL, 0, 0);
 	TypeQuery(L"\x20AC");
 	Command(ID_QUERY_SAVE);
-	EXPECT_EQ(std::string(UTF8_MARK) + "\xE2\x82\xAC" "SELECT 'caf\xC3\xA9'", Bytes(strPath));
+	EXPECT_EQ(std::string(UTF8_MARK) + "\xE2\x82\xAC" "SELECT 'caf\xC3\xA9'", FileBytes(strPath));
 	EXPECT_FALSE(App.m_bModified);
 }
 
@@ -214,7 +203,7 @@ TEST_F(QueryFileTest, AReadOnlyFileIsNotWrittenAndTheQueryStaysModified)
 
 	ASSERT_EQ(1u, oUser.m_vBoxes.size());
 	EXPECT_EQ(L"Failed to open file:\n\n" + strPath + L"\n\nThe file is read-only", oUser.m_vBoxes[0].m_strText);
-	EXPECT_EQ("SELECT 'before'", Bytes(strPath));
+	EXPECT_EQ("SELECT 'before'", FileBytes(strPath));
 	EXPECT_TRUE(App.m_bModified);
 	EXPECT_EQ(L"Orvid [locked.sql *]", Title());
 }
@@ -243,7 +232,7 @@ TEST_F(QueryFileTest, SavingANewQueryAsksForAFileAndItsEncodingFollowsItsText)
 	oUser.ChooseFile(strPlain);
 	Command(ID_QUERY_SAVE);
 
-	EXPECT_EQ("SELECT 'na\xEFve'", Bytes(strPlain));
+	EXPECT_EQ("SELECT 'na\xEFve'", FileBytes(strPlain));
 	EXPECT_EQ(CString(strPlain.c_str()), App.m_strQueryFile);
 	EXPECT_EQ(L"Orvid [plain.sql]", Title());
 
@@ -252,7 +241,7 @@ TEST_F(QueryFileTest, SavingANewQueryAsksForAFileAndItsEncodingFollowsItsText)
 	oUser.ChooseFile(strWide);
 	Command(ID_QUERY_SAVEAS);
 
-	EXPECT_EQ(std::string(UTF8_MARK) + "SELECT '\xE6\x97\xA5\xE6\x9C\xAC'", Bytes(strWide));
+	EXPECT_EQ(std::string(UTF8_MARK) + "SELECT '\xE6\x97\xA5\xE6\x9C\xAC'", FileBytes(strWide));
 	EXPECT_TRUE(oUser.m_vUnexpected.empty());
 }
 
@@ -270,16 +259,16 @@ TEST_F(QueryFileTest, SaveAsOverAnExistingFileAnsweredNoLeavesFileAndPathAsTheyW
 
 	ASSERT_EQ(1u, oUser.m_vBoxes.size());
 	EXPECT_EQ(L"Replace existing file?\n\n" + strOther, oUser.m_vBoxes[0].m_strText);
-	EXPECT_EQ("SELECT 'other'", Bytes(strOther));
+	EXPECT_EQ("SELECT 'other'", FileBytes(strOther));
 	EXPECT_EQ(CString(strOld.c_str()), App.m_strQueryFile);
 
 	// Yes replaces it and the query now belongs to it.
 	oUser.ChooseFile(strOther).Answer(IDYES);
 	Command(ID_QUERY_SAVEAS);
 
-	EXPECT_EQ("xSELECT 'old'", Bytes(strOther));
+	EXPECT_EQ("xSELECT 'old'", FileBytes(strOther));
 	EXPECT_EQ(CString(strOther.c_str()), App.m_strQueryFile);
-	EXPECT_EQ("SELECT 'old'", Bytes(strOld));
+	EXPECT_EQ("SELECT 'old'", FileBytes(strOld));
 }
 
 TEST_F(QueryFileTest, NewAsksFirstOnlyForAModifiedQuery)
@@ -299,13 +288,13 @@ TEST_F(QueryFileTest, NewAsksFirstOnlyForAModifiedQuery)
 	oUser.Answer(IDYES);
 	Command(ID_QUERY_NEW);
 	EXPECT_EQ(L"2SELECT 1", Query());
-	EXPECT_EQ("2SELECT 1", Bytes(strPath));
+	EXPECT_EQ("2SELECT 1", FileBytes(strPath));
 
 	TypeQuery(L"3");
 	oUser.Answer(IDNO);
 	Command(ID_QUERY_NEW);
 	EXPECT_EQ(L"", Query());
-	EXPECT_EQ("2SELECT 1", Bytes(strPath));
+	EXPECT_EQ("2SELECT 1", FileBytes(strPath));
 	EXPECT_EQ(2u, oUser.m_vBoxes.size());
 }
 

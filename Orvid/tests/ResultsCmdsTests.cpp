@@ -1,11 +1,8 @@
 // The Results menu on real results: Find and Find Next with the wrap, the CSV file byte for byte,
 // and the Row Data dialog with its sorting, resizing and copies.
 #include "OrvidTestSupport.hpp"
-#include <Tarvix/Clipboard.hpp>
 #include <Tarvix/tests/StreamTestUtils.hpp>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 using namespace OrvidTest;
 
@@ -50,10 +47,7 @@ protected:
 		Command(ID_RESULTS_SAVE);
 		EXPECT_TRUE(oUser.m_vUnexpected.empty()) << oUser.Seen();
 
-		std::ifstream oFile(strPath.c_str(), std::ios::binary);
-		std::ostringstream oText;
-		oText << oFile.rdbuf();
-		return oText.str();
+		return FileBytes(strPath);
 	}
 
 	// Results -> Find with the value, as the user types it in the dialog.
@@ -107,10 +101,7 @@ TEST_F(ResultsTest, SavingReplacesAnExistingFileWithoutAskingAndCancelWritesNoth
 {
 	const std::wstring strPath = m_strDir + L"\\old.csv";
 
-	{
-		std::ofstream oFile(strPath.c_str(), std::ios::binary);
-		oFile << "old contents that are longer than the new";
-	}
+	WriteFileBytes(strPath, "old contents that are longer than the new");
 
 	Execute(L"SELECT 1 AS one");
 	EXPECT_EQ("1\r\n", SaveCsv(L"old.csv"));
@@ -341,11 +332,6 @@ TEST_F(RowDataTest, ThePopupMenuCopiesTheValueOrTheColumnName)
 			::PostMessageW(List(hDlg), WM_RBUTTONDOWN, MK_RBUTTON, lPoint);
 			::PostMessageW(List(hDlg), WM_RBUTTONUP, 0, lPoint);
 		};
-		auto fnClipboard = []()
-		{
-			CString strText;
-			return CClipboard::PasteText(strText) ? std::wstring(strText.c_str()) : L"<none>";
-		};
 		MSG oMsg;
 		auto fnPump = [&oMsg]()
 		{
@@ -360,30 +346,15 @@ TEST_F(RowDataTest, ThePopupMenuCopiesTheValueOrTheColumnName)
 			}
 		};
 
-		// Another program's window coming up on the shared display takes the activation and
-		// closes a menu before its key: then the click is made again, as a person would.
-		auto fnCopyWithMenu = [&](WPARAM nKey, int nItem)
+		auto fnCopied = [&](WPARAM nKey, int nItem)
 		{
-			const wchar_t* const pszUntouched = L"<untouched by the menu>";
-			std::wstring strText = pszUntouched;
-
-			for (int nTry = 0; (nTry < 3) && (strText == pszUntouched); ++nTry)
-			{
-				CClipboard::CopyText(hDlg, pszUntouched);
-				oMenus.DropMenuKeys();
-				oMenus.MenuKeys({ nKey });
-				fnRightClick(nItem);
-				fnPump();
-				strText = fnClipboard();
-			}
-
-			return strText;
+			return CopiedWithMenu(oMenus, nKey, hDlg, [&] { fnRightClick(nItem); fnPump(); });
 		};
 
-		EXPECT_EQ(L"kept", fnCopyWithMenu('V', 0));
-		EXPECT_EQ(L"second", fnCopyWithMenu('C', 1));
+		EXPECT_EQ(L"kept", fnCopied('V', 0));
+		EXPECT_EQ(L"second", fnCopied('C', 1));
 
 		// A null value copies as empty text.
-		EXPECT_EQ(L"", fnCopyWithMenu('V', 1));
+		EXPECT_EQ(L"", fnCopied('V', 1));
 	});
 }

@@ -1,6 +1,5 @@
 // The open connection's scripts folder as Execute menu items, with real folders and files.
 #include "OrvidTestSupport.hpp"
-#include <fstream>
 
 using namespace OrvidTest;
 
@@ -22,8 +21,7 @@ protected:
 	std::wstring WriteScript(const wchar_t* pszName, const char* pszText)
 	{
 		const std::wstring strPath = m_strDir + L"\\" + pszName;
-		std::ofstream oFile(strPath.c_str(), std::ios::binary | std::ios::trunc);
-		oFile << pszText;
+		WriteFileBytes(strPath, pszText);
 		return strPath;
 	}
 

@@ -1,7 +1,6 @@
 // The results grid as the user sees and uses it: column widths, the null text, the row numbers, the
 // popup menu and its copies, the row-data request, and a result far larger than a screen.
 #include "OrvidTestSupport.hpp"
-#include <Tarvix/Clipboard.hpp>
 #include <Tarvix/tests/StreamTestUtils.hpp>
 
 using namespace OrvidTest;
@@ -53,33 +52,6 @@ protected:
 		Grid().PostMessage(WM_RBUTTONDOWN, MK_RBUTTON, lPoint);
 		Grid().PostMessage(WM_RBUTTONUP, 0, lPoint);
 		Pump();
-	}
-
-	static std::wstring Clipboard()
-	{
-		CString strText;
-		return CClipboard::PasteText(strText) ? std::wstring(strText.c_str()) : L"<empty>";
-	}
-
-	// The clipboard after the cell's popup menu was given the key. Another program's window
-	// coming up on the shared display takes the activation and closes a menu before its key:
-	// then the click is made again, as a person would.
-	static std::wstring CopyWithMenu(UserScript& rUser, WPARAM nKey, int nRow, int nColumn, int& rnMenus)
-	{
-		const wchar_t* const pszUntouched = L"<untouched by the menu>";
-		std::wstring strText = pszUntouched;
-
-		for (int nTry = 0; (nTry < 3) && (strText == pszUntouched); ++nTry)
-		{
-			CClipboard::CopyText(App.m_AppWnd.Handle(), pszUntouched);
-			rUser.DropMenuKeys();
-			rUser.MenuKeys({ nKey });
-			RightClick(nRow, nColumn);
-			strText = Clipboard();
-			++rnMenus;
-		}
-
-		return strText;
 	}
 
 	CConConfig m_oConfig;
@@ -177,19 +149,20 @@ TEST_F(GridTest, ThePopupMenuCopiesAFieldValueOrAColumnName)
 	Execute(L"SELECT n, wide, name FROM t ORDER BY n");
 	MainDlg().SelectPage(CAppDlg::RESULTS_PAGE);
 
-	int nMenus = 0;
+	const HWND hOwner = App.m_AppWnd.Handle();
+	int nClicks = 0;
 
-	EXPECT_EQ(L"three", CopyWithMenu(oUser, 'V', 2, 2, nMenus));
+	EXPECT_EQ(L"three", CopiedWithMenu(oUser, 'V', hOwner, [] { RightClick(2, 2); }, &nClicks));
 	// The click selected the row it hit.
 	EXPECT_EQ(2, Grid().Selection());
 
-	EXPECT_EQ(L"name", CopyWithMenu(oUser, 'C', 0, 3, nMenus));
+	EXPECT_EQ(L"name", CopiedWithMenu(oUser, 'C', hOwner, [] { RightClick(0, 3); }, &nClicks));
 
 	// A null field copies as empty text, not as the null text.
-	EXPECT_EQ(L"", CopyWithMenu(oUser, 'V', 1, 2, nMenus));
+	EXPECT_EQ(L"", CopiedWithMenu(oUser, 'V', hOwner, [] { RightClick(1, 2); }, &nClicks));
 
 	// Each click showed the menu.
-	EXPECT_EQ(nMenus, oUser.MenusShown());
+	EXPECT_EQ(nClicks, oUser.MenusShown());
 }
 
 TEST_F(GridTest, ARightClickOnTheRowNumberShowsNoMenu)

@@ -5,7 +5,6 @@
 #include <Core/Debug.hpp>
 #include <Core/Types.hpp>
 #include <gtest/gtest.h>
-#include <cstdio>
 #include <string>
 #include <vector>
 #include <windows.h>
@@ -109,30 +108,14 @@ public:
 	ClipboardTestLock()
 		: m_hMutex(::CreateMutexW(nullptr, FALSE, L"OrvidTestClipboardLock"))
 	{
-		if (m_hMutex == NULL)
-			return;
-
-		// A long wait is written to the test's output: it tells which holder kept the others out.
-		const DWORD dwStart = ::GetTickCount();
-		const DWORD dwResult = ::WaitForSingleObject(m_hMutex, 60000);
-		const DWORD dwWaited = ::GetTickCount() - dwStart;
-
-		if (dwWaited > 2000)
-			fprintf(stderr, "[clipboard lock] had after %lu ms (%s)\n", static_cast<unsigned long>(dwWaited),
-				(dwResult == WAIT_TIMEOUT) ? "timed out" : (dwResult == WAIT_ABANDONED) ? "abandoned" : "released");
-
-		m_dwTaken = ::GetTickCount();
+		if (m_hMutex != NULL)
+			::WaitForSingleObject(m_hMutex, 60000);
 	}
 
 	~ClipboardTestLock()
 	{
 		if (m_hMutex != NULL)
 		{
-			const DWORD dwHeld = ::GetTickCount() - m_dwTaken;
-
-			if (dwHeld > 5000)
-				fprintf(stderr, "[clipboard lock] held for %lu ms\n", static_cast<unsigned long>(dwHeld));
-
 			::ReleaseMutex(m_hMutex);
 			::CloseHandle(m_hMutex);
 		}
@@ -143,7 +126,6 @@ public:
 
 private:
 	HANDLE m_hMutex;
-	DWORD  m_dwTaken = 0;
 };
 
 // Counts the assertion reports made while it exists (diagnostic builds) and keeps them quiet, for
