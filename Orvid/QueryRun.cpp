@@ -7,32 +7,47 @@
 #include <Core/Exception.hpp>
 #include <exception>
 #include <new>
+#include <process.h>
 
 CQueryRun::CQueryRun(CMDB& rDB, CODBCSource& rSource, const tchar* pszStatement)
-	: m_rDB(rDB), m_rSource(rSource), m_strStatement(pszStatement),
-	  m_hDone(::CreateEventW(nullptr, TRUE, FALSE, nullptr)), m_bCancel(false), m_nRows(0),
-	  m_nStarted(0), m_eOutcome(RUNNING)
+	: m_rDB(rDB), m_rSource(rSource), m_strStatement(pszStatement), m_hThread(NULL), m_bCancel(false),
+	  m_nRows(0), m_nStarted(0), m_eOutcome(RUNNING)
 {
 }
 
 CQueryRun::~CQueryRun()
 {
-	if (m_oThread.joinable())
+	if (m_hThread == NULL)
+		return;
+
+	if (!IsDone())
 	{
 		Cancel();
-		m_oThread.join();
+		::WaitForSingleObject(m_hThread, INFINITE);
 	}
 
-	if (m_hDone != NULL)
-		::CloseHandle(m_hDone);
+	::CloseHandle(m_hThread);
 }
 
 void CQueryRun::Start()
 {
-	ASSERT(!m_oThread.joinable());
+	ASSERT(m_hThread == NULL);
 
 	m_nStarted = ::GetTickCount64();
-	m_oThread = std::thread(&CQueryRun::Execute, this);
+	// _beginthreadex, not CreateThread: the thread uses the C run time.
+	m_hThread = reinterpret_cast<HANDLE>(::_beginthreadex(nullptr, 0, &CQueryRun::ThreadProc, this, 0, nullptr));
+
+	if (m_hThread == NULL)
+	{
+		m_eOutcome = FAILED;
+		m_strError = L"The statement could not be started: the system has no thread for it.";
+	}
+}
+
+unsigned __stdcall CQueryRun::ThreadProc(void* pRun)
+{
+	static_cast<CQueryRun*>(pRun)->Execute();
+	return 0;
 }
 
 void CQueryRun::Cancel()
@@ -45,20 +60,20 @@ void CQueryRun::Cancel()
 
 bool CQueryRun::IsDone() const
 {
-	return ::WaitForSingleObject(m_hDone, 0) == WAIT_OBJECT_0;
+	return (m_hThread == NULL) || (::WaitForSingleObject(m_hThread, 0) == WAIT_OBJECT_0);
 }
 
 bool CQueryRun::Wait(DWORD nMilliseconds)
 {
 	const ULONGLONG nUntil = ::GetTickCount64() + nMilliseconds;
 
-	for (;;)
+	while (!IsDone())
 	{
 		const ULONGLONG nNow = ::GetTickCount64();
 		const DWORD nLeft = (nMilliseconds == INFINITE) ? INFINITE
 		                  : (nNow >= nUntil) ? 0 : static_cast<DWORD>(nUntil - nNow);
 
-		const DWORD nWoken = ::MsgWaitForMultipleObjects(1, &m_hDone, FALSE, nLeft, QS_ALLINPUT);
+		const DWORD nWoken = ::MsgWaitForMultipleObjects(1, &m_hThread, FALSE, nLeft, QS_ALLINPUT);
 
 		if (nWoken == WAIT_OBJECT_0)
 			break;
@@ -81,9 +96,6 @@ bool CQueryRun::Wait(DWORD nMilliseconds)
 			::DispatchMessageW(&oMsg);
 		}
 	}
-
-	if (m_oThread.joinable())
-		m_oThread.join();
 
 	return true;
 }
@@ -127,6 +139,4 @@ void CQueryRun::Execute()
 		m_eOutcome = FAILED;
 		m_strError = L"The statement failed for an unknown reason.";
 	}
-
-	::SetEvent(m_hDone);
 }

@@ -2,12 +2,15 @@
 // One statement executed and fetched into a new table on a thread of its own, while the user
 // interface goes on: it tells the rows fetched so far, can be cancelled, and keeps the outcome
 // (the table, the driver's message, a cancel or memory running out) for the user-interface thread.
+//
+// The thread is the system's own, not the C++ library's: the POSIX thread layer under std::thread
+// guards its thread records with a lock that makes an event the first time two threads meet on
+// it, so a statement could leave the process one handle more at any time, once.
 
 #include <Hadrix/FetchObserver.hpp>
 #include <Tarvix/String.hpp>
 #include <atomic>
 #include <memory>
-#include <thread>
 #include <windows.h>
 
 class CMDB;
@@ -37,8 +40,7 @@ public:
 	void Cancel();
 	bool CancelRequested() const { return m_bCancel; }
 
-	// Signalled when the thread has finished.
-	HANDLE DoneEvent() const { return m_hDone; }
+	// Whether the thread has ended (or could not start).
 	bool IsDone() const;
 	// Waits up to the milliseconds (INFINITE for no limit) while the thread's queue is handled;
 	// true when it finished.
@@ -61,8 +63,7 @@ private:
 	CMDB&                   m_rDB;
 	CODBCSource&            m_rSource;
 	CString                 m_strStatement;
-	std::thread             m_oThread;
-	HANDLE                  m_hDone;
+	HANDLE                  m_hThread;	// owned; null until started
 	std::atomic<bool>       m_bCancel;
 	std::atomic<int>        m_nRows;
 	ULONGLONG               m_nStarted;
@@ -71,6 +72,7 @@ private:
 	std::unique_ptr<CTable> m_pTable;
 
 	void Execute();
+	static unsigned __stdcall ThreadProc(void* pRun);
 
 	CQueryRun(const CQueryRun&) = delete;
 	CQueryRun& operator=(const CQueryRun&) = delete;

@@ -5,6 +5,9 @@
 // leaves the program usable.
 #include "OrvidTestSupport.hpp"
 #include <Core/Exception.hpp>
+#include <set>
+#include <sstream>
+#include <winternl.h>
 
 using namespace OrvidTest;
 
@@ -14,7 +17,7 @@ namespace
 // The kernel handles the process holds, found by asking after each handle value in turn. (The
 // system's handle table is no way: GetProcessHandleCount answers 0 under Wine, and Wine's server
 // can fall over listing every process's handles while one of them has closed its last.)
-size_t HandleCount()
+std::set<size_t> Handles()
 {
 	const auto IsHandle = [](size_t nValue)
 	{
@@ -22,7 +25,7 @@ size_t HandleCount()
 		return ::GetHandleInformation(reinterpret_cast<HANDLE>(nValue), &dwFlags) != FALSE;
 	};
 
-	size_t nCount = 0;
+	std::set<size_t> setHandles;
 	size_t nFrom = 4;
 	size_t nLimit = 0x4000;
 	bool bTopInUse = true;
@@ -37,7 +40,7 @@ size_t HandleCount()
 			if (!IsHandle(nValue))
 				continue;
 
-			++nCount;
+			setHandles.insert(nValue);
 			bTopInUse = bTopInUse || (nValue >= nLimit - nLimit / 4);
 		}
 
@@ -45,7 +48,41 @@ size_t HandleCount()
 		nLimit *= 2;
 	}
 
-	return nCount;
+	return setHandles;
+}
+
+// What a handle is: its object's type and, for a thread, its id and whether it still runs.
+std::string Describe(size_t nValue)
+{
+	typedef LONG (NTAPI* QueryObject)(HANDLE, int, PVOID, ULONG, PULONG);
+	static const QueryObject fnQuery = reinterpret_cast<QueryObject>(reinterpret_cast<void*>(
+		::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "NtQueryObject")));
+
+	HANDLE hObject = reinterpret_cast<HANDLE>(nValue);
+	std::wstring strType = L"?";
+	alignas(8) BYTE aInfo[1024] = {};
+
+	// 2: ObjectTypeInformation, a UNICODE_STRING first.
+	if ( (fnQuery != nullptr) && (fnQuery(hObject, 2, aInfo, sizeof(aInfo) - 2, nullptr) >= 0) )
+	{
+		const UNICODE_STRING& rName = *reinterpret_cast<const UNICODE_STRING*>(aInfo);
+		strType.assign(rName.Buffer, rName.Length / sizeof(wchar_t));
+	}
+
+	std::ostringstream oText;
+	oText << "0x" << std::hex << nValue << std::dec << " " << OdbcTest::Narrow(strType);
+
+	if (strType == L"Thread")
+		oText << " (thread " << ::GetThreadId(hObject)
+		      << ((::WaitForSingleObject(hObject, 0) == WAIT_OBJECT_0) ? ", ended)" : ", running)");
+
+	return oText.str();
+}
+
+
+DWORD WINAPI EndAtOnce(void*)
+{
+	return 0;
 }
 
 class FaultTest : public AppTest
@@ -102,20 +139,29 @@ protected:
 	}
 
 	// The handles one more run of the action leaves behind (the first run may load what the
-	// program keeps loaded, such as a driver, and is not counted).
-	static int HandlesLeftBy(std::function<void()> fnAction)
+	// program keeps loaded, such as a driver, and is not counted); pstrNew, if given, tells what
+	// the new ones are.
+	static int HandlesLeftBy(std::function<void()> fnAction, std::string* pstrNew = nullptr)
 	{
 		fnAction();
-		const size_t nBefore = HandleCount();
+		const std::set<size_t> setBefore = Handles();
 		fnAction();
+		const std::set<size_t> setAfter = Handles();
 
-		EXPECT_GT(nBefore, 0u);
-		return static_cast<int>(HandleCount()) - static_cast<int>(nBefore);
+		EXPECT_FALSE(setBefore.empty());
+
+		if (pstrNew != nullptr)
+			for (size_t nValue : setAfter)
+				if (setBefore.count(nValue) == 0)
+					*pstrNew += " " + Describe(nValue);
+
+		return static_cast<int>(setAfter.size()) - static_cast<int>(setBefore.size());
 	}
 
 	static void ExpectNoHandleLeak(std::function<void()> fnFault)
 	{
-		EXPECT_EQ(0, HandlesLeftBy(fnFault));
+		std::string strNew;
+		EXPECT_EQ(0, HandlesLeftBy(fnFault, &strNew)) << "new handles:" << strNew;
 	}
 
 	// The handles Wine's own save dialog keeps each time it is confirmed with the path.
@@ -399,3 +445,29 @@ TEST_F(FaultTest, SettingsThatCannotBeWrittenAtExitAreReportedAndTheStoredOnesSt
 	EXPECT_FALSE(App.m_oConnection.IsOpen());
 }
 
+
+// The count the checks above rest on sees one handle left open, and names its kind.
+TEST_F(FaultTest, TheHandleCountSeesOneHandleLeftOpenAndNamesIt)
+{
+	std::vector<HANDLE> vLeft;
+	std::string strNew;
+
+	const int nEvents = HandlesLeftBy([&] { vLeft.push_back(::CreateEventW(nullptr, TRUE, FALSE, nullptr)); }, &strNew);
+	EXPECT_EQ(1, nEvents);
+	EXPECT_NE(std::string::npos, strNew.find(" Event")) << strNew;
+
+	// A thread's handle kept after the thread ended.
+	strNew.clear();
+	const int nThreads = HandlesLeftBy([&]
+	{
+		HANDLE hThread = ::CreateThread(nullptr, 0, &EndAtOnce, nullptr, 0, nullptr);
+		::WaitForSingleObject(hThread, INFINITE);
+		vLeft.push_back(hThread);
+	}, &strNew);
+	EXPECT_EQ(1, nThreads);
+	EXPECT_NE(std::string::npos, strNew.find(" Thread (thread ")) << strNew;
+	EXPECT_NE(std::string::npos, strNew.find(", ended)")) << strNew;
+
+	for (HANDLE hLeft : vLeft)
+		::CloseHandle(hLeft);
+}
