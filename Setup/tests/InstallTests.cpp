@@ -124,10 +124,12 @@ TEST_F(InstallTest, AFreshInstallationCopiesEveryFileAndMakesTheShortcuts)
 	ExpectLink(rShell.Desktop() + L"\\Widget.lnk", Installed(L"Widget.exe"), L"Runs the widget");
 	EXPECT_FALSE(Exists(rShell.Desktop() + L"\\ReadMe.lnk"));
 
-	// The progress dialog showed the copy, then the one success message came.
-	const std::vector<SeenWindow> vProgress = oWatcher.Captioned(L"Installing");
-	ASSERT_EQ(1u, vProgress.size());
-	EXPECT_EQ(L"Copying files...", vProgress[0].m_mapTexts.at(IDC_PROGRESS_TEXT));
+	// The progress dialog showed the copy of each file, then the one success message came.
+	ASSERT_EQ(1u, oWatcher.Captioned(L"Installing").size());
+	const std::vector<std::wstring> vCopying = { L"Copying files...", L"Copying files...",
+		L"Copying file: Widget.exe", L"Copying file: Widget.mht", L"Copying file: ReadMe.txt" };
+	const std::vector<std::wstring>& vShown = oWatcher.m_vProgressTexts;
+	EXPECT_EQ(vCopying, std::vector<std::wstring>(vShown.begin(), vShown.begin() + std::min(vShown.size(), vCopying.size())));
 	EXPECT_TRUE(oWatcher.Captioned(L"Install Conflict").empty());
 	ExpectSuccess(oWatcher);
 	EXPECT_TRUE(oWatcher.Boxes()[0].m_strProgress.empty()) << "the progress dialog is gone by then";

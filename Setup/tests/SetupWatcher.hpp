@@ -40,10 +40,12 @@ public:
 	{
 		s_pThis = this;
 		m_hHook = ::SetWindowsHookExW(WH_CBT, &SetupWatcher::CbtProc, NULL, ::GetCurrentThreadId());
+		m_hLabelHook = ::SetWindowsHookExW(WH_CALLWNDPROC, &SetupWatcher::LabelProc, NULL, ::GetCurrentThreadId());
 	}
 
 	~SetupWatcher()
 	{
+		::UnhookWindowsHookEx(m_hLabelHook);
 		::UnhookWindowsHookEx(m_hHook);
 		s_pThis = nullptr;
 	}
@@ -56,6 +58,9 @@ public:
 	std::function<void()> m_fnOnConflict;
 
 	std::vector<SeenWindow> m_vSeen;
+	// Every text the progress dialog's label was given, in order (what a window's texts are when
+	// it is looked at depends on how soon the look comes).
+	std::vector<std::wstring> m_vProgressTexts;
 
 	std::vector<SeenWindow> Boxes() const { return Select([](const SeenWindow& r) { return r.m_bMessageBox; }); }
 	std::vector<SeenWindow> Captioned(const wchar_t* pszCaption) const
@@ -65,6 +70,7 @@ public:
 
 private:
 	HHOOK             m_hHook;
+	HHOOK             m_hLabelHook;
 	std::deque<int>   m_qAnswers;
 	std::vector<HWND> m_vPending;
 
@@ -208,6 +214,17 @@ private:
 		for (HWND hWnd : vPending)
 			if (::IsWindow(hWnd))
 				s_pThis->Handle(hWnd);
+	}
+
+	static LRESULT CALLBACK LabelProc(int nCode, WPARAM wParam, LPARAM lParam)
+	{
+		const CWPSTRUCT& rCall = *reinterpret_cast<const CWPSTRUCT*>(lParam);
+
+		if ( (nCode == HC_ACTION) && (s_pThis != nullptr) && (rCall.message == WM_SETTEXT)
+		  && (::GetDlgCtrlID(rCall.hwnd) == IDC_PROGRESS_TEXT) && (rCall.lParam != 0) )
+			s_pThis->m_vProgressTexts.push_back(reinterpret_cast<const wchar_t*>(rCall.lParam));
+
+		return ::CallNextHookEx(NULL, nCode, wParam, lParam);
 	}
 
 	static LRESULT CALLBACK CbtProc(int nCode, WPARAM wParam, LPARAM lParam)
