@@ -28,6 +28,7 @@
 namespace OrvidTest
 {
 
+using ConfigTest::FreshFolder;
 using ConfigTest::ScratchDir;
 using ConfigTest::TestName;
 

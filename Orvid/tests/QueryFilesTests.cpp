@@ -18,7 +18,7 @@ protected:
 		ASSERT_TRUE(Open());
 
 		m_strDir = ScratchDir() + L"\\" + TestName();
-		::CreateDirectoryW(m_strDir.c_str(), nullptr);
+		FreshFolder(m_strDir);
 	}
 
 	void TearDown() override
@@ -245,7 +245,8 @@ TEST_F(QueryFileTest, ExecuteFileAndScriptsRunNothingOfAFileHoldingANulCharacter
 
 	CConConfig oConfig = TestConnection(OdbcTest::SQLITE, L"Files");
 	oConfig.m_strScriptsDir = m_strDir.c_str();
-	Prepare(OdbcTest::SQLITE, oConfig, { L"CREATE TABLE kept (n INTEGER)", L"INSERT INTO kept VALUES (7)" });
+	Prepare(OdbcTest::SQLITE, oConfig, { L"DROP TABLE IF EXISTS kept", L"CREATE TABLE kept (n INTEGER)",
+		L"INSERT INTO kept VALUES (7)" });
 	App.m_AppCmds.OpenConnection(AddConnection(oConfig), L"", L"");
 	ASSERT_TRUE(App.m_oConnection.IsOpen());
 

@@ -15,7 +15,7 @@ protected:
 		ASSERT_TRUE(Open());
 
 		m_strDir = ScratchDir() + L"\\" + TestName();
-		::CreateDirectoryW(m_strDir.c_str(), nullptr);
+		FreshFolder(m_strDir);
 	}
 
 	std::wstring WriteScript(const wchar_t* pszName, const char* pszText)

@@ -52,6 +52,46 @@ inline tstring ScratchDir()
 	return str;
 }
 
+// Deletes the folder with everything in it (read-only files too); true when it is gone.
+inline bool RemoveTree(const tstring& strFolder)
+{
+	WIN32_FIND_DATAW oFound;
+	HANDLE hFind = ::FindFirstFileW((strFolder + L"\\*").c_str(), &oFound);
+
+	if (hFind != INVALID_HANDLE_VALUE)
+	{
+		do
+		{
+			const tstring strName = oFound.cFileName;
+			const tstring strPath = strFolder + L"\\" + strName;
+
+			if ( (strName == L".") || (strName == L"..") )
+				continue;
+
+			if ((oFound.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+				RemoveTree(strPath);
+			else
+			{
+				::SetFileAttributesW(strPath.c_str(), FILE_ATTRIBUTE_NORMAL);
+				::DeleteFileW(strPath.c_str());
+			}
+		}
+		while (::FindNextFileW(hFind, &oFound));
+
+		::FindClose(hFind);
+	}
+
+	return (::RemoveDirectoryW(strFolder.c_str()) != FALSE) || (::GetFileAttributesW(strFolder.c_str()) == INVALID_FILE_ATTRIBUTES);
+}
+
+// An empty folder: what an earlier run of the same test left there goes first, so a test runs
+// the same when it is repeated.
+inline void FreshFolder(const tstring& strFolder)
+{
+	EXPECT_TRUE(RemoveTree(strFolder)) << "cannot empty the folder of an earlier run";
+	::CreateDirectoryW(strFolder.c_str(), nullptr);
+}
+
 // A file in the scratch folder named after the test, deleted before and after the test.
 class ScratchFile
 {

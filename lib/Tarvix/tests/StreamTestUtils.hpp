@@ -2,6 +2,7 @@
 // Helpers for the stream, file and clipboard tests: a scratch folder of the test's own, file bytes,
 // and a lock that keeps parallel test processes off the clipboard at the same time.
 
+#include "ConfigTestUtils.hpp"
 #include <Core/Debug.hpp>
 #include <Core/Types.hpp>
 #include <gtest/gtest.h>
@@ -45,7 +46,7 @@ inline tstring ScratchRoot()
 }
 
 // Every test gets a fresh folder of its own under the scratch folder, named after the test, so the
-// test processes that run in parallel never share files.
+// test processes that run in parallel never share files, and a repeated test finds it empty.
 class ScratchTest : public ::testing::Test
 {
 protected:
@@ -60,7 +61,7 @@ protected:
 			if (c == L'/')
 				c = L'_';
 
-		::CreateDirectoryW(m_strDir.c_str(), nullptr);
+		ConfigTest::FreshFolder(m_strDir);
 		ASSERT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(m_strDir.c_str()));
 	}
 
