@@ -118,6 +118,16 @@ void CDialog::DefineGravityTable(const GRAVITY* pGravTable)
 
 LRESULT CDialog::WindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
+	// The dialog manager frees what it made for the dialog (the font its template names, its own
+	// data about the dialog) on WM_NCDESTROY, and only when the dialog procedure leaves the message
+	// to it: taken here, each dialog closed kept a font.
+	if (uMsg == WM_NCDESTROY)
+	{
+		OnNCDestroy();
+		MsgHandled(false);
+		return 0;
+	}
+
 	if ( m_bModal && (uMsg == WM_COMMAND) )
 	{
 		if ( (wParam == IDOK) && OnOk() )

@@ -188,6 +188,32 @@ TEST_F(DialogTest, ModelessDialogDoesNotEndOnOk)
 	EXPECT_FALSE(oDialog.Exists());
 }
 
+// The font the template names is the dialog manager's, made for the dialog and deleted with it:
+// a dialog that kept it left one GDI object behind each time it was closed.
+TEST_F(DialogTest, TheTemplatesFontGoesWithTheDialog)
+{
+	HGDIOBJ hModalFont = NULL;
+	ScriptedDlg oModal(true);
+	oModal.m_fnInit = [&hModalFont](ScriptedDlg& r)
+	{
+		hModalFont = reinterpret_cast<HGDIOBJ>(r.SendMessage(WM_GETFONT));
+		r.Post(WM_COMMAND, IDOK);
+	};
+
+	EXPECT_EQ(IDOK, oModal.RunModal(m_oApp.m_oFrame));
+	ASSERT_NE(static_cast<HGDIOBJ>(NULL), hModalFont);
+	EXPECT_EQ(0u, GetObjectType(hModalFont)) << "the modal dialog's font is still there";
+
+	ScriptedDlg oModeless(false);
+	ASSERT_TRUE(oModeless.Create(m_oApp.m_oFrame));
+	HGDIOBJ hModelessFont = reinterpret_cast<HGDIOBJ>(oModeless.SendMessage(WM_GETFONT));
+	ASSERT_EQ(static_cast<DWORD>(OBJ_FONT), GetObjectType(hModelessFont));
+
+	oModeless.Destroy();
+	EXPECT_EQ(0u, GetObjectType(hModelessFont)) << "the modeless dialog's font is still there";
+	EXPECT_FALSE(oModeless.Exists());
+}
+
 TEST_F(DialogTest, GrowingByFortyThirtyMovesAndStretchesByTheGravities)
 {
 	ScriptedDlg oDialog(true);
