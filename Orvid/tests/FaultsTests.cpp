@@ -357,7 +357,7 @@ TEST_F(FaultTest, ADatabaseLockedByAnotherProcessGivesTheDriversMessage)
 	ExpectNoHandleLeak([&]
 	{
 		UserScript oUser;
-		oUser.Then([](HWND) {}).Answer(IDOK);
+		oUser.Answer(IDOK);
 		Execute(L"INSERT INTO counter VALUES (1)");
 
 		ASSERT_FALSE(oUser.m_vBoxes.empty()) << oUser.Seen();
@@ -396,7 +396,7 @@ TEST_F(FaultTest, AServerThatGoesAwayInTheMiddleOfAFetchLeavesTheProgramUsable)
 		const int nPid = App.m_pQuery->m_pTable->Row(0)[0].GetInt();
 
 		UserScript oUser;
-		oUser.Then([&](HWND)
+		oUser.Progress([&](HWND)
 		{
 			// While the Executing dialog shows, the server ends the program's session.
 			oAdmin.ExecStmt((L"SELECT pg_terminate_backend(" + std::to_wstring(nPid) + L")").c_str());

@@ -107,6 +107,9 @@ struct ShownBox
 // What the user does with the windows that come up: each dialog or message box of this thread that
 // appears takes the next step of the script, inside its own message loop. A window that comes
 // when no step is left is recorded as unexpected and cancelled, so a test never hangs on it.
+// The progress dialog of a statement (Executing) is apart: it comes only when the statement takes
+// longer than half a second, which depends on the machine's load, so it takes the next of the
+// progress steps, and without one it is left to close by itself, seen by nobody.
 class UserScript
 {
 public:
@@ -133,6 +136,13 @@ public:
 	UserScript& Then(Step fnStep)
 	{
 		m_qSteps.push_back(fnStep);
+		return *this;
+	}
+
+	// The next progress dialog of a statement gets the step.
+	UserScript& Progress(Step fnStep)
+	{
+		m_qProgressSteps.push_back(fnStep);
 		return *this;
 	}
 
@@ -204,7 +214,7 @@ public:
 		return OdbcTest::Narrow(strSeen);
 	}
 
-	size_t StepsLeft() const { return m_qSteps.size() + m_qMenuKeys.size(); }
+	size_t StepsLeft() const { return m_qSteps.size() + m_qProgressSteps.size() + m_qMenuKeys.size(); }
 	int    MenusShown() const { return m_nMenus; }
 
 	std::vector<ShownBox>     m_vBoxes;
@@ -226,6 +236,7 @@ public:
 private:
 	HHOOK             m_hHook;
 	std::deque<Step>  m_qSteps;
+	std::deque<Step>  m_qProgressSteps;
 	std::set<HWND>    m_setSeen;
 	std::vector<HWND> m_vPending;
 	std::deque<std::vector<WPARAM>> m_qMenuKeys;
@@ -290,8 +301,25 @@ private:
 		return 0;
 	}
 
+	static bool IsProgressDialog(HWND hWnd)
+	{
+		return (CWndMap::This().Find(hWnd) != nullptr) && (::GetDlgItem(hWnd, IDC_EXEC_ROWS) != NULL);
+	}
+
 	void Handle(HWND hWnd)
 	{
+		if (IsProgressDialog(hWnd))
+		{
+			if (m_qProgressSteps.empty())
+				return;
+
+			m_vCaptions.push_back(Text(hWnd));
+			Step fnStep = m_qProgressSteps.front();
+			m_qProgressSteps.pop_front();
+			fnStep(hWnd);
+			return;
+		}
+
 		m_vCaptions.push_back(Text(hWnd));
 
 		if (IsMessageBox(hWnd))

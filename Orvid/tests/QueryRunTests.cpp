@@ -107,7 +107,7 @@ TEST_P(LongQueryTest, ASlowStatementShowsItsProgressAndThenItsResult)
 	std::wstring strCaption, strRows, strTime;
 	bool bMainEnabled = true;
 
-	oUser.Then([&](HWND hDialog)
+	oUser.Progress([&](HWND hDialog)
 	{
 		strCaption = Text(hDialog);
 		bMainEnabled = App.m_AppWnd.IsEnabled();
@@ -139,7 +139,7 @@ TEST_P(LongQueryTest, CancelWhileExecutingEndsWithoutAResultAndTheConnectionGoes
 	Execute(L"SELECT 1 AS previous");
 	ASSERT_NE(nullptr, App.m_pQuery.get());
 
-	oUser.Then(CancelWhen([](HWND) { return true; }, &strSeen)).Answer(IDOK);
+	oUser.Progress(CancelWhen([](HWND) { return true; }, &strSeen)).Answer(IDOK);
 	const ULONGLONG nStart = ::GetTickCount64();
 	Execute(SlowStatement(30));
 
@@ -163,7 +163,7 @@ TEST_P(LongQueryTest, CancelWhileFetchingStopsAtTheNextRowsAndSaysHowMany)
 	std::wstring strSeen;
 
 	// Cancelled once rows are arriving.
-	oUser.Then(CancelWhen([](HWND hDialog) { return ItemText(hDialog, IDC_EXEC_ROWS) != L"0"; }, &strSeen))
+	oUser.Progress(CancelWhen([](HWND hDialog) { return ItemText(hDialog, IDC_EXEC_ROWS) != L"0"; }, &strSeen))
 	     .Answer(IDOK);
 	Execute(ManyRows(5000000));
 
@@ -186,7 +186,7 @@ TEST_P(LongQueryTest, TheWindowRepaintsWhileTheStatementRuns)
 	bool bPainted = false;
 	HWND hEditor = MainDlg().Editor().Handle();
 
-	oUser.Then([&, hEditor](HWND hDialog)
+	oUser.Progress([&, hEditor](HWND hDialog)
 	{
 		// Part of the window needs painting; the program paints it while the statement runs.
 		::InvalidateRect(hEditor, nullptr, TRUE);
@@ -209,7 +209,7 @@ TEST_P(LongQueryTest, ClosingTheWindowWhileAStatementRunsCancelsItAndAsksAsUsual
 	SetQuery(SlowStatement(30));
 	TypeQuery(L" ");
 
-	oUser.Then([](HWND) { App.m_AppWnd.PostMessage(WM_CLOSE); }).Answer(IDNO);
+	oUser.Progress([](HWND) { App.m_AppWnd.PostMessage(WM_CLOSE); }).Answer(IDNO);
 
 	const ULONGLONG nStart = ::GetTickCount64();
 	App.m_AppWnd.SendMessage(WM_COMMAND, ID_EXEC_CURRENT);
@@ -233,7 +233,7 @@ TEST_P(LongQueryTest, LoggingOffWhileAStatementRunsCancelsItFirst)
 	LRESULT lAnswer = -1;
 
 	SetQuery(SlowStatement(30));
-	oUser.Then([&](HWND) { lAnswer = App.m_AppWnd.SendMessage(WM_QUERYENDSESSION); });
+	oUser.Progress([&](HWND) { lAnswer = App.m_AppWnd.SendMessage(WM_QUERYENDSESSION); });
 
 	const ULONGLONG nStart = ::GetTickCount64();
 	App.m_AppWnd.SendMessage(WM_COMMAND, ID_EXEC_CURRENT);
@@ -321,7 +321,7 @@ TEST_F(OutOfMemoryTest, AResultLargerThanMemoryEndsLikeAFailureAndFreesItsRows)
 		AddressSpaceTaker oTaker(640);
 		ASSERT_GT(oTaker.Blocks(), 10u);
 
-		oUser.Then([](HWND) {}).Answer(IDOK);
+		oUser.Answer(IDOK);
 		SetQuery(L"SELECT g, repeat('x', 200) AS pad FROM generate_series(1, 50000000) AS g");
 		App.m_AppWnd.SendMessage(WM_COMMAND, ID_EXEC_CURRENT);
 		Pump();
