@@ -138,13 +138,19 @@ bool DateBack(const std::wstring& strDir, int nDaysWritten, int nDaysOpened)
 // A chain of folders of the test's own at the top of drive C: (in the test prefix), removed again
 // afterwards. The folder browser compares the access times of the folders on its way to the start
 // folder, and the tests running beside this one change and list the scratch folder all the time,
-// so the browser tests start in folders nobody else touches.
+// so the browser tests start in folders nobody else touches. Drive C:'s top folder is on every
+// such way, and making or removing a chain changes it: the chains are made, browsed and removed
+// one test process at a time.
 class OwnFolders
 {
 public:
 	// C:\<suite>_<test>, then each name as a folder inside the one before.
 	explicit OwnFolders(std::initializer_list<const wchar_t*> aNames)
+		: m_hDriveLock(CreateMutexW(nullptr, FALSE, L"OrvidTests.TopOfDriveC"))
 	{
+		if (m_hDriveLock != NULL)
+			WaitForSingleObject(m_hDriveLock, 120000);
+
 		const ::testing::TestInfo* pInfo = ::testing::UnitTest::GetInstance()->current_test_info();
 		std::string strTest = std::string(pInfo->test_suite_name()) + "_" + pInfo->name();
 		std::wstring strPath = L"C:\\" + std::wstring(strTest.begin(), strTest.end());
@@ -158,6 +164,12 @@ public:
 	{
 		for (auto it = m_vPaths.rbegin(); it != m_vPaths.rend(); ++it)
 			RemoveDirectoryW(it->c_str());
+
+		if (m_hDriveLock != NULL)
+		{
+			ReleaseMutex(m_hDriveLock);
+			CloseHandle(m_hDriveLock);
+		}
 	}
 
 	// 0 is the top folder, the last one the innermost.
@@ -165,7 +177,11 @@ public:
 	const std::wstring& Innermost() const { return m_vPaths.back(); }
 
 private:
+	HANDLE                    m_hDriveLock;
 	std::vector<std::wstring> m_vPaths;
+
+	OwnFolders(const OwnFolders&) = delete;
+	OwnFolders& operator=(const OwnFolders&) = delete;
 
 	void Add(const std::wstring& strPath)
 	{

@@ -32,8 +32,10 @@ struct ShownBox
 };
 
 // While it exists, every message box of this thread is recorded and answered (IDOK by default,
-// or the next of the queued answers). With a callback set, every window that activates is handed
-// to the callback instead.
+// or the next of the queued answers). With a callback set, every top-level window of this thread
+// that comes up is handed to the callback instead. A window counts as come up once it is visible
+// after its creation, not when it activates: with many programs on one display a new window is
+// not always the active one, and a test waiting for its activation waited for ever.
 class BoxCatcher
 {
 public:
@@ -45,6 +47,9 @@ public:
 
 	~BoxCatcher()
 	{
+		if (m_nPollTimer != 0)
+			KillTimer(NULL, m_nPollTimer);
+
 		UnhookWindowsHookEx(m_hHook);
 		s_pThis = nullptr;
 	}
@@ -60,7 +65,8 @@ private:
 	HHOOK                     m_hHook;
 	std::deque<int>           m_qAnswers;
 	std::function<void(HWND)> m_fnDialog;
-	std::vector<HWND>         m_vPending;
+	std::vector<HWND>         m_vCreated;	// not yet visible
+	UINT_PTR                  m_nPollTimer = 0;
 
 	static BoxCatcher* s_pThis;
 
@@ -100,8 +106,7 @@ private:
 		return (wcscmp(szClass, L"#32770") == 0) && (CWndMap::This().Find(hWnd) == nullptr);
 	}
 
-	// Reads the box and presses its button, from a timer inside the box's own message loop (at
-	// activation the box may not be filled in yet).
+	// Reads the box and presses its button (from the poll timer, inside the box's own loop).
 	void Handle(HWND hWnd)
 	{
 		ShownBox oBox = { Text(hWnd), L"", GetWindow(hWnd, GW_OWNER), NULL,
@@ -126,42 +131,67 @@ private:
 			m_fnAfterBox();
 	}
 
-	static void CALLBACK TimerProc(HWND, UINT, UINT_PTR nTimerID, DWORD)
+	// Hands on the windows created since that have become visible (filled in by then); the look
+	// goes on, inside whatever message loop runs, while some are still on their way.
+	static void CALLBACK PollProc(HWND, UINT, UINT_PTR nTimerID, DWORD)
 	{
-		KillTimer(NULL, nTimerID);
-
 		if (s_pThis == nullptr)
-			return;
-
-		std::vector<HWND> vPending;
-		vPending.swap(s_pThis->m_vPending);
-
-		for (HWND hWnd : vPending)
-			if (IsWindow(hWnd))
-				s_pThis->Handle(hWnd);
-	}
-
-	static LRESULT CALLBACK CbtProc(int nCode, WPARAM wParam, LPARAM lParam)
-	{
-		// Wine also reports activations of other processes' windows (other tests running at the
-		// same time): only this thread's windows are the test's.
-		if ( (nCode == HCBT_ACTIVATE) && (s_pThis != nullptr)
-		  && (GetWindowThreadProcessId(reinterpret_cast<HWND>(wParam), nullptr) == GetCurrentThreadId()) )
 		{
-			HWND hWnd = reinterpret_cast<HWND>(wParam);
+			KillTimer(NULL, nTimerID);
+			return;
+		}
+
+		std::vector<HWND> vReady;
+		std::vector<HWND>& rCreated = s_pThis->m_vCreated;
+
+		for (size_t i = 0; i < rCreated.size(); )
+		{
+			if (IsWindow(rCreated[i]) && !IsWindowVisible(rCreated[i]))
+			{
+				++i;
+				continue;
+			}
+
+			if (IsWindow(rCreated[i]))
+				vReady.push_back(rCreated[i]);
+
+			rCreated.erase(rCreated.begin() + i);
+		}
+
+		if (rCreated.empty())
+		{
+			KillTimer(NULL, nTimerID);
+			s_pThis->m_nPollTimer = 0;
+		}
+
+		for (HWND hWnd : vReady)
+		{
+			if ( (s_pThis == nullptr) || !IsWindow(hWnd) )
+				continue;
 
 			if (s_pThis->m_fnDialog)
 			{
 				std::function<void(HWND)> fnDialog = s_pThis->m_fnDialog;
 				fnDialog(hWnd);
 			}
-			else if ( IsMessageBox(hWnd)
-			       && (std::find(s_pThis->m_vPending.begin(), s_pThis->m_vPending.end(), hWnd)
-			           == s_pThis->m_vPending.end()) )
-			{
-				s_pThis->m_vPending.push_back(hWnd);
-				SetTimer(NULL, 0, 10, &BoxCatcher::TimerProc);
-			}
+			else if (IsMessageBox(hWnd))
+				s_pThis->Handle(hWnd);
+		}
+	}
+
+	static LRESULT CALLBACK CbtProc(int nCode, WPARAM wParam, LPARAM lParam)
+	{
+		HWND hWnd = reinterpret_cast<HWND>(wParam);
+
+		// Only this thread's windows are the test's (Wine reports other processes' windows too).
+		if ( (nCode == HCBT_CREATEWND) && (s_pThis != nullptr)
+		  && ((reinterpret_cast<const CBT_CREATEWNDW*>(lParam)->lpcs->style & WS_CHILD) == 0)
+		  && (GetWindowThreadProcessId(hWnd, nullptr) == GetCurrentThreadId()) )
+		{
+			s_pThis->m_vCreated.push_back(hWnd);
+
+			if (s_pThis->m_nPollTimer == 0)
+				s_pThis->m_nPollTimer = SetTimer(NULL, 0, 20, &BoxCatcher::PollProc);
 		}
 
 		return CallNextHookEx(NULL, nCode, wParam, lParam);
