@@ -1,0 +1,132 @@
+#include "SaveDialogKeep.hpp"
+#include "SoakFailure.hpp"
+#include <commdlg.h>
+#include <dlgs.h>
+#include <vector>
+
+namespace
+{
+
+const int WARM_UP = 2;
+const int MEASURED = 3;
+
+// The path the dialog is confirmed with, and the dialogs made but not yet visible.
+std::wstring      s_strPath;
+std::vector<HWND> s_vCreated;
+
+void CALLBACK Confirm(HWND hDialog, UINT, UINT_PTR nTimerID, DWORD)
+{
+	::KillTimer(hDialog, nTimerID);
+
+	HWND hName = ::GetDlgItem(hDialog, edt1);
+	::SetWindowTextW((hName != NULL) ? hName : ::GetDlgItem(hDialog, cmb13), s_strPath.c_str());
+	::PostMessageW(hDialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(hDialog, IDOK)));
+}
+
+// Confirms each dialog once it is visible and has settled.
+void CALLBACK Poll(HWND, UINT, UINT_PTR, DWORD)
+{
+	for (size_t i = 0; i < s_vCreated.size(); )
+	{
+		HWND hDialog = s_vCreated[i];
+
+		if (::IsWindow(hDialog) && !::IsWindowVisible(hDialog))
+		{
+			++i;
+			continue;
+		}
+
+		if (::IsWindow(hDialog))
+			::SetTimer(hDialog, 1, 150, &Confirm);
+
+		s_vCreated.erase(s_vCreated.begin() + i);
+	}
+}
+
+LRESULT CALLBACK CbtProc(int nCode, WPARAM wParam, LPARAM lParam)
+{
+	if ( (nCode == HCBT_CREATEWND) && ((reinterpret_cast<const CBT_CREATEWNDW*>(lParam)->lpcs->style & WS_CHILD) == 0) )
+		s_vCreated.push_back(reinterpret_cast<HWND>(wParam));
+
+	return ::CallNextHookEx(NULL, nCode, wParam, lParam);
+}
+
+void SaveOnce(const std::wstring& strFolder)
+{
+	wchar_t szFile[MAX_PATH + 1] = L"";
+	OPENFILENAMEW oInfo = {};
+
+	// As the program asks for a CSV file.
+	oInfo.lStructSize     = OPENFILENAME_SIZE_VERSION_400W;
+	oInfo.lpstrFilter     = L"CSV Files (*.csv)\0*.csv\0All Files (*.*)\0*.*\0";
+	oInfo.lpstrFile       = szFile;
+	oInfo.nMaxFile        = MAX_PATH + 1;
+	oInfo.lpstrInitialDir = strFolder.c_str();
+	oInfo.lpstrDefExt     = L"csv";
+	oInfo.Flags           = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
+
+	if (!::GetSaveFileNameW(&oInfo))
+		throw CSoakFailure("the Save As dialog of the measure was not confirmed");
+}
+
+} // namespace
+
+SoakCounts SaveDialogKeep(const std::wstring& strProbe, const std::wstring& strFolder, const std::wstring& strPath)
+{
+	typedef DWORD (WINAPI* CountObjects)(void*);
+
+	HMODULE hProbe = ::LoadLibraryW(strProbe.c_str());
+	const CountObjects fnCount = (hProbe == NULL) ? nullptr
+		: reinterpret_cast<CountObjects>(reinterpret_cast<void*>(::GetProcAddress(hProbe, SOAK_PROBE_ENTRY)));
+
+	if (fnCount == nullptr)
+		throw CSoakFailure("the probe cannot be run here: " + Narrow(strProbe));
+
+	s_strPath = strPath;
+	HHOOK hHook = ::SetWindowsHookExW(WH_CBT, &CbtProc, NULL, ::GetCurrentThreadId());
+	const UINT_PTR nPoll = ::SetTimer(NULL, 0, 20, &Poll);
+	SoakCounts oBefore = {};
+	SoakCounts oAfter = {};
+
+	try
+	{
+		for (int i = 0; i < WARM_UP; ++i)
+			SaveOnce(strFolder);
+
+		fnCount(&oBefore);
+
+		for (int i = 0; i < MEASURED; ++i)
+			SaveOnce(strFolder);
+
+		fnCount(&oAfter);
+	}
+	catch (...)
+	{
+		::KillTimer(NULL, nPoll);
+		::UnhookWindowsHookEx(hHook);
+		::FreeLibrary(hProbe);
+		throw;
+	}
+
+	::KillTimer(NULL, nPoll);
+	::UnhookWindowsHookEx(hHook);
+	::FreeLibrary(hProbe);
+
+	// Each count's growth over the measured dialogs, a whole number a dialog.
+	SoakCounts oKeep = {};
+	DWORD SoakCounts::* const apCounts[] = { &SoakCounts::m_nHandles, &SoakCounts::m_nGdi, &SoakCounts::m_nWindows,
+		&SoakCounts::m_nMenus, &SoakCounts::m_nAccels, &SoakCounts::m_nIcons };
+
+	for (DWORD SoakCounts::* pCount : apCounts)
+	{
+		const long nGrowth = static_cast<long>(oAfter.*pCount) - static_cast<long>(oBefore.*pCount);
+
+		if ( (nGrowth < 0) || (nGrowth % MEASURED != 0) )
+			throw CSoakFailure("the Save As dialog keeps no steady amount (" + std::to_string(nGrowth) + " over "
+				+ std::to_string(MEASURED) + " dialogs)");
+
+		oKeep.*pCount = static_cast<DWORD>(nGrowth / MEASURED);
+	}
+
+	return oKeep;
+}

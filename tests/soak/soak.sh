@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The soak of the release program: tests/soak/soak.sh ROUNDS WARMUP
+# Prepares the program's folder (a copy of the release Orvid.exe and an Orvid.ini with one saved
+# connection per engine of the test services: a SQLite database file, the test PostgreSQL server
+# through its DSN with a login), then runs SoakDriver, which drives the program through the rounds,
+# prints the table of what the process holds after each round and checks it. Needs the test
+# services (scripts/with-services.sh) and the release build; skipped (exit 77) without them.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+BUILD_DIR="${BUILD_DIR:-$here/build}"
+rounds="${1:-20}"
+warmup="${2:-5}"
+exe="$BUILD_DIR/release/Orvid/Orvid.exe"
+driver_dir="${ORVID_SOAK_DRIVER_DIR:-$BUILD_DIR/release/tests/soak}"
+
+skip() { echo "skipped: $*"; exit 77; }
+[ -f "$exe" ] || skip "no release build at $exe (ORVID_BUILDS=release scripts/build.sh)"
+[ -f "$driver_dir/SoakDriver.exe" ] || skip "no SoakDriver.exe in $driver_dir"
+[ -n "${DISPLAY:-}" ] && [ -n "${ORVID_TEST_TMP_UNIX:-}" ] && [ -n "${ORVID_TEST_PG_PASSWORD:-}" ] ||
+	skip "no test services (run under scripts/with-services.sh)"
+
+win_path() { local p="Z:$1"; echo "${p//\//\\}"; }
+
+folder="${ORVID_SOAK_DIR:-$ORVID_TEST_TMP_UNIX/soak}"
+rm -rf "$folder"
+mkdir -p "$folder"
+cp "$exe" "$folder/Orvid.exe"
+
+engines=(sqlite postgres)
+printf '%s\r\n' "[Orvid]" "Version=1.0" "[Main]" "ConnectionCount=${#engines[@]}" "LastConnection=0" \
+	"[Connection[0]]" "Name=Soak SQLite" "Driver=SQLite3" "Database=$folder/soak.db" "Security=0" \
+	"[Connection[1]]" "Name=Soak PostgreSQL" "DSN=OrvidTestPG" "Security=1" "Login=orvid_test" >"$folder/Orvid.ini"
+# The data sources without their stored credentials: the password typed at connect time is the one
+# that counts.
+grep -v '^\(Username\|Password\)=' "$ODBCINI" >"$folder/odbc.ini"
+export ODBCINI="$folder/odbc.ini"
+
+"$BUILD_DIR/release/wine-run.sh" "$driver_dir/SoakDriver.exe" "$(win_path "$folder/Orvid.exe")" \
+	"$(win_path "$driver_dir/SoakProbe.dll")" "$(win_path "$folder/results.csv")" "$rounds" "$warmup" "${engines[@]}"
