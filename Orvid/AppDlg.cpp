@@ -53,6 +53,7 @@ void CAppDlg::OnInitDialog()
 	m_oEditor.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(hFixedFont), TRUE);
 	// The user may type any amount of text, not the default 32K characters.
 	m_oEditor.SendMessage(EM_SETLIMITTEXT, 0);
+	m_oEditor.SelectAllKey(true);
 	m_oGrid.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(hFixedFont), TRUE);
 
 	m_oTabs.AddTab(L"Query", m_oEditor);
