@@ -32,6 +32,7 @@ const CMD CAppCmds::s_aCommands[] =
 	CMD_ENTRY(ID_RESULTS_FINDNEXT,   &CAppCmds::OnResultsFindNext, &CAppCmds::OnUIResultsFindNext, -1),
 	CMD_ENTRY(ID_RESULTS_SAVE,       &CAppCmds::OnResultsSave,     &CAppCmds::OnUIResultsSave,     -1),
 	CMD_ENTRY(ID_RESULTS_PRINT,      &CAppCmds::OnResultsPrint,    &CAppCmds::OnUIResultsPrint,    -1),
+	CMD_ENTRY(ID_RESULTS_COPYALL,    &CAppCmds::OnResultsCopyAll,  &CAppCmds::OnUIResultsCopyAll,  -1),
 	CMD_ENTRY(ID_TOOLS_OPTIONS,      &CAppCmds::OnOptions,         nullptr,                        -1),
 	CMD_ENTRY(ID_WINDOW_QUERY,       &CAppCmds::OnWindowQuery,     nullptr,                        -1),
 	CMD_ENTRY(ID_WINDOW_RESULTS,     &CAppCmds::OnWindowResults,   nullptr,                        -1),
@@ -110,6 +111,11 @@ void CAppCmds::OnUIResultsSave()
 void CAppCmds::OnUIResultsPrint()
 {
 	EnableCmd(ID_RESULTS_PRINT, HasResult());
+}
+
+void CAppCmds::OnUIResultsCopyAll()
+{
+	EnableCmd(ID_RESULTS_COPYALL, HasResult());
 }
 
 void CAppCmds::OnExit()

@@ -62,6 +62,7 @@ public:
 	void OnResultsFindNext();
 	void OnResultsSave();
 	void OnResultsPrint();
+	void OnResultsCopyAll();
 
 	// Tools, Window and Help menus.
 	void OnOptions();
@@ -83,6 +84,7 @@ protected:
 	void OnUIResultsFindNext();
 	void OnUIResultsSave();
 	void OnUIResultsPrint();
+	void OnUIResultsCopyAll();
 
 private:
 	static const CMD s_aCommands[];

@@ -49,6 +49,7 @@
 #define ID_RESULTS_FINDNEXT		402
 #define ID_RESULTS_SAVE			403
 #define ID_RESULTS_PRINT		404
+#define ID_RESULTS_COPYALL		405
 
 // Commands: Tools, Window and Help menus.
 #define ID_TOOLS_OPTIONS		701

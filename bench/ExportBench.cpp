@@ -7,11 +7,14 @@
 //   ExportBench.exe make <rows> <file>    the SQLite table of the rows
 //   ExportBench.exe raw <rows> <file>     the raw fetch
 //   ExportBench.exe csv <rows> <file>     the program: executes, then writes the CSV file
+//   ExportBench.exe copy <rows> <file>    the program: executes, then Results -> Copy All; writes
+//                                         "seconds text-MB peak-MB-before peak-MB-after"
 
 #include "BenchSupport.hpp"
 #include <Orvid/CsvWriter.hpp>
 #include <Orvid/OrvidApp.hpp>
 #include <Orvid/Resource.h>
+#include <Tarvix/Clipboard.hpp>
 #include <Tarvix/SafeFile.hpp>
 #include <shellapi.h>
 #include <shlwapi.h>
@@ -92,6 +95,72 @@ int Csv(int nRows, const wchar_t* pszResult)
 	return 0;
 }
 
+// The program's result of the bench table's rows, as Execute (Ctrl+E) leaves it.
+bool ExecuteInProgram(int nRows, const wchar_t* pszPublisher)
+{
+	App.m_Module.SetHandle(GetModuleHandleW(nullptr));
+	App.m_strPublisher = pszPublisher;
+
+	if (!App.Open())
+		return false;
+
+	CConConfig oConfig;
+	oConfig.m_strName     = L"Bench";
+	oConfig.m_strDriver   = L"SQLite3";
+	oConfig.m_strDatabase = (Bench::Env("ORVID_TEST_TMP_UNIX") + L"/bench-" + std::to_wstring(nRows) + L".db").c_str();
+	App.m_apConConfigs.push_back(Core::SharedPtr<CConConfig>(new CConConfig(oConfig)));
+	App.m_AppCmds.OpenConnection(0, L"", L"");
+
+	App.m_AppWnd.AppDlg().SetQueryText(Bench::SelectAll(SQLITE, nRows).c_str());
+	App.m_AppWnd.SendMessage(WM_COMMAND, ID_EXEC_CURRENT);
+
+	return (App.m_pQuery.get() != nullptr) && (App.m_pQuery->m_pTable->RowCount() == nRows);
+}
+
+int Copy(int nRows, const wchar_t* pszResult)
+{
+	const wchar_t* const pszPublisher = L"OrvidCopyBench";
+
+	if (!ExecuteInProgram(nRows, pszPublisher))
+		return 4;
+
+	const double dPeakBefore = Bench::PeakMB();
+	const double dStart = Bench::Now();
+	App.m_AppWnd.SendMessage(WM_COMMAND, ID_RESULTS_COPYALL);
+	const double dTime = Bench::Now() - dStart;
+	const double dPeakAfter = Bench::PeakMB();
+
+	// The text on the clipboard: its size, and a check that it is the whole result.
+	double dTextMB = 0;
+	int nLines = 0;
+	{
+		CString strText;
+
+		if (!CClipboard::PasteText(strText))
+			return 5;
+
+		dTextMB = strText.Length() * sizeof(tchar) / 1048576.0;
+
+		for (const tchar* p = strText; *p != L'\0'; ++p)
+			nLines += (*p == L'\n') ? 1 : 0;
+	}
+
+	if (nLines != nRows + 1)
+		return 6;
+
+	CClipboard::CopyText(App.m_AppWnd.Handle(), L"");
+	if (FILE* pFile = _wfopen(pszResult, L"wb"))
+	{
+		fprintf(pFile, "%.3f %.1f %.1f %.1f\n", dTime, dTextMB, dPeakBefore, dPeakAfter);
+		fclose(pFile);
+	}
+
+	App.m_bModified = false;
+	App.m_AppWnd.Destroy();
+	SHDeleteKeyW(HKEY_CURRENT_USER, (std::wstring(L"Software\\") + pszPublisher).c_str());
+	return 0;
+}
+
 } // namespace
 
 int main()
@@ -101,7 +170,7 @@ int main()
 
 	if (nArgs != 4)
 	{
-		printf("usage: ExportBench.exe make|raw|csv <rows> <result file>; bench/export-bench.sh runs it\n");
+		printf("usage: ExportBench.exe make|raw|csv|copy <rows> <result file>; bench/export-bench.sh runs it\n");
 		return 1;
 	}
 
@@ -113,6 +182,8 @@ int main()
 			return Make(nRows, ppszArgs[3]);
 		if (wcscmp(ppszArgs[1], L"raw") == 0)
 			return Raw(nRows, ppszArgs[3]);
+		if (wcscmp(ppszArgs[1], L"copy") == 0)
+			return Copy(nRows, ppszArgs[3]);
 		return Csv(nRows, ppszArgs[3]);
 	}
 	catch (const Core::Exception& e)

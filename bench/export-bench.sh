@@ -44,3 +44,23 @@ for rows in 100000 1000000; do
 	printf '%9d %8s %8s %9s %8.2f %8.3f %9s\n' "$rows" "$data" "$raw" "$csv" "$(awk "BEGIN{print $csv / $raw}")" "$best" "$size"
 done
 printf '\nTarget: export s <= 1.5 x raw s.\n'
+
+# Results -> Copy All against Save of the same result: each run in a process of its own, the two
+# interleaved, five of each; the median with the least and the most.
+stats() { # <numbers...> -> "median (min-max)"
+	printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { printf "%.3f (%.3f-%.3f)", v[int((NR + 1) / 2)], v[1], v[NR] }'
+}
+field() { cut -d' ' -f"$1" "$result"; }
+printf '\nResults -> Copy All (the whole result as text on the clipboard) against Results -> Save;\n'
+printf 'the same rows; seconds, median of 5 runs (least-most); the copy'"'"'s text and the process'"'"'s\n'
+printf 'peak memory before and after the copy.\n\n'
+printf '%9s %24s %24s %8s %9s %9s\n' rows "save s" "copy s" "text MB" "peak MB" "after MB"
+for rows in 100000 1000000; do
+	saves=(); copies=(); text=""; before=""; after=""
+	for _ in 1 2 3 4 5; do
+		saves+=("$(measure csv "$rows")")
+		copies+=("$(measure copy "$rows")")
+		text=$(field 2); before=$(field 3); after=$(field 4)
+	done
+	printf '%9d %24s %24s %8s %9s %9s\n' "$rows" "$(stats "${saves[@]}")" "$(stats "${copies[@]}")" "$text" "$before" "$after"
+done

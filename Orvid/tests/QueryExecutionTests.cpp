@@ -56,13 +56,13 @@ protected:
 	bool ResultCommandsEnabled() const
 	{
 		return MenuEnabled(ID_RESULTS_FIND) && MenuEnabled(ID_RESULTS_FINDNEXT) && MenuEnabled(ID_RESULTS_SAVE)
-		    && MenuEnabled(ID_RESULTS_PRINT);
+		    && MenuEnabled(ID_RESULTS_PRINT) && MenuEnabled(ID_RESULTS_COPYALL);
 	}
 
 	bool ResultCommandsDisabled() const
 	{
 		return !MenuEnabled(ID_RESULTS_FIND) && !MenuEnabled(ID_RESULTS_FINDNEXT) && !MenuEnabled(ID_RESULTS_SAVE)
-		    && !MenuEnabled(ID_RESULTS_PRINT);
+		    && !MenuEnabled(ID_RESULTS_PRINT) && !MenuEnabled(ID_RESULTS_COPYALL);
 	}
 
 	// The message the data source gives for a statement run outside the program.
