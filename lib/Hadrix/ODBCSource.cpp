@@ -3,11 +3,14 @@
 #include <Hadrix/ODBCParams.hpp>
 #include <Hadrix/ODBCException.hpp>
 #include <Core/Debug.hpp>
+#include <Core/StringUtils.hpp>
 #include <Tarvix/StrArray.hpp>
 
 #include <sqlext.h>
 #include <odbcinst.h>
 
+#include <cwchar>
+#include <memory>
 #include <vector>
 #include <cwctype>
 
@@ -37,6 +40,29 @@ private:
 
 	ScopedHandle(const ScopedHandle&) = delete;
 	ScopedHandle& operator=(const ScopedHandle&) = delete;
+};
+
+// Makes a statement the one running on the connection, which Cancel() may stop, until the guard
+// is released (a cursor then owns the handle and the part) or goes, which it does before the
+// handle does.
+class RunningGuard
+{
+public:
+	RunningGuard(CODBCSource& rSource, SQLHSTMT hStmt) : m_rSource(rSource), m_hStmt(hStmt)
+	{
+		m_rSource.SetRunning(m_hStmt);
+	}
+
+	~RunningGuard() { if (m_hStmt != SQL_NULL_HSTMT) m_rSource.ClearRunning(m_hStmt); }
+
+	void Release() { m_hStmt = SQL_NULL_HSTMT; }
+
+private:
+	CODBCSource& m_rSource;
+	SQLHSTMT     m_hStmt;
+
+	RunningGuard(const RunningGuard&) = delete;
+	RunningGuard& operator=(const RunningGuard&) = delete;
 };
 
 SQLWCHAR* SqlText(const tchar* pszText)
@@ -322,15 +348,8 @@ void CODBCSource::ExecQuery(const tchar* pszQuery, CODBCCursor& oCursor)
 	ScopedHandle oStmt(SQL_HANDLE_STMT);
 	*oStmt.Out() = AllocStmt(CSQLException::E_EXEC, pszQuery);
 
-	// Cancel() may stop the statement from now on; the guard goes before the handle does.
-	struct Running
-	{
-		CODBCSource& m_rSource;
-		SQLHSTMT     m_hStmt;
-		~Running() { if (m_hStmt != SQL_NULL_HSTMT) m_rSource.ClearRunning(m_hStmt); }
-	} oRunning = { *this, static_cast<SQLHSTMT>(oStmt.Get()) };
-
-	SetRunning(oRunning.m_hStmt);
+	// Cancel() may stop the statement from now on.
+	RunningGuard oRunning(*this, static_cast<SQLHSTMT>(oStmt.Get()));
 
 	SQLRETURN nResult = ::SQLExecDirectW(oStmt.Get(), SqlText(pszQuery), SQL_NTS);
 
@@ -349,7 +368,7 @@ void CODBCSource::ExecQuery(const tchar* pszQuery, CODBCCursor& oCursor)
 
 	// From here the cursor owns the handle, also when describing the result fails; it stays the
 	// running statement until the cursor closes.
-	oRunning.m_hStmt = SQL_NULL_HSTMT;
+	oRunning.Release();
 	oCursor.Open(pszQuery, static_cast<SQLHSTMT>(oStmt.Release()));
 }
 
@@ -485,4 +504,94 @@ void CODBCSource::DataSources(CStrArray& astrNames)
 		astrNames.Add(CString(reinterpret_cast<const wchar_t*>(szName)));
 		nDirection = SQL_FETCH_NEXT;
 	}
+}
+
+CODBCCursor* CODBCSource::Catalogue(const tchar* pszCall, const std::function<SQLRETURN(SQLHSTMT)>& fnCall)
+{
+	ASSERT(pszCall != nullptr);
+	ASSERT(IsOpen());
+
+	std::unique_ptr<CODBCCursor> pCursor(new CODBCCursor(*this));
+	ScopedHandle oStmt(SQL_HANDLE_STMT);
+	*oStmt.Out() = AllocStmt(CSQLException::E_EXEC, pszCall);
+
+	RunningGuard oRunning(*this, static_cast<SQLHSTMT>(oStmt.Get()));
+
+	if (!Succeeded(fnCall(static_cast<SQLHSTMT>(oStmt.Get()))))
+		throw CODBCException(CSQLException::E_EXEC, pszCall, oStmt.Get(), SQL_HANDLE_STMT);
+
+	// The cursor owns the handle from here, and keeps it the running statement until it closes.
+	oRunning.Release();
+	pCursor->Open(pszCall, static_cast<SQLHSTMT>(oStmt.Release()));
+
+	return pCursor.release();
+}
+
+CODBCCursor* CODBCSource::Tables()
+{
+	return Catalogue(L"SQLTables", [](SQLHSTMT hStmt)
+	{
+		return ::SQLTablesW(hStmt, nullptr, 0, nullptr, 0, nullptr, 0, SqlText(L"TABLE,VIEW"), SQL_NTS);
+	});
+}
+
+CODBCCursor* CODBCSource::Columns(const tchar* pszCatalog, const tchar* pszSchema, const tchar* pszTable)
+{
+	ASSERT(pszTable != nullptr);
+
+	const CString strEscape = SearchEscape();
+	const CString strSchema = (pszSchema != nullptr) ? SearchPattern(pszSchema, strEscape) : CString();
+	const CString strTable  = SearchPattern(pszTable, strEscape);
+	const CString strCall   = Core::Fmt(L"SQLColumns of the table '%s'", pszTable).c_str();
+
+	return Catalogue(strCall, [&](SQLHSTMT hStmt)
+	{
+		return ::SQLColumnsW(hStmt,
+			(pszCatalog != nullptr) ? SqlText(pszCatalog) : nullptr, (pszCatalog != nullptr) ? SQL_NTS : 0,
+			(pszSchema != nullptr) ? SqlText(strSchema) : nullptr, (pszSchema != nullptr) ? SQL_NTS : 0,
+			SqlText(strTable), SQL_NTS, nullptr, 0);
+	});
+}
+
+CString CODBCSource::SearchEscape() const
+{
+	ASSERT(IsOpen());
+
+	SQLWCHAR    szEscape[8] = { 0 };
+	SQLSMALLINT nBytes = 0;
+
+	if (!Succeeded(::SQLGetInfoW(m_hDBC, SQL_SEARCH_PATTERN_ESCAPE, szEscape, sizeof(szEscape), &nBytes)))
+		return CString();
+
+	szEscape[7] = 0;
+	return CString(reinterpret_cast<const wchar_t*>(szEscape));
+}
+
+CString CODBCSource::SearchPattern(const tchar* pszName, const tchar* pszEscape)
+{
+	ASSERT(pszName != nullptr);
+	ASSERT(pszEscape != nullptr);
+
+	if (*pszEscape == L'\0')
+		return CString(pszName);
+
+	const size_t nEscape = wcslen(pszEscape);
+	std::wstring strPattern;
+
+	for (const tchar* p = pszName; *p != L'\0'; )
+	{
+		if (wcsncmp(p, pszEscape, nEscape) == 0)
+		{
+			strPattern.append(pszEscape).append(pszEscape);
+			p += nEscape;
+			continue;
+		}
+
+		if ( (*p == L'_') || (*p == L'%') )
+			strPattern += pszEscape;
+
+		strPattern += *p++;
+	}
+
+	return CString(strPattern.c_str());
 }

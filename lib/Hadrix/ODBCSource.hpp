@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <sql.h>
 
+#include <functional>
 #include <mutex>
 
 class CStrArray;
@@ -43,6 +44,19 @@ public:
 	// value is written in braces and holds ";" or "}}", and when another entry leaves a brace open.
 	static CString RemovePasswords(const tchar* pszConnection);
 
+	// The data source's own catalogue, as its driver gives it; each result is a new cursor the
+	// caller deletes, and can be cancelled as a query can.
+	// The tables and views (SQLTables): catalogue, schema, name, type and remarks.
+	CODBCCursor* Tables();
+	// The columns of the tables with exactly this name (SQLColumns), in the catalogue and schema
+	// given (null for any). The names are passed as arguments, never into a statement's text, and
+	// as search patterns that match them alone (see SearchPattern).
+	CODBCCursor* Columns(const tchar* pszCatalog, const tchar* pszSchema, const tchar* pszTable);
+	// A name as a catalogue search pattern that matches only itself: '_' (any character), '%'
+	// (any run of them) and the escape itself preceded by the escape. Without an escape the name
+	// stays as it is.
+	static CString SearchPattern(const tchar* pszName, const tchar* pszEscape);
+
 	// The connection handle, for callers that need a driver's own attributes.
 	SQLHDBC Handle() const;
 
@@ -71,6 +85,11 @@ private:
 	SQLHSTMT   m_hRunning;
 
 	SQLHSTMT AllocStmt(int eError, const tchar* pszText);
+	// Runs a catalogue function (named by pszCall in messages) on a new statement; its result
+	// becomes a new cursor.
+	CODBCCursor* Catalogue(const tchar* pszCall, const std::function<SQLRETURN(SQLHSTMT)>& fnCall);
+	// The driver's search-pattern escape (SQL_SEARCH_PATTERN_ESCAPE), empty when it has none.
+	CString SearchEscape() const;
 	void     EndTrans(SQLSMALLINT nCompletion, const tchar* pszText);
 
 	CODBCSource(const CODBCSource&) = delete;

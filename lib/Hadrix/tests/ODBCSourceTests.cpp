@@ -13,7 +13,9 @@
 #include <Hadrix/Row.hpp>
 #include <Tarvix/StrArray.hpp>
 
+#include <algorithm>
 #include <cstring>
+#include <cwctype>
 #include <memory>
 #include <vector>
 #include <regex>
@@ -570,3 +572,133 @@ TEST_P(ODBCSourceTest, CancelFromAnotherThreadStopsAnExecutingStatement)
 INSTANTIATE_TEST_SUITE_P(Drivers, ODBCSourceTest, ODBC_DRIVERS);
 
 } // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The data source's catalogue, loaded into tables as query results are.
+
+TEST(SearchPattern, EscapesTheWildcardsAndTheEscapeAndNothingElse)
+{
+	const struct { const wchar_t* m_pszName; const wchar_t* m_pszEscape; const wchar_t* m_pszPattern; } aCases[] =
+	{
+		{ L"orders",     L"\\", L"orders" },
+		{ L"my_table",   L"\\", L"my\\_table" },
+		{ L"100%_done",  L"\\", L"100\\%\\_done" },
+		{ L"a\\b",       L"\\", L"a\\\\b" },
+		{ L"my_table",   L"",   L"my_table" },	// a driver without an escape
+		{ L"x_y!z",      L"!",  L"x!_y!!z" },
+		{ L"",           L"\\", L"" },
+	};
+
+	for (const auto& rCase : aCases)
+		EXPECT_EQ(std::wstring(rCase.m_pszPattern),
+			Wide(CODBCSource::SearchPattern(rCase.m_pszName, rCase.m_pszEscape))) << Narrow(rCase.m_pszName);
+}
+
+class ODBCCatalogueTest : public DriverTest
+{
+protected:
+	// The catalogue result as a table.
+	std::unique_ptr<CTable> Load(CODBCCursor* pCursor)
+	{
+		std::unique_ptr<CODBCCursor> pOwned(pCursor);
+
+		return std::unique_ptr<CTable>(m_oDB.Load(L"Catalogue", *pOwned));
+	}
+
+	// The texts of one column, row by row, of the rows whose column nKey holds a name of this
+	// test's (starting with the prefix).
+	static std::vector<std::wstring> Column(const CTable& oTable, int nKey, int nColumn, const std::wstring& strPrefix)
+	{
+		std::vector<std::wstring> vTexts;
+
+		for (int i = 0; i < oTable.RowCount(); ++i)
+		{
+			const std::wstring strKey = Wide(oTable.Row(i)[nKey].Format());
+
+			if (strKey.compare(0, strPrefix.size(), strPrefix) == 0)
+				vTexts.push_back(Wide(oTable.Row(i)[nColumn].Format()));
+		}
+
+		return vTexts;
+	}
+
+	// Every text of one column, upper-cased.
+	static std::vector<std::wstring> AllUpper(const CTable& oTable, int nColumn)
+	{
+		std::vector<std::wstring> vTexts;
+
+		for (int i = 0; i < oTable.RowCount(); ++i)
+		{
+			std::wstring strText = Wide(oTable.Row(i)[nColumn].Format());
+			for (wchar_t& c : strText)
+				c = towupper(c);
+			vTexts.push_back(strText);
+		}
+
+		return vTexts;
+	}
+
+	CMDB m_oDB;
+};
+
+TEST_P(ODBCCatalogueTest, TablesListsTheTablesAndViewsWithTheirTypesAndNoSystemTables)
+{
+	CreateTable(L"cat_tables_t", L"a INTEGER");
+	Exec(L"DROP VIEW IF EXISTS cat_tables_v");
+	Exec(L"CREATE VIEW cat_tables_v AS SELECT a FROM cat_tables_t");
+
+	std::unique_ptr<CTable> pTables = Load(m_oSource.Tables());
+
+	ASSERT_GE(pTables->ColumnCount(), 5);
+	const wchar_t* const apszNames[] = { L"TABLE_CAT", L"TABLE_SCHEM", L"TABLE_NAME", L"TABLE_TYPE", L"REMARKS" };
+	for (int i = 0; i < 5; ++i)
+	{
+		std::wstring strName = Wide(pTables->Column(i).Name());
+		for (wchar_t& c : strName)
+			c = towupper(c);
+		EXPECT_EQ(apszNames[i], strName);
+	}
+
+	EXPECT_EQ((std::vector<std::wstring>{ L"TABLE", L"VIEW" }), Column(*pTables, 2, 3, L"cat_tables_"));
+
+	const std::vector<std::wstring> vNames = AllUpper(*pTables, 2);
+	for (const wchar_t* pszSystem : { L"SQLITE_MASTER", L"PG_CLASS", L"PG_TABLES" })
+		EXPECT_EQ(vNames.end(), std::find(vNames.begin(), vNames.end(), pszSystem)) << Narrow(pszSystem);
+
+	const std::vector<std::wstring> vTypes = AllUpper(*pTables, 3);
+	for (const std::wstring& strType : vTypes)
+		EXPECT_TRUE( (strType == L"TABLE") || (strType == L"VIEW") ) << Narrow(strType);
+}
+
+TEST_P(ODBCCatalogueTest, ColumnsOfANameWithAnUnderscoreAreThatTablesAlone)
+{
+	CreateTable(L"cat_cols_my_table", L"a INTEGER, b VARCHAR(10)");
+	CreateTable(L"cat_cols_myxtable", L"z INTEGER");
+
+	std::unique_ptr<CTable> pColumns = Load(m_oSource.Columns(nullptr, nullptr, L"cat_cols_my_table"));
+
+	ASSERT_GE(pColumns->ColumnCount(), 4);
+	EXPECT_EQ((std::vector<std::wstring>{ L"cat_cols_my_table", L"cat_cols_my_table" }), Column(*pColumns, 2, 2, L""));
+	EXPECT_EQ((std::vector<std::wstring>{ L"a", L"b" }), Column(*pColumns, 2, 3, L""));
+
+	// The same with the schema the table list names.
+	std::unique_ptr<CTable> pTables = Load(m_oSource.Tables());
+	for (int i = 0; i < pTables->RowCount(); ++i)
+	{
+		const CRow& oRow = pTables->Row(i);
+
+		if (Wide(oRow[2].Format()) != L"cat_cols_my_table")
+			continue;
+
+		const CString strCatalog = oRow[0].Format();
+		const CString strSchema  = oRow[1].Format();
+		pColumns = Load(m_oSource.Columns(oRow[0].IsNull() ? nullptr : static_cast<const tchar*>(strCatalog),
+			oRow[1].IsNull() ? nullptr : static_cast<const tchar*>(strSchema), L"cat_cols_my_table"));
+		EXPECT_EQ((std::vector<std::wstring>{ L"a", L"b" }), Column(*pColumns, 2, 3, L"")) << Narrow(Wide(strSchema));
+	}
+
+	// A table that is not there has no columns.
+	EXPECT_EQ(0, Load(m_oSource.Columns(nullptr, nullptr, L"cat_cols_missing"))->RowCount());
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, ODBCCatalogueTest, ODBC_DRIVERS);
