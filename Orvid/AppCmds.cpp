@@ -34,6 +34,8 @@ const CMD CAppCmds::s_aCommands[] =
 	CMD_ENTRY(ID_RESULTS_PRINT,      &CAppCmds::OnResultsPrint,    &CAppCmds::OnUIResultsPrint,    -1),
 	CMD_ENTRY(ID_RESULTS_COPYALL,    &CAppCmds::OnResultsCopyAll,  &CAppCmds::OnUIResultsCopyAll,  -1),
 	CMD_ENTRY(ID_TOOLS_OPTIONS,      &CAppCmds::OnOptions,         nullptr,                        -1),
+	CMD_ENTRY(ID_TOOLS_TABLES,       &CAppCmds::OnToolsTables,     &CAppCmds::OnUIToolsTables,     -1),
+	CMD_ENTRY(ID_TOOLS_COLUMNS,      &CAppCmds::OnToolsColumns,    &CAppCmds::OnUIToolsColumns,    -1),
 	CMD_ENTRY(ID_WINDOW_QUERY,       &CAppCmds::OnWindowQuery,     nullptr,                        -1),
 	CMD_ENTRY(ID_WINDOW_RESULTS,     &CAppCmds::OnWindowResults,   nullptr,                        -1),
 	CMD_ENTRY(ID_HELP_CONTENTS,      &CAppCmds::OnHelpContents,    nullptr,                        -1),
@@ -116,6 +118,16 @@ void CAppCmds::OnUIResultsPrint()
 void CAppCmds::OnUIResultsCopyAll()
 {
 	EnableCmd(ID_RESULTS_COPYALL, HasResult());
+}
+
+void CAppCmds::OnUIToolsTables()
+{
+	EnableCmd(ID_TOOLS_TABLES, IsConnected());
+}
+
+void CAppCmds::OnUIToolsColumns()
+{
+	EnableCmd(ID_TOOLS_COLUMNS, IsConnected());
 }
 
 void CAppCmds::OnExit()

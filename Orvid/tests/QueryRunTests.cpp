@@ -4,6 +4,8 @@
 #include "OrvidTestSupport.hpp"
 #include <Orvid/ExecutingDlg.hpp>
 #include <Orvid/QueryRun.hpp>
+#include <Hadrix/ODBCCursor.hpp>
+#include <memory>
 #include <psapi.h>
 
 using namespace OrvidTest;
@@ -340,4 +342,28 @@ TEST_F(OutOfMemoryTest, AResultLargerThanMemoryEndsLikeAFailureAndFreesItsRows)
 	Command(ID_EXEC_CURRENT);
 	ASSERT_NE(nullptr, App.m_pQuery.get());
 	EXPECT_EQ(L"4", Cell(0, 1));
+}
+
+TEST_P(LongQueryTest, ACatalogueListingStopsAtItsFirstRowOnceCancelled)
+{
+	App.m_oConnection.ExecStmt(L"CREATE TABLE IF NOT EXISTS listed_once (a INTEGER)");
+
+	CQueryRun oRun(App.m_oConnection, [](IFetchObserver& rObserver)
+	{
+		std::unique_ptr<CODBCCursor> pCursor(App.m_oConnection.Tables());
+		return App.m_oMDB.Load(L"Tables", *pCursor, &rObserver);
+	});
+
+	// Cancelled before it starts: the fetch ends at the first row it is told of.
+	oRun.Cancel();
+	oRun.Start();
+
+	ASSERT_TRUE(oRun.Wait(10000));
+	EXPECT_EQ(CQueryRun::CANCELLED, oRun.Result());
+	EXPECT_EQ(1, oRun.Rows());
+	EXPECT_EQ(nullptr, oRun.TakeTable());
+
+	// The connection goes on.
+	Execute(L"SELECT 1 AS one");
+	ASSERT_NE(nullptr, App.m_pQuery.get());
 }
