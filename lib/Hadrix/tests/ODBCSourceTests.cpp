@@ -177,6 +177,7 @@ TEST(ODBCSourceEnumeration, ListsTheInstalledDrivers)
 	EXPECT_TRUE(Contains(astrNames, L"kept"));
 	EXPECT_TRUE(Contains(astrNames, L"SQLite3"));
 	EXPECT_TRUE(Contains(astrNames, L"PostgreSQL Unicode"));
+	EXPECT_TRUE(Contains(astrNames, L"MariaDB Unicode"));
 }
 
 // Driver names for one test: a copy of the machine's driver list with nCount names more, which
@@ -284,6 +285,7 @@ TEST(ODBCSourceEnumeration, ListsTheDataSources)
 
 	EXPECT_TRUE(Contains(astrNames, L"OrvidTestSQLite"));
 	EXPECT_TRUE(Contains(astrNames, L"OrvidTestPG"));
+	EXPECT_TRUE(Contains(astrNames, L"OrvidTestMariaDB"));
 }
 
 // ---------------------------------------------------------------------------------------------
