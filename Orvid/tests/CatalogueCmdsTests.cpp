@@ -3,6 +3,7 @@
 // wildcard character; and the query, its file and its text left as they were.
 #include "OrvidTestSupport.hpp"
 #include <Tarvix/tests/StreamTestUtils.hpp>
+#include <algorithm>
 #include <functional>
 
 using namespace OrvidTest;
@@ -99,9 +100,14 @@ TEST_P(CatalogueTest, TablesIsAResultTheResultsCommandsWorkOnAndLeavesTheQueryAl
 	for (wchar_t& c : strHeaders)
 		c = towupper(c);
 	EXPECT_EQ(L"TABLE_CAT TABLE_SCHEM TABLE_NAME TABLE_TYPE REMARKS ", strHeaders);
-	EXPECT_EQ((std::vector<std::wstring>{ m_strPrefix + L"my_table", m_strPrefix + L"myxtable", m_strPrefix + L"view" }),
-		Cells(3, 3));
-	EXPECT_EQ((std::vector<std::wstring>{ L"TABLE", L"TABLE", L"VIEW" }), Cells(3, 4));
+	// In the driver's order.
+	std::vector<std::wstring> vListed;
+	for (int i = 0; i < Grid().RowCount(); ++i)
+		if (Cell(i, 3).compare(0, m_strPrefix.size(), m_strPrefix) == 0)
+			vListed.push_back(Cell(i, 3) + L" " + Cell(i, 4));
+	std::sort(vListed.begin(), vListed.end());
+	EXPECT_EQ((std::vector<std::wstring>{ m_strPrefix + L"my_table TABLE", m_strPrefix + L"myxtable TABLE",
+	                                      m_strPrefix + L"view VIEW" }), vListed);
 
 	// The query stays as it was typed, modified, and the title with it.
 	EXPECT_EQ(L"SELECT 1", Query());
@@ -192,4 +198,5 @@ TEST_P(CatalogueTest, AfterDisconnectingTheTableListStaysAndTheCatalogueCommands
 	EXPECT_TRUE(MenuEnabled(ID_RESULTS_FIND));
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, CatalogueTest, ODBC_DRIVERS);
+INSTANTIATE_TEST_SUITE_P(Drivers, CatalogueTest,
+	::testing::Values(OdbcTest::SQLITE, OdbcTest::POSTGRES, OdbcTest::MARIADB), OdbcTest::DriverName);

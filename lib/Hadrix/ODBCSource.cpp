@@ -524,6 +524,11 @@ CODBCCursor* CODBCSource::Catalogue(const tchar* pszCall, const std::function<SQ
 	oRunning.Release();
 	pCursor->Open(pszCall, static_cast<SQLHSTMT>(oStmt.Release()));
 
+	// Drivers describe catalogue columns as never null that hold nulls (MariaDB's SQLColumns
+	// does); most of them may be null, and every one is taken so.
+	for (int i = 0; i < pCursor->NumColumns(); ++i)
+		pCursor->Column(i).m_bNullable = true;
+
 	return pCursor.release();
 }
 

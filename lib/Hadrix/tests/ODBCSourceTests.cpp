@@ -645,8 +645,8 @@ protected:
 
 TEST_P(ODBCCatalogueTest, TablesListsTheTablesAndViewsWithTheirTypesAndNoSystemTables)
 {
-	CreateTable(L"cat_tables_t", L"a INTEGER");
 	Exec(L"DROP VIEW IF EXISTS cat_tables_v");
+	CreateTable(L"cat_tables_t", L"a INTEGER");
 	Exec(L"CREATE VIEW cat_tables_v AS SELECT a FROM cat_tables_t");
 
 	std::unique_ptr<CTable> pTables = Load(m_oSource.Tables());
@@ -661,6 +661,7 @@ TEST_P(ODBCCatalogueTest, TablesListsTheTablesAndViewsWithTheirTypesAndNoSystemT
 		EXPECT_EQ(apszNames[i], strName);
 	}
 
+	EXPECT_EQ((std::vector<std::wstring>{ L"cat_tables_t", L"cat_tables_v" }), Column(*pTables, 2, 2, L"cat_tables_"));
 	EXPECT_EQ((std::vector<std::wstring>{ L"TABLE", L"VIEW" }), Column(*pTables, 2, 3, L"cat_tables_"));
 
 	const std::vector<std::wstring> vNames = AllUpper(*pTables, 2);
@@ -703,4 +704,5 @@ TEST_P(ODBCCatalogueTest, ColumnsOfANameWithAnUnderscoreAreThatTablesAlone)
 	EXPECT_EQ(0, Load(m_oSource.Columns(nullptr, nullptr, L"cat_cols_missing"))->RowCount());
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, ODBCCatalogueTest, ODBC_DRIVERS);
+INSTANTIATE_TEST_SUITE_P(Drivers, ODBCCatalogueTest,
+	::testing::Values(OdbcTest::SQLITE, OdbcTest::POSTGRES, OdbcTest::MARIADB), OdbcTest::DriverName);
