@@ -8,6 +8,10 @@
       byte-order mark exactly when some text does not fit in a byte, single-byte text otherwise.
   csv_check.py pairs ORVID.csv
       The file of the pairs table, byte for byte, and read back into the same fields.
+  csv_check.py copied COPIED.txt ORVID.csv NAME,NAME,...
+      The text Results -> Copy All put on the clipboard, read as a spreadsheet reads pasted text
+      (Python's csv module in its tab-separated dialect): a line of the column names given, then the
+      rows of the program's CSV file of the same result, field by field, with its null text empty.
 
 Exit code 0 when the check holds; otherwise 1 with what differs.
 """
@@ -102,11 +106,32 @@ def check_pairs(path):
 	return faults, f"{len(data)} bytes, {len(fields)} rows"
 
 
+def check_copied(copied_path, csv_path, names, null_text="(null)"):
+	with open(copied_path, "rb") as f:
+		copied = read_rows_tab(f.read().decode("utf-8"))
+	with open(csv_path, "rb") as f:
+		saved, _ = program_text(f.read())
+	expected = [names] + [["" if field == null_text else field for field in row] for row in read_rows(saved)]
+	faults = []
+	if len(copied) != len(expected):
+		faults.append(f"{len(copied)} lines, the names and the CSV file make {len(expected)}")
+	for n, (a, b) in enumerate(zip(copied, expected), 1):
+		if a != b:
+			faults.append(f"line {n}: {a!r}, not {b!r}")
+	return faults, f"{len(copied)} lines of {len(names)} fields, tab-separated"
+
+
+def read_rows_tab(text):
+	return list(csv.reader(io.StringIO(text, newline=""), dialect="excel-tab"))
+
+
 def main(argv):
 	if len(argv) == 4 and argv[1] == "same":
 		faults, summary = check_same(argv[2], argv[3])
 	elif len(argv) == 3 and argv[1] == "pairs":
 		faults, summary = check_pairs(argv[2])
+	elif len(argv) == 5 and argv[1] == "copied":
+		faults, summary = check_copied(argv[2], argv[3], argv[4].split(","))
 	else:
 		print(__doc__, file=sys.stderr)
 		return 2

@@ -6,9 +6,11 @@
 # clipboard, the files it saves and its settings file. Every dialog is photographed into the output
 # folder; a failing step names the picture to look at.
 #
-# The steps: the connection dialogs (here), a query file and its result as CSV (query-files.sh),
-# the PostgreSQL login and a cancelled statement (postgres.sh), then the end: the settings kept,
-# a start without data sources, and no trace of the typed passwords in any file left behind.
+# The steps: the connection dialogs and the editor's Ctrl+A (here), a query file and its result as
+# CSV and as copied text (query-files.sh), the database's tables and a table's columns
+# (catalogue.sh), the PostgreSQL login and a cancelled statement (postgres.sh), then the end: the
+# settings kept, a start without data sources, and no trace of the typed passwords in any file
+# left behind.
 #
 # Needs the test services (display, wineserver, test DSNs, PostgreSQL) and the release build:
 #   ORVID_BUILDS=release scripts/build.sh && scripts/with-services.sh tests/blackbox/drive-orvid.sh
@@ -123,6 +125,18 @@ shoot "$main" 08-main-result.png
 copy_cell 270 108
 expect_clipboard pear
 
+step "Ctrl+A in the editor selects the whole query: what is typed next replaces it" 08b-select-all.png
+keys ctrl+y
+keys ctrl+a
+shoot "$main" 08b-select-all.png
+type_text 'SELECT name, qty FROM items ORDER BY qty DESC'
+keys ctrl+a ctrl+c
+expect_clipboard 'SELECT name, qty FROM items ORDER BY qty DESC'
+keys ctrl+e
+sleep 0.5
+copy_cell 100 96
+expect_clipboard plum
+
 step "Tools, Options" 09-options.png
 keys alt+t o
 wait_window '^Options$'
@@ -138,6 +152,7 @@ keys Return
 wait_gone '^About Orvid$'
 
 . "$here/tests/blackbox/query-files.sh"
+. "$here/tests/blackbox/catalogue.sh"
 . "$here/tests/blackbox/postgres.sh"
 
 step "Database, Exit asks to save the typed query; No ends the program" 21-save-question.png
