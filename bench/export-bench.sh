@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Results -> Save as CSV of 100,000 and 1,000,000 rows against the raw ODBC fetch of the same rows
-# and sqlite3 -csv of the same statement, in one run; prints a table. Needs the release build and
-# the test services:
+# and sqlite3 -csv of the same statement, in one run; prints a table; then a second table of
+# Results -> Copy All against Save of the same rows. Needs the release build and the test services:
 #   scripts/with-services.sh bash bench/export-bench.sh
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
