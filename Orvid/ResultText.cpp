@@ -3,7 +3,7 @@
 #include <Hadrix/Field.hpp>
 #include <Hadrix/Row.hpp>
 #include <Hadrix/Table.hpp>
-#include <cwchar>
+#include <algorithm>
 
 CResultText::CResultText(const CTable& oTable)
 {
@@ -35,17 +35,20 @@ std::wstring CResultText::Text() const
 	return strText;
 }
 
-void CResultText::AppendField(const tchar* pszText, std::wstring& strText)
+void CResultText::AppendField(const tchar* pszText, size_t nLength, std::wstring& strText)
 {
-	if (wcspbrk(pszText, L"\t\r\n\"") == nullptr)
+	const tchar* const pszEnd = pszText + nLength;
+
+	if (std::find_if(pszText, pszEnd, [](tchar c) { return (c == L'\t') || (c == L'\r') || (c == L'\n') || (c == L'"'); })
+	    == pszEnd)
 	{
-		strText += pszText;
+		strText.append(pszText, nLength);
 		return;
 	}
 
 	strText += L'"';
 
-	for (const tchar* p = pszText; *p != L'\0'; ++p)
+	for (const tchar* p = pszText; p != pszEnd; ++p)
 	{
 		if (*p == L'"')
 			strText += L'"';
@@ -80,7 +83,9 @@ void CResultText::AppendHeader(const CTable& oTable)
 		if (nCol > 0)
 			strBlock += L'\t';
 
-		AppendField(oTable.Column(nCol).Name(), strBlock);
+		const CString& strName = oTable.Column(nCol).Name();
+
+		AppendField(strName, strName.Length(), strBlock);
 	}
 
 	strBlock += L"\r\n";
@@ -98,8 +103,12 @@ void CResultText::AppendRow(const CTable& oTable, int nRow)
 
 		const CField& oField = oRow[nCol];
 
-		if (!oField.IsNull())
-			AppendField(oField.Format(), strBlock);
+		if (oField.IsNull())
+			continue;
+
+		const CString strField = oField.Format();
+
+		AppendField(strField, strField.Length(), strBlock);
 	}
 
 	strBlock += L"\r\n";

@@ -27,8 +27,9 @@ public:
 	// The blocks joined.
 	std::wstring Text() const;
 
-	// Appends one field's text as it stands in the text (quoted when it must be).
-	static void AppendField(const tchar* pszText, std::wstring& strText);
+	// Appends one field's text of nLength characters as it stands in the text (quoted when it
+	// must be).
+	static void AppendField(const tchar* pszText, size_t nLength, std::wstring& strText);
 
 private:
 	std::vector<std::wstring> m_vBlocks;
