@@ -245,12 +245,22 @@ TEST_F(FaultTest, ADriverThatIsNotInstalledLeavesTheProgramDisconnectedAndUsable
 	ExpectFailedConnectLeavesTheProgramUsable(oConfig, L"", L"", L"Orvid No Such Driver");
 }
 
-TEST_F(FaultTest, AServerThatIsNotRunningGivesTheDriversMessageAndLeavesTheProgramUsable)
+namespace
+{
+
+// The faults of a database server, on each test server.
+class ServerFaultTest : public FaultTest, public ::testing::WithParamInterface<OdbcTest::Driver>
+{
+};
+
+} // namespace
+
+TEST_P(ServerFaultTest, AServerThatIsNotRunningGivesTheDriversMessageAndLeavesTheProgramUsable)
 {
 	// The server's address with a port where nothing listens: a server stopped before the connect.
 	CConConfig oConfig;
 	oConfig.m_strName     = L"Stopped server";
-	oConfig.m_strDriver   = L"PostgreSQL Unicode";
+	oConfig.m_strDriver   = GetParam().m_bPostgres ? L"PostgreSQL Unicode" : L"MariaDB Unicode";
 	oConfig.m_strServer   = L"127.0.0.2";
 	oConfig.m_strDatabase = L"orvid_test";
 	oConfig.m_eSecurity   = CConConfig::SECURITY_LOGIN;
@@ -327,39 +337,46 @@ TEST_F(FaultTest, ADatabaseLockedByAnotherProcessGivesTheDriversMessage)
 	ASSERT_NE(nullptr, App.m_pQuery.get());
 }
 
-TEST_F(FaultTest, AServerThatGoesAwayInTheMiddleOfAFetchLeavesTheProgramUsable)
+TEST_P(ServerFaultTest, AServerThatGoesAwayInTheMiddleOfAFetchLeavesTheProgramUsable)
 {
-	CConConfig oConfig = TestConnection(OdbcTest::POSTGRES, L"Victim");
-	const std::wstring strPassword = TestPassword(OdbcTest::POSTGRES);
+	const OdbcTest::Driver& rDriver = GetParam();
+	const bool bPostgres = rDriver.m_bPostgres;
+	CConConfig oConfig = TestConnection(rDriver, L"Victim");
+	const std::wstring strPassword = TestPassword(rDriver);
+	const std::wstring strConnection = OdbcTest::Env(bPostgres ? "ORVID_TEST_PG" : "ORVID_TEST_MARIADB");
 	const size_t nIndex = AddConnection(oConfig);
 
 	App.m_AppCmds.OpenConnection(nIndex, L"orvid_test", strPassword.c_str());
 	ASSERT_TRUE(App.m_oConnection.IsOpen());
 
 	CODBCSource oAdmin;
-	oAdmin.Open(OdbcTest::Env("ORVID_TEST_PG").c_str());
+	oAdmin.Open(strConnection.c_str());
 
 	ExpectNoHandleLeak([&]
 	{
 		// Rows come from the server a block at a time, so the fetch needs the server until its end.
+		// (MariaDB's driver reads every row while the statement executes: the loss ends that.)
 		App.m_oConnection.Close();
-		App.m_oConnection.Open((OdbcTest::Env("ORVID_TEST_PG") + L"UseDeclareFetch=1;Fetch=100;").c_str());
+		App.m_oConnection.Open((strConnection + (bPostgres ? L"UseDeclareFetch=1;Fetch=100;" : L"")).c_str());
 
-		Execute(L"SELECT pg_backend_pid() AS pid");
+		Execute(bPostgres ? L"SELECT pg_backend_pid() AS pid" : L"SELECT CONNECTION_ID() AS pid");
 		ASSERT_NE(nullptr, App.m_pQuery.get());
-		const int nPid = App.m_pQuery->m_pTable->Row(0)[0].GetInt();
+		const std::wstring strSession = OdbcTest::Wide(App.m_pQuery->m_pTable->Row(0)[0].Format());
 
 		UserScript oUser;
 		oUser.Then([&](HWND)
 		{
 			// While the Executing dialog shows, the server ends the program's session.
-			oAdmin.ExecStmt((L"SELECT pg_terminate_backend(" + std::to_wstring(nPid) + L")").c_str());
+			oAdmin.ExecStmt((bPostgres ? L"SELECT pg_terminate_backend(" + strSession + L")" : L"KILL " + strSession).c_str());
 		}).Answer(IDOK);
-		Execute(L"SELECT g, pg_sleep(0.0005) FROM generate_series(1, 20000) AS g");
+		Execute(rDriver.Numbers(20000, bPostgres ? L", pg_sleep(0.0005)" : L", SLEEP(0.0005)"));
 
 		ASSERT_EQ(1u, oUser.m_vBoxes.size()) << oUser.Seen();
-		EXPECT_EQ(0u, oUser.m_vBoxes[0].m_strText.find(L"Failed to fetch result set"))
-			<< OdbcTest::Narrow(oUser.m_vBoxes[0].m_strText);
+		const std::wstring& strText = oUser.m_vBoxes[0].m_strText;
+		EXPECT_EQ(0u, strText.find(bPostgres ? L"Failed to fetch result set" : L"Failed to execute the statement"))
+			<< OdbcTest::Narrow(strText);
+		EXPECT_NE(std::wstring::npos, strText.find(bPostgres ? L"terminating connection" : L"Lost connection"))
+			<< OdbcTest::Narrow(strText);
 		EXPECT_EQ(nullptr, App.m_pQuery.get());
 		EXPECT_EQ(0, Grid().RowCount());
 	});
@@ -370,6 +387,9 @@ TEST_F(FaultTest, AServerThatGoesAwayInTheMiddleOfAFetchLeavesTheProgramUsable)
 	ASSERT_NE(nullptr, App.m_pQuery.get());
 	EXPECT_EQ(L"6", Cell(0, 1));
 }
+
+INSTANTIATE_TEST_SUITE_P(Servers, ServerFaultTest, ::testing::Values(OdbcTest::POSTGRES, OdbcTest::MARIADB),
+	OdbcTest::DriverName);
 
 TEST_F(FaultTest, SettingsThatCannotBeWrittenAtExitAreReportedAndTheStoredOnesStay)
 {
