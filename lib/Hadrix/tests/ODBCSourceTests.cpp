@@ -625,6 +625,34 @@ TEST_P(ODBCSourceTest, CancelFromAnotherThreadStopsAnExecutingStatement)
 	EXPECT_EQ(1, Rows(L"SELECT 1 AS one"));
 }
 
+// MariaDB's driver takes a cancel of a statement that is not executing as closing its cursor: once
+// the rows have come (its driver reads them all in the execution), a cancel must not reach it.
+TEST_P(ODBCSourceTest, ACancelAfterTheRowsHaveComeLeavesMariaDBsCursorWhole)
+{
+	if (!MariaDB())
+		GTEST_SKIP() << "the MariaDB driver's case";
+
+	std::unique_ptr<CSQLCursor> pCursor(m_oSource.ExecQuery(GetParam().Numbers(1000).c_str()));
+	int nRows = 0;
+
+	try
+	{
+		while (pCursor->Fetch())
+		{
+			if (++nRows == 15)
+			{
+				EXPECT_FALSE(m_oSource.Cancel());
+			}
+		}
+	}
+	catch (const CSQLException& e)
+	{
+		ADD_FAILURE() << "after " << nRows << " rows: " << Narrow(Wide(e.m_strError));
+	}
+
+	EXPECT_EQ(1000, nRows);
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, ODBCSourceTest, ODBC_DRIVERS);
 
 } // namespace
