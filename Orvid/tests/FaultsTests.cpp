@@ -101,16 +101,38 @@ protected:
 		ASSERT_NE(nullptr, App.m_pQuery.get());
 	}
 
-	// The handles one more run of the action leaves behind (the first run may load what the
-	// program keeps loaded, such as a driver, and is not counted).
+	// The handles each further run of the action leaves behind (the first run may load what the
+	// program keeps loaded, such as a driver, and is not counted). What ends on its own a moment
+	// after the action (a thread that is ending) is given two seconds to go; what the system makes
+	// once when it is first needed (the event of a lock that two threads wanted at once, on a busy
+	// machine) stays, but only one run makes it: the smaller count of two runs is what each leaves.
 	static int HandlesLeftBy(std::function<void()> fnAction)
 	{
 		fnAction();
-		const size_t nBefore = HandleCount();
+		const size_t nFirst = HandleCount();
 		fnAction();
+		const size_t nSecond = SettledHandleCount(nFirst);
+		fnAction();
+		const size_t nThird = SettledHandleCount(nSecond);
 
-		EXPECT_GT(nBefore, 0u);
-		return static_cast<int>(HandleCount()) - static_cast<int>(nBefore);
+		EXPECT_GT(nFirst, 0u);
+		return std::min(static_cast<int>(nSecond) - static_cast<int>(nFirst),
+		                static_cast<int>(nThird) - static_cast<int>(nSecond));
+	}
+
+	// The handle count once it is no more than nBefore, or after two seconds.
+	static size_t SettledHandleCount(size_t nBefore)
+	{
+		size_t nCount = HandleCount();
+
+		for (int nWait = 0; (nWait < 20) && (nCount > nBefore); ++nWait)
+		{
+			::Sleep(100);
+			Pump();
+			nCount = HandleCount();
+		}
+
+		return nCount;
 	}
 
 	static void ExpectNoHandleLeak(std::function<void()> fnFault)
@@ -142,6 +164,17 @@ protected:
 };
 
 } // namespace
+
+// The count the checks rest on sees one handle that an action leaves open.
+TEST_F(FaultTest, TheHandleCheckSeesOneLeakedHandle)
+{
+	std::vector<HANDLE> vLeft;
+
+	EXPECT_EQ(1, HandlesLeftBy([&] { vLeft.push_back(::CreateEventW(nullptr, TRUE, FALSE, nullptr)); }));
+
+	for (HANDLE hEvent : vLeft)
+		::CloseHandle(hEvent);
+}
 
 TEST_F(FaultTest, ACsvOntoAFullDiskKeepsThePreviousFile)
 {
