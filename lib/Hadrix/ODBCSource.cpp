@@ -92,6 +92,7 @@ CODBCSource::CODBCSource()
 	, m_hDBC(SQL_NULL_HDBC)
 	, m_bInTrans(false)
 	, m_bWideIntegers(false)
+	, m_bCancelClosesCursor(false)
 	, m_hRunning(SQL_NULL_HSTMT)
 {
 }
@@ -221,8 +222,15 @@ void CODBCSource::Open(const tchar* pszConnection)
 	SQLWCHAR    szDBMS[64] = { 0 };
 	SQLSMALLINT nDBMS = 0;
 
-	m_bWideIntegers = Succeeded(::SQLGetInfoW(m_hDBC, SQL_DBMS_NAME, szDBMS, sizeof(szDBMS), &nDBMS))
-				   && (_wcsnicmp(reinterpret_cast<const wchar_t*>(szDBMS), L"SQLite", 6) == 0);
+	if (!Succeeded(::SQLGetInfoW(m_hDBC, SQL_DBMS_NAME, szDBMS, sizeof(szDBMS), &nDBMS)))
+		szDBMS[0] = L'\0';
+
+	szDBMS[63] = L'\0';
+
+	const wchar_t* pszDBMS = reinterpret_cast<const wchar_t*>(szDBMS);
+
+	m_bWideIntegers        = (_wcsnicmp(pszDBMS, L"SQLite", 6) == 0);
+	m_bCancelClosesCursor  = (_wcsnicmp(pszDBMS, L"MariaDB", 7) == 0) || (_wcsnicmp(pszDBMS, L"MySQL", 5) == 0);
 }
 
 void CODBCSource::Close()
@@ -244,8 +252,9 @@ void CODBCSource::Close()
 		m_hEnv = SQL_NULL_HENV;
 	}
 
-	m_bInTrans      = false;
-	m_bWideIntegers = false;
+	m_bInTrans            = false;
+	m_bWideIntegers       = false;
+	m_bCancelClosesCursor = false;
 }
 
 bool CODBCSource::IsOpen() const
@@ -365,6 +374,12 @@ void CODBCSource::ExecQuery(const tchar* pszQuery, CODBCCursor& oCursor)
 
 	if (!Succeeded(nResult))
 		throw CODBCException(CSQLException::E_EXEC, pszQuery, oStmt.Get(), SQL_HANDLE_STMT);
+
+	// A driver whose cancel closes a statement that is not executing would close the cursor under
+	// the thread that fetches from it: its statement is cancelled only while it executes, and the
+	// fetch ends by the fetching side's own flag.
+	if (m_bCancelClosesCursor)
+		ClearRunning(oRunning.m_hStmt);
 
 	// From here the cursor owns the handle, also when describing the result fails; it stays the
 	// running statement until the cursor closes.

@@ -66,7 +66,11 @@ public:
 
 	// Asks the driver to stop the statement that runs on the connection now, in its execution or
 	// its fetch; callable from any thread. False when no statement runs. The statement then fails,
-	// or its fetch ends early: whoever fetches must check a flag of its own as well.
+	// or its fetch ends early: whoever fetches must check a flag of its own as well. MariaDB's and
+	// MySQL's drivers take a cancel of a statement that is not executing as closing its cursor,
+	// from the cancelling thread while another may be fetching (the fetch then fails, or hangs):
+	// on those a statement can be cancelled only while it executes (their drivers read the whole
+	// result then), and a cancel during the fetch is false.
 	bool Cancel();
 
 	// The statement running on the connection, or SQL_NULL_HSTMT; set and cleared by the query
@@ -80,6 +84,7 @@ private:
 	SQLHDBC m_hDBC;
 	bool    m_bInTrans;
 	bool    m_bWideIntegers;
+	bool    m_bCancelClosesCursor;
 
 	std::mutex m_oRunningLock;
 	SQLHSTMT   m_hRunning;

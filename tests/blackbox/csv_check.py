@@ -12,6 +12,12 @@
       The text Results -> Copy All put on the clipboard, read as a spreadsheet reads pasted text
       (Python's csv module in its tab-separated dialect): a line of the column names given, then the
       rows of the program's CSV file of the same result, field by field, with its null text empty.
+  csv_check.py server ORVID.csv SERVER.tsv
+      The program's file, byte for byte, against the rows as the server holds them: SERVER.tsv is
+      what `mariadb --batch --skip-column-names` wrote for the same statement (tab-separated,
+      escaped, NULL for a null). The expected file is those rows written by the program's rules:
+      UTF-8 after a byte-order mark when some text does not fit in a byte, CR LF after each line,
+      a field quoted where it holds a comma, a quote or a line break, null fields as (null).
 
 Exit code 0 when the check holds; otherwise 1 with what differs.
 """
@@ -125,6 +131,50 @@ def read_rows_tab(text):
 	return list(csv.reader(io.StringIO(text, newline=""), dialect="excel-tab"))
 
 
+BATCH_ESCAPES = {"t": "\t", "n": "\n", "r": "\r", "0": "\0", "\\": "\\"}
+
+
+def unescape_batch(field):
+	if field == "NULL":
+		return None
+	out, i = [], 0
+	while i < len(field):
+		if field[i] == "\\" and i + 1 < len(field) and field[i + 1] in BATCH_ESCAPES:
+			out.append(BATCH_ESCAPES[field[i + 1]])
+			i += 2
+		else:
+			out.append(field[i])
+			i += 1
+	return "".join(out)
+
+
+def csv_field(value):
+	if value is None:
+		return "(null)"
+	if any(ch in value for ch in ',"\r\n'):
+		return '"' + value.replace('"', '""') + '"'
+	return value
+
+
+def check_server(ours_path, server_path):
+	with open(ours_path, "rb") as f:
+		ours = f.read()
+	with open(server_path, "rb") as f:
+		lines = f.read().decode("utf-8").split("\n")
+	if lines and lines[-1] == "":
+		lines.pop()
+	rows = [[unescape_batch(field) for field in line.split("\t")] for line in lines]
+	text = "".join(",".join(csv_field(v) for v in row) + "\r\n" for row in rows)
+	wide = any(ord(ch) > 0xFF for ch in text)
+	expected = (UTF8_MARK + text.encode("utf-8")) if wide else text.encode("latin-1")
+	faults = []
+	if not rows:
+		faults.append("the server gave no rows: the comparison would prove nothing")
+	if ours != expected:
+		faults.append(f"the bytes are {ours!r}, not {expected!r}")
+	return faults, f"{len(ours)} bytes, {len(rows)} rows as the server holds them"
+
+
 def main(argv):
 	if len(argv) == 4 and argv[1] == "same":
 		faults, summary = check_same(argv[2], argv[3])
@@ -132,6 +182,8 @@ def main(argv):
 		faults, summary = check_pairs(argv[2])
 	elif len(argv) == 5 and argv[1] == "copied":
 		faults, summary = check_copied(argv[2], argv[3], argv[4].split(","))
+	elif len(argv) == 4 and argv[1] == "server":
+		faults, summary = check_server(argv[2], argv[3])
 	else:
 		print(__doc__, file=sys.stderr)
 		return 2

@@ -121,6 +121,15 @@ std::wstring WrongPassword()
 	return L"DRIVER={PostgreSQL Unicode};SERVER=127.0.0.1;PORT=" + Env("ORVID_TEST_PG_PORT")
 		 + L";DATABASE=orvid_test;UID=orvid_test;PWD={hidden;}}PWD=x};";
 }
+std::wstring DeadMariaDBServer()
+{
+	return L"DRIVER={MariaDB Unicode};SERVER=127.0.0.1;PORT=1;DATABASE=x;UID=u;PWD=hidden;";
+}
+std::wstring WrongMariaDBPassword()
+{
+	return L"DRIVER={MariaDB Unicode};SERVER=127.0.0.1;PORT=" + Env("ORVID_TEST_MARIADB_PORT")
+		 + L";DATABASE=orvid_test;UID=orvid_test;PWD={hidden;}}PWD=x};";
+}
 
 class FailedOpen : public ::testing::TestWithParam<BadConnection> {};
 
@@ -152,7 +161,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailedOpen, ::testing::Values(
 	BadConnection{ "MissingDriver", MissingDriver },
 	BadConnection{ "WrongDsn", WrongDsn },
 	BadConnection{ "DeadServer", DeadServer },
-	BadConnection{ "WrongPassword", WrongPassword }),
+	BadConnection{ "WrongPassword", WrongPassword },
+	BadConnection{ "DeadMariaDBServer", DeadMariaDBServer },
+	BadConnection{ "WrongMariaDBPassword", WrongMariaDBPassword }),
 	[](const ::testing::TestParamInfo<BadConnection>& oInfo) { return std::string(oInfo.param.m_pszName); });
 
 // ---------------------------------------------------------------------------------------------
@@ -338,13 +349,15 @@ TEST_P(ODBCSourceTest, UpdateTouchingNoRowsIsNoResult)
 {
 	CreateTable(L"src_nodata", L"id INTEGER");
 
-	// The driver answers SQL_NO_DATA: neither call fails, the query has no columns and no rows.
+	// Neither call fails, the query has no columns and no rows. The SQLite and PostgreSQL drivers
+	// answer SQL_NO_DATA and the cursor stays closed; MariaDB's answers success with a result of
+	// no columns, which the cursor holds until it closes.
 	EXPECT_EQ(L"", MessageOf([&] { m_oSource.ExecStmt(L"UPDATE src_nodata SET id = 2 WHERE id = 1"); }));
 
 	CODBCCursor oCursor(m_oSource);
 	m_oSource.ExecQuery(L"UPDATE src_nodata SET id = 2 WHERE id = 1", oCursor);
 
-	EXPECT_FALSE(oCursor.IsOpen());
+	EXPECT_EQ(MariaDB(), oCursor.IsOpen());
 	EXPECT_EQ(0, oCursor.NumColumns());
 	EXPECT_FALSE(oCursor.Fetch());
 
@@ -371,7 +384,8 @@ TEST_P(ODBCSourceTest, UpdateTouchingNoRowsIsNoResult)
 
 TEST_P(ODBCSourceTest, BatchSkipsResultsWithoutColumns)
 {
-	if (!Postgres())
+	// MariaDB's driver runs a batch with its multiple-statements flag, which the test connection sets.
+	if (SQLite())
 		GTEST_SKIP() << "the SQLite driver runs one statement per call";
 
 	CreateTable(L"src_batch", L"id INTEGER");
@@ -418,6 +432,9 @@ TEST_P(ODBCSourceTest, CommitKeepsAndRollbackDiscards)
 TEST_P(ODBCSourceTest, FailingCommitStaysInTransaction)
 {
 	// A constraint checked only at commit time makes the commit fail.
+	if (MariaDB())
+		GTEST_SKIP() << "MariaDB checks every constraint as its statement runs: nothing fails at commit";
+
 	if (Postgres())
 	{
 		CreateTable(L"src_commit", L"id INTEGER, CONSTRAINT src_commit_u UNIQUE (id) DEFERRABLE INITIALLY DEFERRED");
@@ -448,12 +465,13 @@ TEST_P(ODBCSourceTest, FailingCommitStaysInTransaction)
 
 TEST_P(ODBCSourceTest, LongDiagnosticIsCutTo255Characters)
 {
-	if (!Postgres())
+	if (SQLite())
 		GTEST_SKIP() << "needs a message of the statement's own making";
 
 	std::wstring strLong(300, L'x');
 	std::wstring strMessage = MessageOf([&] {
-		m_oSource.ExecStmt((L"DO $$ BEGIN RAISE EXCEPTION '" + strLong + L"'; END $$").c_str()); });
+		m_oSource.ExecStmt((Postgres() ? L"DO $$ BEGIN RAISE EXCEPTION '" + strLong + L"'; END $$"
+									   : L"SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = '" + strLong + L"'").c_str()); });
 
 	std::wsmatch oMatch;
 	ASSERT_TRUE(std::regex_search(strMessage, oMatch, std::wregex(L"\n\nReason:\n\n[0-9A-Z]{5} - ([^\\n]*)\n"))) << Narrow(strMessage);
@@ -463,7 +481,7 @@ TEST_P(ODBCSourceTest, LongDiagnosticIsCutTo255Characters)
 TEST_P(ODBCSourceTest, ServerGoingAwayDuringFetch)
 {
 	if (!Postgres())
-		GTEST_SKIP() << "needs a server";
+		GTEST_SKIP() << "needs a server that hands over the rows a block at a time (MariaDB's case follows)";
 
 	// A second connection that fetches from the server in blocks, then loses its server process.
 	CODBCSource oVictim;
@@ -493,6 +511,48 @@ TEST_P(ODBCSourceTest, ServerGoingAwayDuringFetch)
 	EXPECT_TRUE(oVictim.IsOpen());
 }
 
+// MariaDB's driver reads the whole result while the statement executes (it has no fetch from the
+// server in blocks): a session ended while the rows arrive fails the execution.
+TEST_P(ODBCSourceTest, ServerGoingAwayWhileTheRowsArrive)
+{
+	if (!MariaDB())
+		GTEST_SKIP() << "the MariaDB driver's case";
+
+	CODBCSource oVictim;
+	oVictim.Open(m_strConnection.c_str());
+
+	CMDB oDB;
+	std::unique_ptr<CTable> pIdTable(oDB.Query(L"Id", oVictim, L"SELECT CONNECTION_ID() AS id"));
+	ASSERT_EQ(1, pIdTable->RowCount());
+	const std::wstring strKill = L"KILL " + Wide(pIdTable->Row(0)[0].Format());
+
+	// The rows come slowly; once some have come, another session ends the victim's.
+	std::wstring strKillMessage;
+	std::thread oKiller([&]
+	{
+		::Sleep(700);
+		strKillMessage = MessageOf([&] { m_oSource.ExecStmt(strKill.c_str()); });
+	});
+
+	int eKind = -1;
+	std::wstring strMessage = MessageOf([&] {
+		delete oVictim.ExecQuery(GetParam().Numbers(20000, L", SLEEP(0.001) AS pause").c_str()); }, &eKind);
+	oKiller.join();
+
+	EXPECT_EQ(L"", strKillMessage);
+
+	EXPECT_EQ(CSQLException::E_EXEC, eKind) << Narrow(strMessage);
+	EXPECT_EQ(0u, strMessage.find(L"Failed to execute the statement:\n\nSELECT seq AS g")) << Narrow(strMessage);
+	EXPECT_NE(std::wstring::npos, strMessage.find(L"Lost connection")) << Narrow(strMessage);
+	ExpectDiagnosticLines(strMessage);
+
+	// The session is gone: the next statement says so; the source takes the next Open.
+	EXPECT_NE(L"", MessageOf([&] { oVictim.ExecStmt(L"SELECT 1"); }));
+	oVictim.Close();
+	EXPECT_EQ(L"", MessageOf([&] { oVictim.Open(m_strConnection.c_str()); }));
+	EXPECT_EQ(L"", MessageOf([&] { oVictim.ExecStmt(L"SELECT 1"); }));
+}
+
 // Stops the fetch after a number of rows, remembering the counts it was told.
 class StopAfter : public IFetchObserver
 {
@@ -511,9 +571,7 @@ public:
 
 TEST_P(ODBCSourceTest, AnObserverSeesEveryRowAndCanStopTheFetch)
 {
-	const std::wstring strQuery = Postgres()
-		? L"SELECT g FROM generate_series(1, 100) AS g"
-		: L"WITH RECURSIVE r(g) AS (SELECT 1 UNION ALL SELECT g + 1 FROM r WHERE g < 100) SELECT g FROM r";
+	const std::wstring strQuery = GetParam().Numbers(100);
 
 	CMDB oDB;
 	StopAfter oAll(1000);
@@ -542,9 +600,7 @@ TEST_P(ODBCSourceTest, CancelWithNothingRunningDoesNothing)
 TEST_P(ODBCSourceTest, CancelFromAnotherThreadStopsAnExecutingStatement)
 {
 	// Long enough that only a cancel ends it within the test's time.
-	const std::wstring strQuery = Postgres()
-		? L"SELECT pg_sleep(20)"
-		: L"WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r WHERE i < 300000000) SELECT COUNT(*) FROM r";
+	const std::wstring strQuery = GetParam().Slow(20);
 
 	std::atomic<bool> bDone(false);
 	std::thread oCanceller([&]
@@ -565,10 +621,38 @@ TEST_P(ODBCSourceTest, CancelFromAnotherThreadStopsAnExecutingStatement)
 
 	EXPECT_LT(::GetTickCount64() - nStart, 10000u);
 	EXPECT_EQ(CSQLException::E_EXEC, eKind) << Narrow(strMessage);
-	EXPECT_NE(std::wstring::npos, strMessage.find(Postgres() ? L"57014" : L"interrupted")) << Narrow(strMessage);
+	EXPECT_NE(std::wstring::npos, strMessage.find(GetParam().CancelledMark())) << Narrow(strMessage);
 
 	// The connection goes on.
 	EXPECT_EQ(1, Rows(L"SELECT 1 AS one"));
+}
+
+// MariaDB's driver takes a cancel of a statement that is not executing as closing its cursor: once
+// the rows have come (its driver reads them all in the execution), a cancel must not reach it.
+TEST_P(ODBCSourceTest, ACancelAfterTheRowsHaveComeLeavesMariaDBsCursorWhole)
+{
+	if (!MariaDB())
+		GTEST_SKIP() << "the MariaDB driver's case";
+
+	std::unique_ptr<CSQLCursor> pCursor(m_oSource.ExecQuery(GetParam().Numbers(1000).c_str()));
+	int nRows = 0;
+
+	try
+	{
+		while (pCursor->Fetch())
+		{
+			if (++nRows == 15)
+			{
+				EXPECT_FALSE(m_oSource.Cancel());
+			}
+		}
+	}
+	catch (const CSQLException& e)
+	{
+		ADD_FAILURE() << "after " << nRows << " rows: " << Narrow(Wide(e.m_strError));
+	}
+
+	EXPECT_EQ(1000, nRows);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, ODBCSourceTest, ODBC_DRIVERS);
