@@ -2,6 +2,7 @@
 #include <Hadrix/Field.hpp>
 #include <Hadrix/Row.hpp>
 #include <Hadrix/Table.hpp>
+#include <Tarvix/ScreenDC.hpp>
 #include <Core/Debug.hpp>
 #include <algorithm>
 #include <cwchar>
@@ -21,7 +22,7 @@ void CTableGrid::SetColumns(int nColumns, const Column* pColumns)
 	ASSERT(nColumns >= 0);
 
 	DeleteColumns();
-	InsertColumn(0, L"#", NUMBER_WIDTH, LVCFMT_LEFT);
+	InsertColumn(0, L"#", CScreenDC::Scale(NUMBER_WIDTH), LVCFMT_LEFT);
 
 	for (int i = 0; (pColumns != NULL) && (i < nColumns); ++i)
 	{

@@ -24,7 +24,7 @@ public:
 		int     m_nField;
 	};
 
-	// The width of the "#" column.
+	// The width of the "#" column at 96 DPI (it follows the screen's DPI).
 	static constexpr int NUMBER_WIDTH = 50;
 
 	CTableGrid();

@@ -139,14 +139,14 @@ protected:
 	}
 
 	// The handles one more run of the action leaves behind (the first run may load what the
-	// program keeps loaded, such as a driver, and is not counted); pstrNew, if given, tells what
-	// the new ones are.
+	// program keeps loaded, such as a driver, and is not counted); what ends on its own a moment
+	// after the action is given two seconds to go. pstrNew, if given, tells what the new ones are.
 	static int HandlesLeftBy(std::function<void()> fnAction, std::string* pstrNew = nullptr)
 	{
 		fnAction();
 		const std::set<size_t> setBefore = Handles();
 		fnAction();
-		const std::set<size_t> setAfter = Handles();
+		const std::set<size_t> setAfter = SettledHandles(setBefore.size());
 
 		EXPECT_FALSE(setBefore.empty());
 
@@ -156,6 +156,21 @@ protected:
 					*pstrNew += " " + Describe(nValue);
 
 		return static_cast<int>(setAfter.size()) - static_cast<int>(setBefore.size());
+	}
+
+	// The handles once they are no more than nBefore, or after two seconds.
+	static std::set<size_t> SettledHandles(size_t nBefore)
+	{
+		std::set<size_t> setHandles = Handles();
+
+		for (int nWait = 0; (nWait < 20) && (setHandles.size() > nBefore); ++nWait)
+		{
+			::Sleep(100);
+			Pump();
+			setHandles = Handles();
+		}
+
+		return setHandles;
 	}
 
 	static void ExpectNoHandleLeak(std::function<void()> fnFault)
@@ -188,6 +203,32 @@ protected:
 };
 
 } // namespace
+
+// The count the checks rest on sees one handle that an action leaves open, and names its kind.
+TEST_F(FaultTest, TheHandleCheckSeesOneLeakedHandle)
+{
+	std::vector<HANDLE> vLeft;
+	std::string strNew;
+
+	const int nEvents = HandlesLeftBy([&] { vLeft.push_back(::CreateEventW(nullptr, TRUE, FALSE, nullptr)); }, &strNew);
+	EXPECT_EQ(1, nEvents);
+	EXPECT_NE(std::string::npos, strNew.find(" Event")) << strNew;
+
+	// A thread's handle kept after the thread ended.
+	strNew.clear();
+	const int nThreads = HandlesLeftBy([&]
+	{
+		HANDLE hThread = ::CreateThread(nullptr, 0, &EndAtOnce, nullptr, 0, nullptr);
+		::WaitForSingleObject(hThread, INFINITE);
+		vLeft.push_back(hThread);
+	}, &strNew);
+	EXPECT_EQ(1, nThreads);
+	EXPECT_NE(std::string::npos, strNew.find(" Thread (thread ")) << strNew;
+	EXPECT_NE(std::string::npos, strNew.find(", ended)")) << strNew;
+
+	for (HANDLE hLeft : vLeft)
+		::CloseHandle(hLeft);
+}
 
 TEST_F(FaultTest, ACsvOntoAFullDiskKeepsThePreviousFile)
 {
@@ -291,12 +332,22 @@ TEST_F(FaultTest, ADriverThatIsNotInstalledLeavesTheProgramDisconnectedAndUsable
 	ExpectFailedConnectLeavesTheProgramUsable(oConfig, L"", L"", L"Orvid No Such Driver");
 }
 
-TEST_F(FaultTest, AServerThatIsNotRunningGivesTheDriversMessageAndLeavesTheProgramUsable)
+namespace
+{
+
+// The faults of a database server, on each test server.
+class ServerFaultTest : public FaultTest, public ::testing::WithParamInterface<OdbcTest::Driver>
+{
+};
+
+} // namespace
+
+TEST_P(ServerFaultTest, AServerThatIsNotRunningGivesTheDriversMessageAndLeavesTheProgramUsable)
 {
 	// The server's address with a port where nothing listens: a server stopped before the connect.
 	CConConfig oConfig;
 	oConfig.m_strName     = L"Stopped server";
-	oConfig.m_strDriver   = L"PostgreSQL Unicode";
+	oConfig.m_strDriver   = GetParam().m_bPostgres ? L"PostgreSQL Unicode" : L"MariaDB Unicode";
 	oConfig.m_strServer   = L"127.0.0.2";
 	oConfig.m_strDatabase = L"orvid_test";
 	oConfig.m_eSecurity   = CConConfig::SECURITY_LOGIN;
@@ -373,39 +424,46 @@ TEST_F(FaultTest, ADatabaseLockedByAnotherProcessGivesTheDriversMessage)
 	ASSERT_NE(nullptr, App.m_pQuery.get());
 }
 
-TEST_F(FaultTest, AServerThatGoesAwayInTheMiddleOfAFetchLeavesTheProgramUsable)
+TEST_P(ServerFaultTest, AServerThatGoesAwayInTheMiddleOfAFetchLeavesTheProgramUsable)
 {
-	CConConfig oConfig = TestConnection(OdbcTest::POSTGRES, L"Victim");
-	const std::wstring strPassword = TestPassword(OdbcTest::POSTGRES);
+	const OdbcTest::Driver& rDriver = GetParam();
+	const bool bPostgres = rDriver.m_bPostgres;
+	CConConfig oConfig = TestConnection(rDriver, L"Victim");
+	const std::wstring strPassword = TestPassword(rDriver);
+	const std::wstring strConnection = OdbcTest::Env(bPostgres ? "ORVID_TEST_PG" : "ORVID_TEST_MARIADB");
 	const size_t nIndex = AddConnection(oConfig);
 
 	App.m_AppCmds.OpenConnection(nIndex, L"orvid_test", strPassword.c_str());
 	ASSERT_TRUE(App.m_oConnection.IsOpen());
 
 	CODBCSource oAdmin;
-	oAdmin.Open(OdbcTest::Env("ORVID_TEST_PG").c_str());
+	oAdmin.Open(strConnection.c_str());
 
 	ExpectNoHandleLeak([&]
 	{
 		// Rows come from the server a block at a time, so the fetch needs the server until its end.
+		// (MariaDB's driver reads every row while the statement executes: the loss ends that.)
 		App.m_oConnection.Close();
-		App.m_oConnection.Open((OdbcTest::Env("ORVID_TEST_PG") + L"UseDeclareFetch=1;Fetch=100;").c_str());
+		App.m_oConnection.Open((strConnection + (bPostgres ? L"UseDeclareFetch=1;Fetch=100;" : L"")).c_str());
 
-		Execute(L"SELECT pg_backend_pid() AS pid");
+		Execute(bPostgres ? L"SELECT pg_backend_pid() AS pid" : L"SELECT CONNECTION_ID() AS pid");
 		ASSERT_NE(nullptr, App.m_pQuery.get());
-		const int nPid = App.m_pQuery->m_pTable->Row(0)[0].GetInt();
+		const std::wstring strSession = OdbcTest::Wide(App.m_pQuery->m_pTable->Row(0)[0].Format());
 
 		UserScript oUser;
 		oUser.Progress([&](HWND)
 		{
 			// While the Executing dialog shows, the server ends the program's session.
-			oAdmin.ExecStmt((L"SELECT pg_terminate_backend(" + std::to_wstring(nPid) + L")").c_str());
+			oAdmin.ExecStmt((bPostgres ? L"SELECT pg_terminate_backend(" + strSession + L")" : L"KILL " + strSession).c_str());
 		}).Answer(IDOK);
-		Execute(L"SELECT g, pg_sleep(0.0005) FROM generate_series(1, 20000) AS g");
+		Execute(rDriver.Numbers(20000, bPostgres ? L", pg_sleep(0.0005)" : L", SLEEP(0.0005)"));
 
 		ASSERT_EQ(1u, oUser.m_vBoxes.size()) << oUser.Seen();
-		EXPECT_EQ(0u, oUser.m_vBoxes[0].m_strText.find(L"Failed to fetch result set"))
-			<< OdbcTest::Narrow(oUser.m_vBoxes[0].m_strText);
+		const std::wstring& strText = oUser.m_vBoxes[0].m_strText;
+		EXPECT_EQ(0u, strText.find(bPostgres ? L"Failed to fetch result set" : L"Failed to execute the statement"))
+			<< OdbcTest::Narrow(strText);
+		EXPECT_NE(std::wstring::npos, strText.find(bPostgres ? L"terminating connection" : L"Lost connection"))
+			<< OdbcTest::Narrow(strText);
 		EXPECT_EQ(nullptr, App.m_pQuery.get());
 		EXPECT_EQ(0, Grid().RowCount());
 	});
@@ -416,6 +474,9 @@ TEST_F(FaultTest, AServerThatGoesAwayInTheMiddleOfAFetchLeavesTheProgramUsable)
 	ASSERT_NE(nullptr, App.m_pQuery.get());
 	EXPECT_EQ(L"6", Cell(0, 1));
 }
+
+INSTANTIATE_TEST_SUITE_P(Servers, ServerFaultTest, ::testing::Values(OdbcTest::POSTGRES, OdbcTest::MARIADB),
+	OdbcTest::DriverName);
 
 TEST_F(FaultTest, SettingsThatCannotBeWrittenAtExitAreReportedAndTheStoredOnesStay)
 {
@@ -443,31 +504,4 @@ TEST_F(FaultTest, SettingsThatCannotBeWrittenAtExitAreReportedAndTheStoredOnesSt
 		<< OdbcTest::Narrow(oUser.m_vBoxes[0].m_strText);
 	EXPECT_EQ(static_cast<UINT>(MB_ICONERROR), oUser.m_vBoxes[0].m_nIcon);
 	EXPECT_FALSE(App.m_oConnection.IsOpen());
-}
-
-
-// The count the checks above rest on sees one handle left open, and names its kind.
-TEST_F(FaultTest, TheHandleCountSeesOneHandleLeftOpenAndNamesIt)
-{
-	std::vector<HANDLE> vLeft;
-	std::string strNew;
-
-	const int nEvents = HandlesLeftBy([&] { vLeft.push_back(::CreateEventW(nullptr, TRUE, FALSE, nullptr)); }, &strNew);
-	EXPECT_EQ(1, nEvents);
-	EXPECT_NE(std::string::npos, strNew.find(" Event")) << strNew;
-
-	// A thread's handle kept after the thread ended.
-	strNew.clear();
-	const int nThreads = HandlesLeftBy([&]
-	{
-		HANDLE hThread = ::CreateThread(nullptr, 0, &EndAtOnce, nullptr, 0, nullptr);
-		::WaitForSingleObject(hThread, INFINITE);
-		vLeft.push_back(hThread);
-	}, &strNew);
-	EXPECT_EQ(1, nThreads);
-	EXPECT_NE(std::string::npos, strNew.find(" Thread (thread ")) << strNew;
-	EXPECT_NE(std::string::npos, strNew.find(", ended)")) << strNew;
-
-	for (HANDLE hLeft : vLeft)
-		::CloseHandle(hLeft);
 }

@@ -1,9 +1,11 @@
-// A statement that takes long, on both real drivers: the window goes on painting, the Executing
+// A statement that takes long, on every real driver: the window goes on painting, the Executing
 // dialog shows the progress and cancels, closing the window cancels first, and a result larger than
 // memory ends like a failed execution.
 #include "OrvidTestSupport.hpp"
 #include <Orvid/ExecutingDlg.hpp>
 #include <Orvid/QueryRun.hpp>
+#include <Hadrix/ODBCCursor.hpp>
+#include <memory>
 #include <psapi.h>
 
 using namespace OrvidTest;
@@ -24,26 +26,16 @@ protected:
 		ASSERT_TRUE(App.m_oConnection.IsOpen());
 	}
 
-	bool Postgres() const { return GetParam().m_bPostgres; }
-
 	// A statement that runs for seconds before its one row comes.
 	std::wstring SlowStatement(int nSeconds) const
 	{
-		if (Postgres())
-			return L"SELECT " + std::to_wstring(nSeconds) + L" AS slept FROM pg_sleep(" + std::to_wstring(nSeconds) + L")";
-
-		return L"WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r WHERE i < "
-			+ std::to_wstring(nSeconds * 2000000) + L") SELECT COUNT(*) AS slept FROM r";
+		return GetParam().Slow(nSeconds);
 	}
 
 	// A statement with many rows, which the driver hands over one block at a time.
 	std::wstring ManyRows(int nRows) const
 	{
-		if (Postgres())
-			return L"SELECT g, repeat('x', 100) AS pad FROM generate_series(1, " + std::to_wstring(nRows) + L") AS g";
-
-		return L"WITH RECURSIVE r(g) AS (SELECT 1 UNION ALL SELECT g + 1 FROM r WHERE g < " + std::to_wstring(nRows)
-			+ L") SELECT g, printf('%100s', 'x') AS pad FROM r";
+		return GetParam().Numbers(nRows, GetParam().SQLite() ? L", printf('%100s', 'x') AS pad" : L", repeat('x', 100) AS pad");
 	}
 
 	void Execute(const std::wstring& strQuery)
@@ -340,4 +332,28 @@ TEST_F(OutOfMemoryTest, AResultLargerThanMemoryEndsLikeAFailureAndFreesItsRows)
 	Command(ID_EXEC_CURRENT);
 	ASSERT_NE(nullptr, App.m_pQuery.get());
 	EXPECT_EQ(L"4", Cell(0, 1));
+}
+
+TEST_P(LongQueryTest, ACatalogueListingStopsAtItsFirstRowOnceCancelled)
+{
+	App.m_oConnection.ExecStmt(L"CREATE TABLE IF NOT EXISTS listed_once (a INTEGER)");
+
+	CQueryRun oRun(App.m_oConnection, [](IFetchObserver& rObserver)
+	{
+		std::unique_ptr<CODBCCursor> pCursor(App.m_oConnection.Tables());
+		return App.m_oMDB.Load(L"Tables", *pCursor, &rObserver);
+	});
+
+	// Cancelled before it starts: the fetch ends at the first row it is told of.
+	oRun.Cancel();
+	oRun.Start();
+
+	ASSERT_TRUE(oRun.Wait(10000));
+	EXPECT_EQ(CQueryRun::CANCELLED, oRun.Result());
+	EXPECT_EQ(1, oRun.Rows());
+	EXPECT_EQ(nullptr, oRun.TakeTable());
+
+	// The connection goes on.
+	Execute(L"SELECT 1 AS one");
+	ASSERT_NE(nullptr, App.m_pQuery.get());
 }

@@ -232,7 +232,7 @@ TEST_P(ODBCCursorTest, ConvertsEveryType)
 
 	CreateTable(L"cur_types",
 		std::wstring(L"i INTEGER, big BIGINT, num NUMERIC(10,2), dbl DOUBLE PRECISION, code VARCHAR(10), txt TEXT, ")
-		+ L"d DATE, tm TIME, ts TIMESTAMP, flag " + oDriver.BoolType());
+		+ L"d DATE, tm TIME, ts " + oDriver.TimestampType() + L", flag " + oDriver.BoolType());
 	Exec(std::wstring(L"INSERT INTO cur_types VALUES (-7, 9007199254740993, 12.50, 0.1, ")
 		+ L"'Gr\u00fc\u00dfe', '\u20ac \u041f\u0440\u0438\u0432\u0435\u0442', "
 		+ L"'2024-03-05', '14:07:09', '2024-03-05 14:07:09', " + oDriver.TrueLiteral() + L")");
@@ -244,7 +244,7 @@ TEST_P(ODBCCursorTest, ConvertsEveryType)
 	ASSERT_EQ(2, pTable->RowCount());
 
 	// SQLite's integers are 64-bit whatever the declaration.
-	const COLTYPE aeTypes[] = { Postgres() ? MDCT_INT : MDCT_INT64, MDCT_INT64, MDCT_DOUBLE, MDCT_DOUBLE, MDCT_FXDSTR,
+	const COLTYPE aeTypes[] = { SQLite() ? MDCT_INT64 : MDCT_INT, MDCT_INT64, MDCT_DOUBLE, MDCT_DOUBLE, MDCT_FXDSTR,
 								MDCT_VARSTR, MDCT_TIMESTAMP, MDCT_FXDSTR, MDCT_TIMESTAMP, MDCT_BOOL };
 
 	for (int c = 0; c < 10; ++c)
@@ -253,7 +253,7 @@ TEST_P(ODBCCursorTest, ConvertsEveryType)
 		EXPECT_TRUE(pTable->Column(c).Nullable()) << "column " << c;
 	}
 
-	// PostgreSQL sorts NULL last, SQLite first.
+	// PostgreSQL sorts NULL last, SQLite and MariaDB first.
 	const CRow& oRow  = pTable->Row(Postgres() ? 0 : 1);
 	const CRow& oNull = pTable->Row(Postgres() ? 1 : 0);
 
@@ -278,8 +278,8 @@ TEST_P(ODBCCursorTest, ConvertsEveryType)
 
 TEST_P(ODBCCursorTest, IntegersBeyondThirtyTwoBitsArriveWhole)
 {
-	if (Postgres())
-		GTEST_SKIP() << "a PostgreSQL integer holds 32 bits; its bigint is a BIGINT column";
+	if (!SQLite())
+		GTEST_SKIP() << "a PostgreSQL or MariaDB integer holds 32 bits; its bigint is a BIGINT column";
 
 	CreateTable(L"cur_wide", L"n INTEGER");
 	Exec(L"INSERT INTO cur_wide VALUES (3000000000), (-3000000000), (9223372036854775807), (7)");
@@ -295,34 +295,37 @@ TEST_P(ODBCCursorTest, IntegersBeyondThirtyTwoBitsArriveWhole)
 	EXPECT_EQ(L"3000000001", Wide(pTable->Row(2)[1].Format()));
 }
 
-// A double fetched and shown: the driver's literal for it, the text each driver's value shows as
-// (null: the driver cannot deliver it). SQLite's driver reads a REAL through SQLite's text of
-// 15 significant digits, so it delivers those digits only.
+// A double fetched and shown: each driver's literal for it and the text its value shows as (null:
+// the database cannot hold it). SQLite's driver reads a REAL through SQLite's text of 15
+// significant digits, so it delivers those digits only. MariaDB holds no infinity, no NaN and no
+// negative zero.
 struct DoubleFetchCase
 {
 	const wchar_t*  m_pszPostgres;
 	const wchar_t*  m_pszSQLite;
+	const wchar_t*  m_pszMariaDB;
 	const wchar_t*  m_pszPostgresText;
 	const wchar_t*  m_pszSQLiteText;
+	const wchar_t*  m_pszMariaDBText;
 };
 
 const DoubleFetchCase s_aDoubleFetches[] =
 {
-	{ L"'12345.67'",                  L"12345.67",                L"12345.67",                L"12345.67" },
-	{ L"'12345678.91'",               L"12345678.91",             L"12345678.91",             L"12345678.91" },
-	{ L"'0.1'",                       L"0.1",                     L"0.1",                     L"0.1" },
-	{ L"'12.5'",                      L"12.5",                    L"12.5",                    L"12.5" },
-	{ L"'1e20'",                      L"1e20",                    L"1e+020",                  L"1e+020" },
-	{ L"1.0::float8 / 3",             L"1.0 / 3",                 L"0.3333333333333333",      L"0.333333333333333" },
-	{ L"'9007199254740993'",          L"9007199254740993.0",      L"9007199254740992",        L"9.00719925474099e+015" },
-	{ L"'4.9406564584124654e-324'",   L"4.9406564584124654e-324", L"4.94066e-324",            L"4.94066e-324" },
-	{ L"'2.2250738585072014e-308'",   L"2.2250738585072014e-308", L"2.2250738585072014e-308", L"2.2250738585072e-308" },
+	{ L"'12345.67'",                L"12345.67",                L"12345.67",                L"12345.67",                L"12345.67",              L"12345.67" },
+	{ L"'12345678.91'",             L"12345678.91",             L"12345678.91",             L"12345678.91",             L"12345678.91",           L"12345678.91" },
+	{ L"'0.1'",                     L"0.1",                     L"0.1",                     L"0.1",                     L"0.1",                   L"0.1" },
+	{ L"'12.5'",                    L"12.5",                    L"12.5",                    L"12.5",                    L"12.5",                  L"12.5" },
+	{ L"'1e20'",                    L"1e20",                    L"1e20",                    L"1e+020",                  L"1e+020",                L"1e+020" },
+	{ L"1.0::float8 / 3",           L"1.0 / 3",                 L"1e0 / 3",                 L"0.3333333333333333",      L"0.333333333333333",     L"0.3333333333333333" },
+	{ L"'9007199254740993'",        L"9007199254740993.0",      L"9007199254740993e0",      L"9007199254740992",        L"9.00719925474099e+015", L"9007199254740992" },
+	{ L"'4.9406564584124654e-324'", L"4.9406564584124654e-324", L"4.9406564584124654e-324", L"4.94066e-324",            L"4.94066e-324",          L"4.94066e-324" },
+	{ L"'2.2250738585072014e-308'", L"2.2250738585072014e-308", L"2.2250738585072014e-308", L"2.2250738585072014e-308", L"2.2250738585072e-308",  L"2.2250738585072014e-308" },
 	// SQLite's 15 digits of the largest double read as more than the largest: infinity.
-	{ L"'1.7976931348623157e308'",    L"1.7976931348623157e308",  L"1.7976931348623157e+308", L"Infinity" },
-	{ L"'-0'",                        L"-0.0",                    L"-0",                      L"0" },
-	{ L"'Infinity'",                  L"9e999",                   L"Infinity",                L"Infinity" },
-	{ L"'-Infinity'",                 L"-9e999",                  L"-Infinity",               L"-Infinity" },
-	{ L"'NaN'",                       nullptr,                    L"NaN",                     nullptr },
+	{ L"'1.7976931348623157e308'",  L"1.7976931348623157e308",  L"1.7976931348623157e308",  L"1.7976931348623157e+308", L"Infinity",              L"1.7976931348623157e+308" },
+	{ L"'-0'",                      L"-0.0",                    L"-0e0",                    L"-0",                      L"0",                     L"0" },
+	{ L"'Infinity'",                L"9e999",                   nullptr,                    L"Infinity",                L"Infinity",              nullptr },
+	{ L"'-Infinity'",               L"-9e999",                  nullptr,                    L"-Infinity",               L"-Infinity",             nullptr },
+	{ L"'NaN'",                     nullptr,                    nullptr,                    L"NaN",                     nullptr,                  nullptr },
 };
 
 TEST_P(ODBCCursorTest, DoublesArriveWithAllTheirDigits)
@@ -333,7 +336,7 @@ TEST_P(ODBCCursorTest, DoublesArriveWithAllTheirDigits)
 
 	for (const DoubleFetchCase& oCase : s_aDoubleFetches)
 	{
-		const wchar_t* pszLiteral = Postgres() ? oCase.m_pszPostgres : oCase.m_pszSQLite;
+		const wchar_t* pszLiteral = Postgres() ? oCase.m_pszPostgres : MariaDB() ? oCase.m_pszMariaDB : oCase.m_pszSQLite;
 
 		if (pszLiteral == nullptr)
 			continue;
@@ -355,7 +358,8 @@ TEST_P(ODBCCursorTest, DoublesArriveWithAllTheirDigits)
 		wchar_t*           pszEnd = nullptr;
 		const double       dRead = wcstod(strText.c_str(), &pszEnd);
 
-		EXPECT_EQ(Postgres() ? vCases[r]->m_pszPostgresText : vCases[r]->m_pszSQLiteText, strText);
+		EXPECT_EQ(Postgres() ? vCases[r]->m_pszPostgresText : MariaDB() ? vCases[r]->m_pszMariaDBText : vCases[r]->m_pszSQLiteText,
+				  strText);
 		EXPECT_EQ(L'\0', *pszEnd) << Narrow(strText);
 		if (std::isnan(dValue))
 			EXPECT_TRUE(std::isnan(dRead));
@@ -368,8 +372,9 @@ TEST_P(ODBCCursorTest, DoublesArriveWithAllTheirDigits)
 // them. The numbers fill their declared precision.
 TEST_P(ODBCCursorTest, DeclaredTypesArriveAsTheDatabaseHoldsThem)
 {
-	CreateTable(L"cur_declared", L"id INTEGER, wide NUMERIC(38,10), money NUMERIC(10,2), price DECIMAL(10,2), "
-								 L"big DECIMAL(20,4), tm TIME, tmf TIME, d DATE, ts TIMESTAMP, u UUID");
+	// (MariaDB's TIME keeps no fraction unless it is declared with one.)
+	CreateTable(L"cur_declared", std::wstring(L"id INTEGER, wide NUMERIC(38,10), money NUMERIC(10,2), price DECIMAL(10,2), ")
+								 + L"big DECIMAL(20,4), tm TIME, tmf TIME(6), d DATE, ts " + GetParam().TimestampType() + L", u UUID");
 	Exec(L"INSERT INTO cur_declared VALUES (1, 123456789012345678.1234567890, 12345678.91, -12345678.91, "
 		 L"1234567890123456.7891, '14:07:09', '14:07:09.123456', '2024-03-05', '2024-03-05 14:07:09', "
 		 L"'a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11')");
@@ -381,23 +386,23 @@ TEST_P(ODBCCursorTest, DeclaredTypesArriveAsTheDatabaseHoldsThem)
 
 	// SQLite holds the wide numbers as it stored them (an integer, a REAL of 15 digits); the
 	// PostgreSQL driver writes a uuid in capitals.
-	const struct { COLTYPE m_eType; const wchar_t* m_pszPostgres; const wchar_t* m_pszSQLite; } aExpected[] =
+	const struct { COLTYPE m_eType; const wchar_t* m_pszPostgres; const wchar_t* m_pszSQLite; const wchar_t* m_pszMariaDB; } aExpected[] =
 	{
-		{ MDCT_VARSTR,    L"123456789012345678.1234567890",        L"123456789012345680" },
-		{ MDCT_DOUBLE,    L"12345678.91",                          L"12345678.91" },
-		{ MDCT_DOUBLE,    L"-12345678.91",                         L"-12345678.91" },
-		{ MDCT_VARSTR,    L"1234567890123456.7891",                L"1.23456789012346e+15" },
-		{ MDCT_FXDSTR,    L"14:07:09",                             L"14:07:09" },
-		{ MDCT_FXDSTR,    L"14:07:09.123456",                      L"14:07:09.123456" },
-		{ MDCT_TIMESTAMP, L"05/03/24 00:00:00",                    L"05/03/24 00:00:00" },
-		{ MDCT_TIMESTAMP, L"05/03/24 14:07:09",                    L"05/03/24 14:07:09" },
-		{ MDCT_VARSTR,    L"A0EEBC99-9C0B-4EF8-BB6D-6BB9BD380A11", L"a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11" },
+		{ MDCT_VARSTR,    L"123456789012345678.1234567890",        L"123456789012345680",                   L"123456789012345678.1234567890" },
+		{ MDCT_DOUBLE,    L"12345678.91",                          L"12345678.91",                          L"12345678.91" },
+		{ MDCT_DOUBLE,    L"-12345678.91",                         L"-12345678.91",                         L"-12345678.91" },
+		{ MDCT_VARSTR,    L"1234567890123456.7891",                L"1.23456789012346e+15",                 L"1234567890123456.7891" },
+		{ MDCT_FXDSTR,    L"14:07:09",                             L"14:07:09",                             L"14:07:09" },
+		{ MDCT_FXDSTR,    L"14:07:09.123456",                      L"14:07:09.123456",                      L"14:07:09.123456" },
+		{ MDCT_TIMESTAMP, L"05/03/24 00:00:00",                    L"05/03/24 00:00:00",                    L"05/03/24 00:00:00" },
+		{ MDCT_TIMESTAMP, L"05/03/24 14:07:09",                    L"05/03/24 14:07:09",                    L"05/03/24 14:07:09" },
+		{ MDCT_VARSTR,    L"A0EEBC99-9C0B-4EF8-BB6D-6BB9BD380A11", L"a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11", L"a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11" },
 	};
 
 	for (int c = 0; c < 9; ++c)
 	{
 		EXPECT_EQ(aExpected[c].m_eType, pTable->Column(c).ColType()) << "column " << c;
-		EXPECT_EQ(Postgres() ? aExpected[c].m_pszPostgres : aExpected[c].m_pszSQLite,
+		EXPECT_EQ(Postgres() ? aExpected[c].m_pszPostgres : MariaDB() ? aExpected[c].m_pszMariaDB : aExpected[c].m_pszSQLite,
 				  Wide(pTable->Row(0)[c].Format())) << "column " << c;
 	}
 }
@@ -408,9 +413,11 @@ TEST_P(ODBCCursorTest, NumbersOfUnboundedPrecisionArriveWhole)
 	Exec(L"INSERT INTO cur_sums VALUES (1, 9999999999999999999999999999.9999999999)");
 	Exec(L"INSERT INTO cur_sums VALUES (2, 9999999999999999999999999999.9999999999)");
 
-	// PostgreSQL reports a sum with its default precision of 28 digits; the text has 40.
+	// PostgreSQL reports a sum with its default precision of 28 digits; the text has 40. MariaDB's
+	// widest DECIMAL has 65 digits, 30 of them after the point.
 	std::unique_ptr<CTable> pTable = Query(Postgres()
 		? L"SELECT sum(amount), 2::numeric ^ 200 FROM cur_sums"
+		: MariaDB() ? L"SELECT sum(amount), CAST(CONCAT(REPEAT('9', 35), '.', REPEAT('9', 30)) AS DECIMAL(65,30)) FROM cur_sums"
 		: L"SELECT (SELECT sum(amount) FROM cur_sums), amount FROM cur_sums WHERE id = 1");
 
 	ASSERT_EQ(1, pTable->RowCount());
@@ -420,6 +427,11 @@ TEST_P(ODBCCursorTest, NumbersOfUnboundedPrecisionArriveWhole)
 		EXPECT_EQ(L"19999999999999999999999999999.9999999998", Wide(pTable->Row(0)[0].Format()));
 		EXPECT_EQ(L"1606938044258990275541962092341162602522202993782792835301376.0000000000000000",
 				  Wide(pTable->Row(0)[1].Format()));
+	}
+	else if (MariaDB())
+	{
+		EXPECT_EQ(L"19999999999999999999999999999.9999999998", Wide(pTable->Row(0)[0].Format()));
+		EXPECT_EQ(L"99999999999999999999999999999999999.999999999999999999999999999999", Wide(pTable->Row(0)[1].Format()));
 	}
 	else
 	{
@@ -431,6 +443,9 @@ TEST_P(ODBCCursorTest, NumbersOfUnboundedPrecisionArriveWhole)
 
 TEST_P(ODBCCursorTest, LongTextTakesItsLengthAndIsCutBeyondTheBound)
 {
+	if (MariaDB())
+		GTEST_SKIP() << "MariaDB's TEXT holds 65,535 bytes; longer texts, read whole, are another case's";
+
 	CreateTable(L"cur_long", L"id INTEGER, txt TEXT");
 
 	std::wstring strMiddle(1000, L'\u00e9');
@@ -455,6 +470,9 @@ TEST_P(ODBCCursorTest, LongTextTakesItsLengthAndIsCutBeyondTheBound)
 
 TEST_P(ODBCCursorTest, BinaryArrivesAsWholeHexadecimalText)
 {
+	if (MariaDB())
+		GTEST_SKIP() << "MariaDB's driver gives bytes bound as text as no text at all: another case's";
+
 	CreateTable(L"cur_bin", Postgres() ? L"b BYTEA" : L"b BLOB");
 
 	std::wstring strHex;

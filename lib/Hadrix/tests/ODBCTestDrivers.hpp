@@ -1,6 +1,6 @@
 #pragma once
 // The real drivers the ODBC tests run on: one fixture per driver supplies the connection string
-// and the driver's quirks, so a case written once runs on SQLite and on PostgreSQL.
+// and the driver's quirks, so a case written once runs on SQLite, PostgreSQL and MariaDB.
 
 #include <gtest/gtest.h>
 
@@ -52,21 +52,72 @@ struct Driver
 {
 	const char* m_pszName;
 	bool        m_bPostgres;
+	bool        m_bMariaDB = false;
 
-	// A connection string to a database of this test's own (a file for SQLite).
+	bool SQLite() const { return !m_bPostgres && !m_bMariaDB; }
+	// A database server, shared by the tests that run at the same time.
+	bool Server() const { return m_bPostgres || m_bMariaDB; }
+
+	// A connection string to a database of this test's own (a file for SQLite), or to the test
+	// server's database.
 	std::wstring Connection(const std::string& strTest) const
 	{
 		if (m_bPostgres)
 			return Env("ORVID_TEST_PG") + L"BoolsAsChar=0;";
+
+		if (m_bMariaDB)
+			return Env("ORVID_TEST_MARIADB");
 
 		std::wstring strFile(strTest.begin(), strTest.end());
 
 		return L"DRIVER={SQLite3};DATABASE=" + Env("ORVID_TEST_TMP_UNIX") + L"/" + strFile + L".db;";
 	}
 
-	// The boolean type (reported as SQL_BIT by both drivers) and its true value.
+	// The boolean type (reported as SQL_BIT by every driver; MariaDB's BOOLEAN is a TINYINT) and
+	// its true value.
 	const wchar_t* BoolType() const         { return m_bPostgres ? L"BOOLEAN" : L"BIT"; }
 	const wchar_t* TrueLiteral() const      { return m_bPostgres ? L"TRUE" : L"1"; }
+
+	// The type of a date with a time (MariaDB's TIMESTAMP ends in 2038 and follows the session's
+	// time zone; its DATETIME is the others' TIMESTAMP).
+	const wchar_t* TimestampType() const    { return m_bMariaDB ? L"DATETIME" : L"TIMESTAMP"; }
+
+	// A query of the numbers 1 to nRows as the column g, with more columns after it.
+	std::wstring Numbers(int nRows, const std::wstring& strMore = std::wstring()) const
+	{
+		const std::wstring strCount = std::to_wstring(nRows);
+
+		if (m_bPostgres)
+			return L"SELECT g" + strMore + L" FROM generate_series(1, " + strCount + L") AS g";
+
+		if (m_bMariaDB)
+			return L"SELECT seq AS g" + strMore + L" FROM seq_1_to_" + strCount;
+
+		return L"WITH RECURSIVE r(g) AS (SELECT 1 UNION ALL SELECT g + 1 FROM r WHERE g < " + strCount
+			 + L") SELECT g" + strMore + L" FROM r";
+	}
+
+	// A statement that runs for about the seconds given (or until it is cancelled) and returns one
+	// row, its column named slept.
+	std::wstring Slow(int nSeconds) const
+	{
+		const std::wstring strSeconds = std::to_wstring(nSeconds);
+
+		if (m_bPostgres)
+			return L"SELECT " + strSeconds + L" AS slept FROM pg_sleep(" + strSeconds + L")";
+
+		if (m_bMariaDB)
+			return L"SELECT SLEEP(" + strSeconds + L") AS slept";
+
+		return L"WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r WHERE i < "
+			 + std::to_wstring(nSeconds * 2000000) + L") SELECT COUNT(*) AS slept FROM r";
+	}
+
+	// What a cancelled statement's message holds: the driver's SQLSTATE or words for it.
+	const wchar_t* CancelledMark() const
+	{
+		return m_bPostgres ? L"57014" : m_bMariaDB ? L"HY018" : L"interrupted";
+	}
 };
 
 inline void PrintTo(const Driver& oDriver, std::ostream* pOut)
@@ -76,16 +127,17 @@ inline void PrintTo(const Driver& oDriver, std::ostream* pOut)
 
 const Driver SQLITE   = { "SQLite", false };
 const Driver POSTGRES = { "PostgreSQL", true };
+const Driver MARIADB  = { "MariaDB", false, true };
 
 inline std::string DriverName(const ::testing::TestParamInfo<Driver>& oInfo)
 {
 	return oInfo.param.m_pszName;
 }
 
-#define ODBC_DRIVERS ::testing::Values(OdbcTest::SQLITE, OdbcTest::POSTGRES), OdbcTest::DriverName
+#define ODBC_DRIVERS ::testing::Values(OdbcTest::SQLITE, OdbcTest::POSTGRES, OdbcTest::MARIADB), OdbcTest::DriverName
 
 // A fixture with an open connection to the driver's test database. Each test names its own
-// tables (the PostgreSQL database is shared by tests running at the same time).
+// tables (the server databases are shared by tests running at the same time).
 class DriverTest : public ::testing::TestWithParam<Driver>
 {
 protected:
@@ -133,6 +185,8 @@ protected:
 	}
 
 	bool Postgres() const { return GetParam().m_bPostgres; }
+	bool MariaDB() const { return GetParam().m_bMariaDB; }
+	bool SQLite() const { return GetParam().SQLite(); }
 
 	std::wstring m_strConnection;
 	CODBCSource  m_oSource;
