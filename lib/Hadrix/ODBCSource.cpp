@@ -57,6 +57,9 @@ public:
 
 	void Release() { m_hStmt = SQL_NULL_HSTMT; }
 
+	// No cancel reaches the statement from now on.
+	void Clear() { m_rSource.ClearRunning(m_hStmt); }
+
 private:
 	CODBCSource& m_rSource;
 	SQLHSTMT     m_hStmt;
@@ -379,7 +382,7 @@ void CODBCSource::ExecQuery(const tchar* pszQuery, CODBCCursor& oCursor)
 	// the thread that fetches from it: its statement is cancelled only while it executes, and the
 	// fetch ends by the fetching side's own flag.
 	if (m_bCancelClosesCursor)
-		ClearRunning(oRunning.m_hStmt);
+		oRunning.Clear();
 
 	// From here the cursor owns the handle, also when describing the result fails; it stays the
 	// running statement until the cursor closes.
@@ -534,6 +537,11 @@ CODBCCursor* CODBCSource::Catalogue(const tchar* pszCall, const std::function<SQ
 
 	if (!Succeeded(fnCall(static_cast<SQLHSTMT>(oStmt.Get()))))
 		throw CODBCException(CSQLException::E_EXEC, pszCall, oStmt.Get(), SQL_HANDLE_STMT);
+
+	// As for a query: on a driver whose cancel closes a statement that is not executing, the
+	// listing can be cancelled only while the catalogue function runs.
+	if (m_bCancelClosesCursor)
+		oRunning.Clear();
 
 	// The cursor owns the handle from here, and keeps it the running statement until it closes.
 	oRunning.Release();
