@@ -66,6 +66,9 @@ CODBCSource::CODBCSource()
 	, m_hDBC(SQL_NULL_HDBC)
 	, m_bInTrans(false)
 	, m_bWideIntegers(false)
+	, m_bLengthsHold(true)
+	, m_bBinaryAsHexText(true)
+	, m_bReadsInBlock(true)
 	, m_hRunning(SQL_NULL_HSTMT)
 {
 }
@@ -192,11 +195,33 @@ void CODBCSource::Open(const tchar* pszConnection)
 
 	oGuard.m_pSource = nullptr;
 
+	ReadDriverTraits();
+}
+
+void CODBCSource::ReadDriverTraits()
+{
 	SQLWCHAR    szDBMS[64] = { 0 };
 	SQLSMALLINT nDBMS = 0;
 
-	m_bWideIntegers = Succeeded(::SQLGetInfoW(m_hDBC, SQL_DBMS_NAME, szDBMS, sizeof(szDBMS), &nDBMS))
-				   && (_wcsnicmp(reinterpret_cast<const wchar_t*>(szDBMS), L"SQLite", 6) == 0);
+	if (!Succeeded(::SQLGetInfoW(m_hDBC, SQL_DBMS_NAME, szDBMS, sizeof(szDBMS), &nDBMS)))
+		szDBMS[0] = L'\0';
+
+	szDBMS[63] = L'\0';
+
+	const wchar_t* pszDBMS = reinterpret_cast<const wchar_t*>(szDBMS);
+
+	const bool bSQLite = (_wcsnicmp(pszDBMS, L"SQLite", 6) == 0);
+	const bool bMariaDB = (_wcsnicmp(pszDBMS, L"MariaDB", 7) == 0) || (_wcsnicmp(pszDBMS, L"MySQL", 5) == 0);
+
+	m_bWideIntegers    = bSQLite;
+	m_bLengthsHold     = !bSQLite;
+	m_bBinaryAsHexText = !bMariaDB;
+
+	SQLUINTEGER nGetData = 0;
+
+	m_bReadsInBlock = !bMariaDB
+				   && Succeeded(::SQLGetInfoW(m_hDBC, SQL_GETDATA_EXTENSIONS, &nGetData, sizeof(nGetData), nullptr))
+				   && ((nGetData & SQL_GD_BLOCK) != 0);
 }
 
 void CODBCSource::Close()
@@ -218,8 +243,11 @@ void CODBCSource::Close()
 		m_hEnv = SQL_NULL_HENV;
 	}
 
-	m_bInTrans      = false;
-	m_bWideIntegers = false;
+	m_bInTrans         = false;
+	m_bWideIntegers    = false;
+	m_bLengthsHold     = true;
+	m_bBinaryAsHexText = true;
+	m_bReadsInBlock    = true;
 }
 
 bool CODBCSource::IsOpen() const
@@ -331,6 +359,11 @@ void CODBCSource::ExecQuery(const tchar* pszQuery, CODBCCursor& oCursor)
 	} oRunning = { *this, static_cast<SQLHSTMT>(oStmt.Get()) };
 
 	SetRunning(oRunning.m_hStmt);
+
+	// Asked for before the statement runs; a driver that cannot scroll keeps its forward-only
+	// cursor, and a value longer than its buffer then fails the fetch with the driver's message.
+	if (!m_bReadsInBlock)
+		::SQLSetStmtAttrW(oStmt.Get(), SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_STATIC), 0);
 
 	SQLRETURN nResult = ::SQLExecDirectW(oStmt.Get(), SqlText(pszQuery), SQL_NTS);
 
