@@ -363,21 +363,25 @@ protected:
 
 } // namespace
 
-// A text of 40 million characters (80 MB as the program holds it) with little memory left: the
-// drivers themselves run out before the value is whole (SQLite's says so, PostgreSQL's gives no
-// reason); either way the execution fails like any other, or, where the memory holds it, the value
-// arrives whole. It never arrives cut.
+// A text of 40 million characters (80 MB as the program holds it; MariaDB sends no row beyond its
+// 16 MB packet, so 15 million there) with little memory left: the drivers themselves run out before
+// the value is whole (SQLite's says so, PostgreSQL's gives no reason); either way the execution
+// fails like any other, or, where the memory holds it, the value arrives whole. It never arrives
+// cut.
 TEST_P(HugeValueTest, AValueLargerThanTheMemoryLeftFailsTheExecutionOrArrivesWhole)
 {
-	const int          nChars = 40000000;
+	const OdbcTest::Driver& rDriver = GetParam();
+	const int          nChars = rDriver.m_bMariaDB ? 15000000 : 40000000;
+	const std::wstring strChars = std::to_wstring(nChars);
 	const std::wstring strTable = L"huge_" + std::to_wstring(::GetCurrentProcessId());
-	const std::wstring strValue = GetParam().m_bPostgres ? L"repeat('y', " + std::to_wstring(nChars) + L")"
-														 : L"printf('%.*c', " + std::to_wstring(nChars) + L", 'y')";
+	const std::wstring strValue = rDriver.m_bMariaDB ? L"CONCAT(REPEAT('y', " + strChars + L"), 'end')"
+								: rDriver.m_bPostgres ? L"repeat('y', " + strChars + L") || 'end'"
+								: L"printf('%.*c', " + strChars + L", 'y') || 'end'";
 
-	Prepare(GetParam(), m_oConfig, {
+	Prepare(rDriver, m_oConfig, {
 		(L"DROP TABLE IF EXISTS " + strTable).c_str(),
-		(L"CREATE TABLE " + strTable + L" (id INTEGER, body TEXT)").c_str(),
-		(L"INSERT INTO " + strTable + L" SELECT 1, " + strValue + L" || 'end'").c_str() });
+		(L"CREATE TABLE " + strTable + L" (id INTEGER, body " + (rDriver.m_bMariaDB ? L"LONGTEXT" : L"TEXT") + L")").c_str(),
+		(L"INSERT INTO " + strTable + L" SELECT 1, " + strValue).c_str() });
 
 	// The Executing dialog, when the execution takes long enough to show it, is left to run; a
 	// message box after it closes as no step is left for it.
@@ -396,9 +400,9 @@ TEST_P(HugeValueTest, AValueLargerThanTheMemoryLeftFailsTheExecutionOrArrivesWho
 	if (App.m_pQuery.get() != nullptr)
 	{
 		ASSERT_EQ(1, App.m_pQuery->m_pTable->RowCount());
-		const tchar* pszBody = App.m_pQuery->m_pTable->Row(0)[0].Format();
-		EXPECT_EQ(static_cast<size_t>(nChars) + 3, wcslen(pszBody));
-		EXPECT_EQ(0, wcscmp(pszBody + nChars, L"end"));
+		const CString strBody = App.m_pQuery->m_pTable->Row(0)[0].Format();
+		ASSERT_EQ(static_cast<size_t>(nChars) + 3, strBody.Length());
+		EXPECT_EQ(0, wcscmp(static_cast<const tchar*>(strBody) + nChars, L"end"));
 	}
 	else
 	{
