@@ -195,17 +195,8 @@ protected:
 		return std::unique_ptr<CTable>(m_oDB.CreateTable(L"Query"));
 	}
 
-	// The engine behind the connection, by the name the driver gives it.
-	bool MariaDB()
-	{
-		SQLWCHAR szName[64] = { 0 };
-
-		::SQLGetInfoW(m_oSource.Handle(), SQL_DBMS_NAME, szName, sizeof(szName), nullptr);
-
-		return _wcsnicmp(reinterpret_cast<const wchar_t*>(szName), L"MariaDB", 7) == 0;
-	}
-
-	bool SQLite() { return !Postgres() && !MariaDB(); }
+	bool MariaDB() const { return GetParam().m_bMariaDB; }
+	bool SQLite() const { return GetParam().SQLite(); }
 
 	// A text as an SQL expression. SQLite's driver refuses a statement that holds a character
 	// beyond the Basic Multilingual Plane, so SQLite is given those with char().
