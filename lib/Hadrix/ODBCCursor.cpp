@@ -60,13 +60,13 @@ bool IsExactNumber(SQLSMALLINT nSQLType, const tchar* pszTypeName)
 	return (nWord == 7) && ( (_wcsnicmp(pszTypeName, L"numeric", 7) == 0) || (_wcsnicmp(pszTypeName, L"decimal", 7) == 0) );
 }
 
-// A text column whose values take at most nLength UTF-16 code units, nChars characters (0 when
-// unknown). Short declared lengths stay inside the row when the database holds to them; longer
-// ones, long types and a length the driver cannot tell take only the memory their values need,
-// read whole whatever the bound buffer holds.
-void DescribeText(SQLColumn& oColumn, SQLULEN nLength, SQLULEN nChars, bool bLong, bool bLengthsHold)
+// A text column whose values take at most nLength UTF-16 code units (0 when unknown). Short
+// lengths stay inside the row when the database holds values to them; longer ones, long types and
+// a length the driver cannot tell take only the memory their values need, read whole whatever the
+// bound buffer holds.
+void DescribeText(SQLColumn& oColumn, SQLULEN nLength, bool bLong, bool bLengthsHold)
 {
-	if ( !bLong && bLengthsHold && (nChars > 0) && (nChars <= static_cast<SQLULEN>(CODBCCursor::MAX_FIXED_LENGTH)) )
+	if ( !bLong && bLengthsHold && (nLength > 0) && (nLength <= static_cast<SQLULEN>(CODBCCursor::MAX_FIXED_LENGTH)) )
 	{
 		oColumn.m_eColType = MDCT_FXDSTR;
 		oColumn.m_nSize    = static_cast<int>(nLength);
@@ -96,12 +96,6 @@ bool IsUnsignedInteger(SQLHSTMT hStmt, int nColumn, SQLSMALLINT nSQLType)
 		return false;
 
 	return nUnsigned == SQL_TRUE;
-}
-
-// A text column of ASCII characters only: a number's, a time's or a binary value's text.
-void DescribeAsciiText(SQLColumn& oColumn, SQLULEN nLength, bool bLengthsHold)
-{
-	DescribeText(oColumn, nLength, nLength, false, bLengthsHold);
 }
 
 } // namespace
@@ -168,7 +162,7 @@ void CODBCCursor::Describe(SQLColumn& oColumn, SQLSMALLINT nSQLType, SQLULEN nSi
 			return;
 		}
 
-		DescribeText(oColumn, NUMERIC_TEXT_LENGTH, NUMERIC_TEXT_LENGTH, false, bLengthsHold);
+		DescribeText(oColumn, NUMERIC_TEXT_LENGTH, false, bLengthsHold);
 		return;
 	}
 
@@ -197,7 +191,7 @@ void CODBCCursor::Describe(SQLColumn& oColumn, SQLSMALLINT nSQLType, SQLULEN nSi
 			// No signed type holds an unsigned 64-bit value: it is the driver's text.
 			if (bUnsigned)
 			{
-				DescribeAsciiText(oColumn, UNSIGNED_BIGINT_TEXT_LENGTH, true);
+				DescribeText(oColumn, UNSIGNED_BIGINT_TEXT_LENGTH, false, true);
 				return;
 			}
 
@@ -218,20 +212,20 @@ void CODBCCursor::Describe(SQLColumn& oColumn, SQLSMALLINT nSQLType, SQLULEN nSi
 
 		case SQL_TYPE_TIME:
 			// The reported size may count only the fraction digits (SQLite reports 3 for TIME(3)).
-			DescribeAsciiText(oColumn, std::max(nSize, static_cast<SQLULEN>(TIME_TEXT_LENGTH)), bLengthsHold);
+			DescribeText(oColumn, std::max(nSize, static_cast<SQLULEN>(TIME_TEXT_LENGTH)), false, bLengthsHold);
 			return;
 
 		case SQL_BINARY:
 		case SQL_VARBINARY:
-			DescribeAsciiText(oColumn, TextLength(nSQLType, nSize), bLengthsHold);
+			DescribeText(oColumn, TextLength(nSQLType, nSize), false, bLengthsHold);
 			return;
 
 		case SQL_GUID:
-			DescribeAsciiText(oColumn, nSize, bLengthsHold);
+			DescribeText(oColumn, nSize, false, bLengthsHold);
 			return;
 
 		case SQL_LONGVARBINARY:
-			DescribeText(oColumn, TextLength(nSQLType, nSize), 0, true, bLengthsHold);
+			DescribeText(oColumn, TextLength(nSQLType, nSize), true, bLengthsHold);
 			return;
 
 		case SQL_CHAR:
@@ -249,7 +243,7 @@ void CODBCCursor::Describe(SQLColumn& oColumn, SQLSMALLINT nSQLType, SQLULEN nSi
 
 	const bool bLong = (nSQLType == SQL_LONGVARCHAR) || (nSQLType == SQL_WLONGVARCHAR);
 
-	DescribeText(oColumn, TextLength(nSQLType, nSize), nSize, bLong, bLengthsHold);
+	DescribeText(oColumn, TextLength(nSQLType, nSize), bLong, bLengthsHold);
 }
 
 void CODBCCursor::Open(const tchar* pszQuery, SQLHSTMT hStmt)

@@ -19,13 +19,15 @@ public:
 	// Rows fetched per block.
 	static const int ROWSET_SIZE = 10;
 
-	// Text columns declared with at most this many characters are held inside the row as fixed
-	// strings of twice as many UTF-16 code units (a character beyond the Basic Multilingual Plane
-	// takes two), when the database holds values to their declared length; longer, long and
-	// unknown text types are held as variable strings, whatever the length of their values. Measured (bench/QueryBench): a variable string costs its text plus about 8 bytes of
-	// heap overhead, a fixed one its whole declared width, so the variable form is smaller unless
-	// the values fill the width to within about four characters; up to 32 characters the fixed
-	// form wastes at most about 50 bytes a row and saves an allocation per value.
+	// Text columns whose values take at most this many UTF-16 code units (16 characters, a
+	// character beyond the Basic Multilingual Plane taking two; or the ASCII text of a number, a
+	// time or a binary value) are held inside the row as fixed strings, where the database holds
+	// values to their declared length; longer, long and unknown text types are held as variable
+	// strings of whatever length their values have. Measured (bench/QueryBench): a variable string
+	// costs its text plus about 8 bytes of heap overhead, a fixed one its whole width, so the
+	// variable form is smaller unless the values fill the width to within about four code units;
+	// up to 32 code units the fixed form wastes at most about 50 bytes a row and saves an
+	// allocation per value.
 	static const int MAX_FIXED_LENGTH = 32;
 
 	// NUMERIC and DECIMAL columns of at most this many digits are doubles: a double keeps every

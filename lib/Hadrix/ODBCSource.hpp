@@ -55,14 +55,15 @@ public:
 	bool LengthsHold() const { return m_bLengthsHold; }
 
 	// Whether the driver gives binary values as hexadecimal text when asked for text. MariaDB's
-	// and MySQL's drivers give the bytes themselves, taken as characters.
+	// driver gives the bytes themselves, taken as characters (also on a MySQL server, which it
+	// names so).
 	bool BinaryAsHexText() const { return m_bBinaryAsHexText; }
 
 	// How a query's cursor reads a value longer than its bound buffer: true, on its row in the
 	// fetched block (SQLSetPos and SQLGetData, for drivers with SQL_GD_BLOCK); false, by fetching
 	// the row again on its own, for which the query's cursor is scrollable. SQLite's driver cannot
-	// read from a block; MariaDB's reads the first value it is asked for and then no other, and
-	// ends the result.
+	// read from a block; MariaDB's offers to, but after the first value it reads no other, and the
+	// next fetch finds the result at its end.
 	bool ReadsInBlock() const { return m_bReadsInBlock; }
 
 	// Asks the driver to stop the statement that runs on the connection now, in its execution or

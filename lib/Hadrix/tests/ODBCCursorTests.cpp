@@ -107,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(Types, CursorDescribe, ::testing::Values(
 	// Short text stays in the row; longer, long and unsized text takes what its values need. A
 	// character may take two UTF-16 code units.
 	DescribeCase{ "Varchar10NamedVarcharIsFxdstr", SQL_VARCHAR,        10,    SQL_NULLABLE,         MDCT_FXDSTR,    20,    true,  L"varchar" },
-	DescribeCase{ "Wchar32IsFxdstr", SQL_WCHAR,          32,    SQL_NULLABLE,         MDCT_FXDSTR,    64,    true  },
+	DescribeCase{ "Wchar16IsFxdstr", SQL_WCHAR,          16,    SQL_NULLABLE,         MDCT_FXDSTR,    32,    true  },
+	DescribeCase{ "Wchar17IsVarstr", SQL_WCHAR,          17,    SQL_NULLABLE,         MDCT_VARSTR,    34,    true  },
 	DescribeCase{ "Wvarchar33IsVarstr", SQL_WVARCHAR,       33,    SQL_NULLABLE,         MDCT_VARSTR,    66,    true  },
 	DescribeCase{ "Varchar255IsVarstr", SQL_VARCHAR,        255,   SQL_NULLABLE,         MDCT_VARSTR,    510,   true  },
 	DescribeCase{ "Wvarchar40000IsVarstr", SQL_WVARCHAR,       40000, SQL_NULLABLE,         MDCT_VARSTR,    65535, true  },
