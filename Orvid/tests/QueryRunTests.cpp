@@ -357,3 +357,84 @@ TEST_P(LongQueryTest, ACatalogueListingStopsAtItsFirstRowOnceCancelled)
 	Execute(L"SELECT 1 AS one");
 	ASSERT_NE(nullptr, App.m_pQuery.get());
 }
+
+namespace
+{
+
+class HugeValueTest : public AppTest, public ::testing::WithParamInterface<OdbcTest::Driver>
+{
+protected:
+	void SetUp() override
+	{
+		AppTest::SetUp();
+		ASSERT_TRUE(Open());
+
+		m_oConfig = TestConnection(GetParam(), L"Huge");
+		App.m_AppCmds.OpenConnection(AddConnection(m_oConfig), m_oConfig.m_strLogin, TestPassword(GetParam()).c_str());
+		ASSERT_TRUE(App.m_oConnection.IsOpen());
+	}
+
+	CConConfig m_oConfig;
+};
+
+} // namespace
+
+// A text of 40 million characters (80 MB as the program holds it; MariaDB sends no row beyond its
+// 16 MB packet, so 15 million there) with little memory left: the drivers themselves run out before
+// the value is whole (SQLite's says so, PostgreSQL's gives no reason); either way the execution
+// fails like any other, or, where the memory holds it, the value arrives whole. It never arrives
+// cut.
+TEST_P(HugeValueTest, AValueLargerThanTheMemoryLeftFailsTheExecutionOrArrivesWhole)
+{
+	const OdbcTest::Driver& rDriver = GetParam();
+	const int          nChars = rDriver.m_bMariaDB ? 15000000 : 40000000;
+	const std::wstring strChars = std::to_wstring(nChars);
+	const std::wstring strTable = L"huge_" + std::to_wstring(::GetCurrentProcessId());
+	const std::wstring strValue = rDriver.m_bMariaDB ? L"CONCAT(REPEAT('y', " + strChars + L"), 'end')"
+								: rDriver.m_bPostgres ? L"repeat('y', " + strChars + L") || 'end'"
+								: L"printf('%.*c', " + strChars + L", 'y') || 'end'";
+
+	Prepare(rDriver, m_oConfig, {
+		(L"DROP TABLE IF EXISTS " + strTable).c_str(),
+		(L"CREATE TABLE " + strTable + L" (id INTEGER, body " + (rDriver.m_bMariaDB ? L"LONGTEXT" : L"TEXT") + L")").c_str(),
+		(L"INSERT INTO " + strTable + L" SELECT 1, " + strValue).c_str() });
+
+	// The Executing dialog, when the execution takes long enough to show it, is left to run; a
+	// message box after it closes as no step is left for it.
+	UserScript oUser;
+	oUser.Then([](HWND hWnd) { if (UserScript::IsMessageBox(hWnd)) UserScript::PressBoxButton(hWnd, IDOK); });
+
+	{
+		AddressSpaceTaker oTaker(64);
+		ASSERT_GT(oTaker.Blocks(), 10u);
+
+		SetQuery(L"SELECT body, id FROM " + strTable);
+		App.m_AppWnd.SendMessage(WM_COMMAND, ID_EXEC_CURRENT);
+		Pump();
+	}
+
+	if (App.m_pQuery.get() != nullptr)
+	{
+		ASSERT_EQ(1, App.m_pQuery->m_pTable->RowCount());
+		const CString strBody = App.m_pQuery->m_pTable->Row(0)[0].Format();
+		ASSERT_EQ(static_cast<size_t>(nChars) + 3, strBody.Length());
+		EXPECT_EQ(0, wcscmp(static_cast<const tchar*>(strBody) + nChars, L"end"));
+	}
+	else
+	{
+		ASSERT_EQ(1u, oUser.m_vBoxes.size()) << oUser.Seen();
+		const std::wstring& strText = oUser.m_vBoxes[0].m_strText;
+		EXPECT_TRUE( (strText.find(L"The result does not fit in memory") == 0) || (strText.find(L"Failed to fetch result set") == 0) )
+			<< OdbcTest::Narrow(strText);
+		EXPECT_EQ(0, Grid().RowCount());
+	}
+
+	Prepare(GetParam(), m_oConfig, { (L"DROP TABLE IF EXISTS " + strTable).c_str() });
+
+	SetQuery(L"SELECT 4 AS after");
+	Command(ID_EXEC_CURRENT);
+	ASSERT_NE(nullptr, App.m_pQuery.get());
+	EXPECT_EQ(L"4", Cell(0, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, HugeValueTest, ODBC_DRIVERS);

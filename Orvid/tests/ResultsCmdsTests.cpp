@@ -158,6 +158,17 @@ TEST_F(ResultsTest, CsvWithCharactersBeyondABytesIsUtf8WithItsMark)
 	EXPECT_EQ("\xEF\xBB\xBFtea,3 \xE2\x82\xAC\r\ncaf\xC3\xA9,\xE2\x88\x85\r\n", SaveCsv(L"price.csv"));
 }
 
+TEST_F(ResultsTest, AValueLongerThanTheFetchBoundIsSavedWhole)
+{
+	Prepare({ L"DROP TABLE IF EXISTS notes",
+	          L"CREATE TABLE notes (k INTEGER, body TEXT)",
+	          L"INSERT INTO notes VALUES (1, printf('%.*c', 70000, 'y') || char(128512) || 'end'), (2, 'short')" });
+
+	Execute(L"SELECT body, k FROM notes ORDER BY k");
+
+	EXPECT_TRUE("\xEF\xBB\xBF" + std::string(70000, 'y') + "\xF0\x9F\x98\x80" "end,1\r\nshort,2\r\n" == SaveCsv(L"notes.csv"));
+}
+
 TEST_F(ResultsTest, SavingReplacesAnExistingFileWithoutAskingAndCancelWritesNothing)
 {
 	const std::wstring strPath = m_strDir + L"\\old.csv";
@@ -378,7 +389,7 @@ TEST_F(RowDataTest, ResizingGrowsTheListAndKeepsCloseInTheCorner)
 TEST_F(RowDataTest, ThePopupMenuCopiesTheValueOrTheColumnName)
 {
 	StreamTesting::ClipboardTestLock oLock;
-	Execute(L"SELECT 'kept' AS first, NULL AS second");
+	Execute(L"SELECT 'kept' AS first, NULL AS second, printf('%.*c', 70000, 'y') || char(128512) AS third");
 
 	UserScript oMenus;
 
@@ -417,5 +428,8 @@ TEST_F(RowDataTest, ThePopupMenuCopiesTheValueOrTheColumnName)
 
 		// A null value copies as empty text.
 		EXPECT_EQ(L"", fnCopied('V', 1));
+
+		// A value far longer than the list shows is copied whole.
+		EXPECT_TRUE(std::wstring(70000, L'y') + L"\U0001F600" == fnCopied('V', 2));
 	});
 }

@@ -71,7 +71,7 @@ TEST_F(GridTest, ColumnsAreAsWideAsTheirTypeShowsWithinTheLimits)
 	EXPECT_EQ(WidthOf(19), ColumnWidth(1));		// a SQLite integer is 64-bit: nineteen characters
 	EXPECT_EQ(WidthOf(25), ColumnWidth(2));		// 200 characters are cut to the greatest width
 	EXPECT_EQ(WidthOf(6), ColumnWidth(3));		// a boolean takes the least width
-	EXPECT_EQ(WidthOf(8), ColumnWidth(4));
+	EXPECT_EQ(WidthOf(16), ColumnWidth(4));		// eight characters may take sixteen code units
 }
 
 TEST_F(GridTest, TheFontIsTheFixedFontAtTheScreensDpiAndTheRowsAsHighAsItsText)
@@ -191,8 +191,22 @@ TEST_F(GridTest, ThePopupMenuCopiesAFieldValueOrAColumnName)
 	// A null field copies as empty text, not as the null text.
 	EXPECT_EQ(L"", CopiedWithMenu(oUser, 'V', hOwner, [] { RightClick(1, 2); }, &nClicks));
 
+	// A value far longer than a cell shows is copied whole.
+	Execute(L"SELECT printf('%.*c', 70000, 'y') || char(128512) || 'end' AS long_text");
+	EXPECT_TRUE(std::wstring(70000, L'y') + L"\U0001F600end" == CopiedWithMenu(oUser, 'V', hOwner, [] { RightClick(0, 1); }, &nClicks));
+
 	// Each click showed the menu.
 	EXPECT_EQ(nClicks, oUser.MenusShown());
+}
+
+TEST_F(GridTest, ACellShownShortenedNeverEndsWithHalfACharacter)
+{
+	// The list view's buffer holds 511 characters; the 511th is the first half of a pair.
+	Execute(L"SELECT printf('%.*c', 510, 'y') || char(128512) AS cut, 'a' || char(128512) AS whole");
+
+	EXPECT_TRUE(std::wstring(510, L'y') == Cell(0, 1)) << Cell(0, 1).size();
+	EXPECT_EQ(L"a\U0001F600", Cell(0, 2));
+	EXPECT_TRUE(std::wstring(510, L'y') + L"\U0001F600" == std::wstring(App.m_pQuery->m_pTable->Row(0)[0].Format()));
 }
 
 TEST_F(GridTest, ARightClickOnTheRowNumberShowsNoMenu)

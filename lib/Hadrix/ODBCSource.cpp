@@ -57,6 +57,9 @@ public:
 
 	void Release() { m_hStmt = SQL_NULL_HSTMT; }
 
+	// No cancel reaches the statement from now on.
+	void Clear() { m_rSource.ClearRunning(m_hStmt); }
+
 private:
 	CODBCSource& m_rSource;
 	SQLHSTMT     m_hStmt;
@@ -93,6 +96,9 @@ CODBCSource::CODBCSource()
 	, m_bInTrans(false)
 	, m_bWideIntegers(false)
 	, m_bCancelClosesCursor(false)
+	, m_bLengthsHold(true)
+	, m_bBinaryAsHexText(true)
+	, m_bReadsInBlock(true)
 	, m_hRunning(SQL_NULL_HSTMT)
 {
 }
@@ -219,6 +225,11 @@ void CODBCSource::Open(const tchar* pszConnection)
 
 	oGuard.m_pSource = nullptr;
 
+	ReadDriverTraits();
+}
+
+void CODBCSource::ReadDriverTraits()
+{
 	SQLWCHAR    szDBMS[64] = { 0 };
 	SQLSMALLINT nDBMS = 0;
 
@@ -229,8 +240,19 @@ void CODBCSource::Open(const tchar* pszConnection)
 
 	const wchar_t* pszDBMS = reinterpret_cast<const wchar_t*>(szDBMS);
 
-	m_bWideIntegers        = (_wcsnicmp(pszDBMS, L"SQLite", 6) == 0);
-	m_bCancelClosesCursor  = (_wcsnicmp(pszDBMS, L"MariaDB", 7) == 0) || (_wcsnicmp(pszDBMS, L"MySQL", 5) == 0);
+	const bool bSQLite = (_wcsnicmp(pszDBMS, L"SQLite", 6) == 0);
+	const bool bMariaDB = (_wcsnicmp(pszDBMS, L"MariaDB", 7) == 0) || (_wcsnicmp(pszDBMS, L"MySQL", 5) == 0);
+
+	m_bWideIntegers       = bSQLite;
+	m_bCancelClosesCursor = bMariaDB;
+	m_bLengthsHold        = !bSQLite;
+	m_bBinaryAsHexText    = !bMariaDB;
+
+	SQLUINTEGER nGetData = 0;
+
+	m_bReadsInBlock = !bMariaDB
+				   && Succeeded(::SQLGetInfoW(m_hDBC, SQL_GETDATA_EXTENSIONS, &nGetData, sizeof(nGetData), nullptr))
+				   && ((nGetData & SQL_GD_BLOCK) != 0);
 }
 
 void CODBCSource::Close()
@@ -255,6 +277,9 @@ void CODBCSource::Close()
 	m_bInTrans            = false;
 	m_bWideIntegers       = false;
 	m_bCancelClosesCursor = false;
+	m_bLengthsHold        = true;
+	m_bBinaryAsHexText    = true;
+	m_bReadsInBlock       = true;
 }
 
 bool CODBCSource::IsOpen() const
@@ -360,6 +385,11 @@ void CODBCSource::ExecQuery(const tchar* pszQuery, CODBCCursor& oCursor)
 	// Cancel() may stop the statement from now on.
 	RunningGuard oRunning(*this, static_cast<SQLHSTMT>(oStmt.Get()));
 
+	// Asked for before the statement runs; a driver that cannot scroll keeps its forward-only
+	// cursor, and a value longer than its buffer then fails the fetch with the driver's message.
+	if (!m_bReadsInBlock)
+		::SQLSetStmtAttrW(oStmt.Get(), SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_STATIC), 0);
+
 	SQLRETURN nResult = ::SQLExecDirectW(oStmt.Get(), SqlText(pszQuery), SQL_NTS);
 
 	// A first statement that touched no rows answers SQL_NO_DATA; a batch may still have a
@@ -379,7 +409,7 @@ void CODBCSource::ExecQuery(const tchar* pszQuery, CODBCCursor& oCursor)
 	// the thread that fetches from it: its statement is cancelled only while it executes, and the
 	// fetch ends by the fetching side's own flag.
 	if (m_bCancelClosesCursor)
-		ClearRunning(oRunning.m_hStmt);
+		oRunning.Clear();
 
 	// From here the cursor owns the handle, also when describing the result fails; it stays the
 	// running statement until the cursor closes.
@@ -534,6 +564,11 @@ CODBCCursor* CODBCSource::Catalogue(const tchar* pszCall, const std::function<SQ
 
 	if (!Succeeded(fnCall(static_cast<SQLHSTMT>(oStmt.Get()))))
 		throw CODBCException(CSQLException::E_EXEC, pszCall, oStmt.Get(), SQL_HANDLE_STMT);
+
+	// As for a query: on a driver whose cancel closes a statement that is not executing, the
+	// listing can be cancelled only while the catalogue function runs.
+	if (m_bCancelClosesCursor)
+		oRunning.Clear();
 
 	// The cursor owns the handle from here, and keeps it the running statement until it closes.
 	oRunning.Release();

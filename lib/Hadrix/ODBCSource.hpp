@@ -64,6 +64,22 @@ public:
 	// them as 32-bit SQL_INTEGER columns (SQLite's integers are 64-bit).
 	bool WideIntegers() const { return m_bWideIntegers; }
 
+	// Whether a column's declared length bounds its values (SQLite keeps a text of any length in
+	// a VARCHAR(3) column, and a blob of any size whatever it reports).
+	bool LengthsHold() const { return m_bLengthsHold; }
+
+	// Whether the driver gives binary values as hexadecimal text when asked for text. MariaDB's
+	// driver gives the bytes themselves, taken as characters (also on a MySQL server, which it
+	// names so).
+	bool BinaryAsHexText() const { return m_bBinaryAsHexText; }
+
+	// How a query's cursor reads a value longer than its bound buffer: true, on its row in the
+	// fetched block (SQLSetPos and SQLGetData, for drivers with SQL_GD_BLOCK); false, by fetching
+	// the row again on its own, for which the query's cursor is scrollable. SQLite's driver cannot
+	// read from a block; MariaDB's offers to, but after the first value it reads no other, and the
+	// next fetch finds the result at its end.
+	bool ReadsInBlock() const { return m_bReadsInBlock; }
+
 	// Asks the driver to stop the statement that runs on the connection now, in its execution or
 	// its fetch; callable from any thread. False when no statement runs. The statement then fails,
 	// or its fetch ends early: whoever fetches must check a flag of its own as well. MariaDB's and
@@ -85,6 +101,9 @@ private:
 	bool    m_bInTrans;
 	bool    m_bWideIntegers;
 	bool    m_bCancelClosesCursor;
+	bool    m_bLengthsHold;
+	bool    m_bBinaryAsHexText;
+	bool    m_bReadsInBlock;
 
 	std::mutex m_oRunningLock;
 	SQLHSTMT   m_hRunning;
@@ -95,6 +114,7 @@ private:
 	CODBCCursor* Catalogue(const tchar* pszCall, const std::function<SQLRETURN(SQLHSTMT)>& fnCall);
 	// The driver's search-pattern escape (SQL_SEARCH_PATTERN_ESCAPE), empty when it has none.
 	CString SearchEscape() const;
+	void     ReadDriverTraits();
 	void     EndTrans(SQLSMALLINT nCompletion, const tchar* pszText);
 
 	CODBCSource(const CODBCSource&) = delete;
