@@ -8,7 +8,7 @@ namespace
 {
 
 const int WARM_UP = 2;
-const int MEASURED = 3;
+const int MEASURED = 6;
 
 // The path the dialog is confirmed with, and the dialogs made but not yet visible.
 std::wstring      s_strPath;
@@ -69,9 +69,33 @@ void SaveOnce(const std::wstring& strFolder)
 		throw CSoakFailure("the Save As dialog of the measure was not confirmed");
 }
 
+// This process's committed private memory, in KB.
+double PrivateKB()
+{
+	ULONGLONG nPrivate = 0;
+	const BYTE* pAddress = nullptr;
+	MEMORY_BASIC_INFORMATION oRegion;
+
+	while (::VirtualQuery(pAddress, &oRegion, sizeof(oRegion)) == sizeof(oRegion))
+	{
+		if ( (oRegion.State == MEM_COMMIT) && (oRegion.Type == MEM_PRIVATE) )
+			nPrivate += oRegion.RegionSize;
+
+		const BYTE* pNext = static_cast<const BYTE*>(oRegion.BaseAddress) + oRegion.RegionSize;
+
+		if (pNext <= pAddress)
+			break;
+
+		pAddress = pNext;
+	}
+
+	return nPrivate / 1024.0;
+}
+
 } // namespace
 
-SoakCounts SaveDialogKeep(const std::wstring& strProbe, const std::wstring& strFolder, const std::wstring& strPath)
+SoakCounts SaveDialogKeep(const std::wstring& strProbe, const std::wstring& strFolder, const std::wstring& strPath,
+	double& dPrivateKB)
 {
 	typedef DWORD (WINAPI* CountObjects)(void*);
 
@@ -94,10 +118,12 @@ SoakCounts SaveDialogKeep(const std::wstring& strProbe, const std::wstring& strF
 			SaveOnce(strFolder);
 
 		fnCount(&oBefore);
+		const double dBeforeKB = PrivateKB();
 
 		for (int i = 0; i < MEASURED; ++i)
 			SaveOnce(strFolder);
 
+		dPrivateKB = (PrivateKB() - dBeforeKB) / MEASURED;
 		fnCount(&oAfter);
 	}
 	catch (...)

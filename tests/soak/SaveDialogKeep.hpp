@@ -8,5 +8,7 @@
 #include <string>
 
 // strProbe: the counting DLL (run here); strFolder: the folder the dialog starts in; strPath:
-// the file it is confirmed with. Throws CSoakFailure.
-SoakCounts SaveDialogKeep(const std::wstring& strProbe, const std::wstring& strFolder, const std::wstring& strPath);
+// the file it is confirmed with; dPrivateKB: the private memory it keeps each time, on average.
+// Throws CSoakFailure.
+SoakCounts SaveDialogKeep(const std::wstring& strProbe, const std::wstring& strFolder, const std::wstring& strPath,
+	double& dPrivateKB);

@@ -3,11 +3,14 @@
 // whether the counts stayed flat after the warm-up rounds and every round's results were right.
 //
 //   SoakDriver.exe PROGRAM PROBE CSV ROUNDS WARMUP ENGINE...
+//   SoakDriver.exe --check-probe PROBE TARGET
 //
-// PROGRAM is the Orvid.exe to drive (its Orvid.ini holds the saved connection of each engine, in
+// Paths may be Windows paths or Unix ones. PROGRAM is the Orvid.exe to drive (its Orvid.ini holds the saved connection of each engine, in
 // the order given), PROBE the counting DLL, CSV the file the results are saved to, ENGINE one of
-// sqlite, postgres. Exit code 0 when every round was right and the counts stayed flat.
+// sqlite, postgres, mariadb. Exit code 0 when every round was right and the counts stayed flat.
+// --check-probe runs the probe in TARGET (ProbeTarget.exe), which makes known objects, instead.
 #include "OrvidDriver.hpp"
+#include "ProbeCheck.hpp"
 #include "RemoteProcess.hpp"
 #include "SaveDialogKeep.hpp"
 #include "SoakCounts.hpp"
@@ -137,15 +140,42 @@ bool Flat(const std::vector<RoundFigures>& vRounds, size_t nWarmUp, const SoakCo
 	return bFlat && (dSlope <= dSlopeLimitKB);
 }
 
+// An argument as a Windows path: a Unix path is seen through drive Z:.
 std::wstring Wide(const char* psz)
 {
-	return std::wstring(psz, psz + strlen(psz));
+	std::wstring strPath(psz, psz + strlen(psz));
+
+	if (!strPath.empty() && (strPath[0] == L'/'))
+	{
+		strPath = L"Z:" + strPath;
+
+		for (wchar_t& c : strPath)
+			if (c == L'/')
+				c = L'\\';
+	}
+
+	return strPath;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+	if ( (argc == 4) && (std::string(argv[1]) == "--check-probe") )
+	{
+		try
+		{
+			const bool bRight = CheckProbe(Wide(argv[2]), Wide(argv[3]));
+			std::printf("%s\n", bRight ? "PASSED: the probe counts every kind of object" : "FAILED");
+			return bRight ? 0 : 1;
+		}
+		catch (const CSoakFailure& e)
+		{
+			std::printf("FAILED: %s\n", e.what());
+			return 1;
+		}
+	}
+
 	if (argc < 7)
 	{
 		std::fprintf(stderr, "usage: SoakDriver PROGRAM PROBE CSV ROUNDS WARMUP ENGINE...\n");
@@ -184,11 +214,12 @@ int main(int argc, char** argv)
 	{
 		const std::wstring strFolder = strProgram.substr(0, strProgram.find_last_of(L'\\'));
 
-		oDialogKeep = SaveDialogKeep(strProbe, strFolder, strCsv);
+		double dDialogKB = 0;
+		oDialogKeep = SaveDialogKeep(strProbe, strFolder, strCsv, dDialogKB);
 		std::printf("The system's Save As dialog alone keeps each time (measured in the driver's process): "
-			"%lu handles, %lu GDI objects, %lu windows, %lu menus, %lu accelerator tables, %lu icons.\n\n",
-			oDialogKeep.m_nHandles, oDialogKeep.m_nGdi, oDialogKeep.m_nWindows, oDialogKeep.m_nMenus,
-			oDialogKeep.m_nAccels, oDialogKeep.m_nIcons);
+			"%lu handles, %lu GDI objects, %lu windows, %lu menus, %lu accelerator tables, %lu icons, "
+			"%.1f KB of private memory.\n\n", oDialogKeep.m_nHandles, oDialogKeep.m_nGdi, oDialogKeep.m_nWindows,
+			oDialogKeep.m_nMenus, oDialogKeep.m_nAccels, oDialogKeep.m_nIcons, dDialogKB);
 
 		oProcess.Start(strProgram);
 

@@ -65,6 +65,15 @@ bool SoakEngineNamed(const std::string& strName, int nConnection, SoakEngine& rE
 		return true;
 	}
 
+	if (strName == "mariadb")
+	{
+		rEngine.m_strConnection = L"Soak MariaDB";
+		rEngine.m_strPassword = Password("ORVID_TEST_MARIADB_PASSWORD");
+		rEngine.m_strRows = L"SELECT seq AS i, CONCAT('row ', seq) AS label FROM seq_1_to_" + std::to_wstring(CSoakRound::ROWS);
+		rEngine.m_strLong = L"SELECT SLEEP(600) AS slept";
+		return true;
+	}
+
 	return false;
 }
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The soak of the release program: tests/soak/soak.sh ROUNDS WARMUP
 # Prepares the program's folder (a copy of the release Orvid.exe and an Orvid.ini with one saved
-# connection per engine of the test services: a SQLite database file, the test PostgreSQL server
-# through its DSN with a login), then runs SoakDriver, which drives the program through the rounds,
+# connection per engine of the test services: a SQLite database file, the test PostgreSQL and
+# MariaDB servers through their DSNs with a login), then runs SoakDriver, which drives the program through the rounds,
 # prints the table of what the process holds after each round and checks it. Needs the test
 # services (scripts/with-services.sh) and the release build; skipped (exit 77) without them.
 set -euo pipefail
@@ -26,13 +26,23 @@ rm -rf "$folder"
 mkdir -p "$folder"
 cp "$exe" "$folder/Orvid.exe"
 
+# One saved connection per engine, in the order the driver is given the engines.
 engines=(sqlite postgres)
-printf '%s\r\n' "[Orvid]" "Version=1.0" "[Main]" "ConnectionCount=${#engines[@]}" "LastConnection=0" \
-	"[Connection[0]]" "Name=Soak SQLite" "Driver=SQLite3" "Database=$folder/soak.db" "Security=0" \
-	"[Connection[1]]" "Name=Soak PostgreSQL" "DSN=OrvidTestPG" "Security=1" "Login=orvid_test" >"$folder/Orvid.ini"
+connections=("Name=Soak SQLite" "Driver=SQLite3" "Database=$folder/soak.db" "Security=0"
+	"Name=Soak PostgreSQL" "DSN=OrvidTestPG" "Security=1" "Login=orvid_test")
+if [ -n "${ORVID_TEST_MARIADB_PASSWORD:-}" ]; then
+	engines+=(mariadb)
+	connections+=("Name=Soak MariaDB" "DSN=OrvidTestMariaDB" "Security=1" "Login=orvid_test")
+fi
+{
+	printf '%s\r\n' "[Orvid]" "Version=1.0" "[Main]" "ConnectionCount=${#engines[@]}" "LastConnection=0"
+	for i in "${!engines[@]}"; do
+		printf '%s\r\n' "[Connection[$i]]" "${connections[@]:$((i * 4)):4}"
+	done
+} >"$folder/Orvid.ini"
 # The data sources without their stored credentials: the password typed at connect time is the one
 # that counts.
-grep -v '^\(Username\|Password\)=' "$ODBCINI" >"$folder/odbc.ini"
+grep -v '^\(Username\|User\|Password\)=' "$ODBCINI" >"$folder/odbc.ini"
 export ODBCINI="$folder/odbc.ini"
 
 "$BUILD_DIR/release/wine-run.sh" "$driver_dir/SoakDriver.exe" "$(win_path "$folder/Orvid.exe")" \
