@@ -259,9 +259,9 @@ TEST_F(FaultTest, ACsvOntoAFullDiskKeepsThePreviousFile)
 	EXPECT_EQ(nDialog, nSave);
 
 	EXPECT_EQ("the previous file\r\n", FileBytes(strPath));
-	// No half-written file is left beside it.
+	// No half-written file of its own is left beside it (the other full-disk test's may come and go).
 	WIN32_FIND_DATAW oFind;
-	HANDLE hFind = ::FindFirstFileW((FullDisk() + L"\\*.tmp").c_str(), &oFind);
+	HANDLE hFind = ::FindFirstFileW((strPath + L".*.tmp").c_str(), &oFind);
 	EXPECT_EQ(INVALID_HANDLE_VALUE, hFind);
 	if (hFind != INVALID_HANDLE_VALUE)
 		::FindClose(hFind);
