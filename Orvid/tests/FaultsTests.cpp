@@ -462,8 +462,13 @@ TEST_P(ServerFaultTest, AServerThatGoesAwayInTheMiddleOfAFetchLeavesTheProgramUs
 		const std::wstring& strText = oUser.m_vBoxes[0].m_strText;
 		EXPECT_EQ(0u, strText.find(bPostgres ? L"Failed to fetch result set" : L"Failed to execute the statement"))
 			<< OdbcTest::Narrow(strText);
-		EXPECT_NE(std::wstring::npos, strText.find(bPostgres ? L"terminating connection" : L"Lost connection"))
-			<< OdbcTest::Narrow(strText);
+		// PostgreSQL's driver tells the server's last word when it read it before the socket closed,
+		// else that the connection was lost: which comes first is the machine's timing.
+		const bool bTellsTheLoss = bPostgres
+			? (strText.find(L"terminating connection") != std::wstring::npos)
+			  || (strText.find(L"The connection has been lost") != std::wstring::npos)
+			: (strText.find(L"Lost connection") != std::wstring::npos);
+		EXPECT_TRUE(bTellsTheLoss) << OdbcTest::Narrow(strText);
 		EXPECT_EQ(nullptr, App.m_pQuery.get());
 		EXPECT_EQ(0, Grid().RowCount());
 	});
