@@ -23,21 +23,17 @@ SoakCounts Count(CRemoteProcess& rProcess, void* pBlock)
 
 HWND TargetWindow(CRemoteProcess& rProcess)
 {
-	for (int i = 0; i < 600; ++i)
+	for (int i = 0; (i < 600) && rProcess.Running(); ++i)
 	{
-		for (HWND hWnd : rProcess.Windows())
-		{
-			wchar_t szCaption[64] = L"";
-			::GetWindowTextW(hWnd, szCaption, 64);
+		HWND hWnd = ::FindWindowW(L"SoakProbeTarget", L"Soak probe target");
 
-			if (std::wstring(szCaption) == L"Soak probe target")
-				return hWnd;
-		}
+		if (hWnd != NULL)
+			return hWnd;
 
 		::Sleep(50);
 	}
 
-	throw CSoakFailure("the probe's target program showed no window");
+	throw CSoakFailure("the probe's target program made no window");
 }
 
 bool ExpectGrowth(const char* pszKind, DWORD nBefore, DWORD nAfter, long nExpected)

@@ -9,6 +9,9 @@ const UINT MAKE_KERNEL_GDI_USER = WM_APP + 1;	// events, pens, windows, menus, a
 const UINT MAKE_ICONS           = WM_APP + 2;	// icons (their bitmaps are GDI objects too)
 const int  EACH = 3;
 
+// The system's application icon, loaded once at start (a later first load would be one more icon).
+HICON s_hStockIcon = NULL;
+
 LRESULT CALLBACK TargetProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
 	if (uMsg == MAKE_KERNEL_GDI_USER)
@@ -30,7 +33,7 @@ LRESULT CALLBACK TargetProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 	if (uMsg == MAKE_ICONS)
 	{
 		for (int i = 0; i < EACH; ++i)
-			::CopyIcon(::LoadIconW(NULL, IDI_APPLICATION));
+			::CopyIcon(s_hStockIcon);
 
 		return 1;
 	}
@@ -45,14 +48,21 @@ LRESULT CALLBACK TargetProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 
 int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int)
 {
-	WNDCLASSW oClass = {};
+	s_hStockIcon = ::LoadIconW(NULL, IDI_APPLICATION);
+
+	// The window's icons are given, so nothing loads one for it later.
+	WNDCLASSEXW oClass = {};
+	oClass.cbSize        = sizeof(oClass);
 	oClass.lpfnWndProc   = &TargetProc;
 	oClass.hInstance     = hInstance;
+	oClass.hIcon         = s_hStockIcon;
+	oClass.hIconSm       = s_hStockIcon;
 	oClass.lpszClassName = L"SoakProbeTarget";
-	::RegisterClassW(&oClass);
+	::RegisterClassExW(&oClass);
 
-	// The driver finds the window by its caption.
-	::CreateWindowExW(0, L"SoakProbeTarget", L"Soak probe target", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
+	// The driver finds the window by its class and caption. It is never shown: a window that
+	// paints takes a device context from the system's cache at a moment of its own.
+	::CreateWindowExW(0, L"SoakProbeTarget", L"Soak probe target", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100,
 		NULL, NULL, hInstance, nullptr);
 
 	MSG oMsg;
