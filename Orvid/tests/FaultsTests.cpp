@@ -79,7 +79,7 @@ std::string Describe(size_t nValue)
 	return oText.str();
 }
 
-
+// A thread that ends at once (whose handle a test keeps).
 DWORD WINAPI EndAtOnce(void*)
 {
 	return 0;

@@ -74,25 +74,39 @@ namespace
 
 HWND s_hKeysTo = NULL;
 HMENU s_hTracked = NULL;
-int s_nDownsLeft = 0;
+int s_nTicksLeft = 0;
+int s_nLitWhenPosted = -2;	// the item lit when the last Down was posted; -2: none posted yet
 bool s_bKeysPosted = false;
 
+int LitItem(HMENU hMenu)
+{
+	for (int i = 0; i < ::GetMenuItemCount(hMenu); ++i)
+		if ((::GetMenuState(hMenu, i, MF_BYPOSITION) & MF_HILITE) != 0)
+			return i;
+
+	return -1;
+}
+
 // Inside the menu's own loop, a tick at a time: Down until the second item is highlighted, then
-// Return, as a person watching the menu would (a key read late only makes one tick more). A menu
-// that never shows the second item gets Escape.
+// Return, as a person watching the menu would. The next Down goes only once the menu has read the
+// last one (its highlight moved): Downs sent faster than a loaded machine reads them ran past the
+// second item. A menu that never shows the second item gets Escape.
 void CALLBACK ChooseSecond(HWND, UINT, UINT_PTR nTimerID, DWORD)
 {
-	const bool bSecondLit = (::GetMenuState(s_hTracked, 1, MF_BYPOSITION) & MF_HILITE) != 0;
+	const int nLit = LitItem(s_hTracked);
 
-	if (bSecondLit || (s_nDownsLeft == 0))
+	if ( (nLit == 1) || (s_nTicksLeft-- == 0) )
 	{
 		::KillTimer(NULL, nTimerID);
-		::PostMessageW(s_hKeysTo, WM_KEYDOWN, bSecondLit ? VK_RETURN : VK_ESCAPE, 0);
+		::PostMessageW(s_hKeysTo, WM_KEYDOWN, (nLit == 1) ? VK_RETURN : VK_ESCAPE, 0);
 		s_bKeysPosted = true;
 		return;
 	}
 
-	--s_nDownsLeft;
+	if ( (s_nLitWhenPosted != -2) && (nLit == s_nLitWhenPosted) )
+		return;
+
+	s_nLitWhenPosted = nLit;
 	::PostMessageW(s_hKeysTo, WM_KEYDOWN, VK_DOWN, 0);
 }
 
@@ -107,7 +121,8 @@ UINT TrackChoosingSecond(CPopupMenu& oPopup, const CWnd& oOwner)
 	{
 		::SetForegroundWindow(oOwner.Handle());
 		s_hTracked = oPopup.Handle();
-		s_nDownsLeft = 8;
+		s_nTicksLeft = 50;
+		s_nLitWhenPosted = -2;
 		s_bKeysPosted = false;
 		::SetTimer(NULL, 0, 50, &ChooseSecond);
 
