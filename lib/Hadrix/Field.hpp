@@ -81,6 +81,14 @@ public:
 	//! that a double without a format shows every digit it needs (DoubleText(): the "%g" text when
 	//! that reads back as the same double); a format given, "%g" included, is used as given.
 	CString Format(const tchar* pszFormat = nullptr) const;
+
+	//! Room for the display text of any field that holds no string, terminator included.
+	static const size_t TEXT_SIZE = 64;
+
+	//! The text Format() gives without a format, made without allocating: a string field's stored
+	//! text, or the text written into szBuffer; nLength receives its length. A null field gives "".
+	//! For everything that turns many fields into text (the grid, files, searches).
+	const tchar* DisplayText(tchar (&szBuffer)[TEXT_SIZE], size_t& nLength) const;
 	//! The diagnostic text used by the dumps; null gives "(null)".
 	CString DumpText() const;
 
