@@ -1,0 +1,161 @@
+#include <Orvid/ResultFinder.hpp>
+#include <Hadrix/Column.hpp>
+#include <Hadrix/Field.hpp>
+#include <Hadrix/Row.hpp>
+#include <Hadrix/Table.hpp>
+#include <Core/Debug.hpp>
+#include <cwchar>
+#include <windows.h>
+
+namespace
+{
+
+// Every character as CharLowerBuffW() maps it, made with one call on first use. The system maps
+// each UTF-16 unit on its own, so a text lower-cased whole and unit by unit are the same.
+class CLowerCase
+{
+public:
+	CLowerCase()
+	{
+		for (size_t c = 0; c < 0x10000; ++c)
+			m_acLower[c] = static_cast<tchar>(c);
+
+		::CharLowerBuffW(m_acLower, 0x10000);
+	}
+
+	tchar operator()(tchar c) const { return m_acLower[static_cast<unsigned short>(c)]; }
+
+private:
+	tchar m_acLower[0x10000];
+};
+
+const CLowerCase& LowerCase()
+{
+	static const CLowerCase s_oLower;
+	return s_oLower;
+}
+
+// The characters (lower case) that the default text of a column type can hold, or null for any.
+const tchar* Alphabet(COLTYPE eType)
+{
+	switch (eType)
+	{
+		case MDCT_INT:
+		case MDCT_IDENTITY:
+		case MDCT_INT64:
+			return L"-0123456789";
+
+		case MDCT_DOUBLE:
+			// Also NaN, Infinity and -Infinity.
+			return L"-+.0123456789enaifty";
+
+		case MDCT_DATETIME:
+		case MDCT_DATE:
+		case MDCT_TIME:
+		case MDCT_TIMESTAMP:
+			return L"0123456789/: ";
+
+		case MDCT_BOOL:
+			return L"noyes";
+
+		case MDCT_VOIDPTR:
+		case MDCT_ROWPTR:
+		case MDCT_ROWSETPTR:
+			return L"0123456789abcdef";
+
+		default:
+			return nullptr;
+	}
+}
+
+bool CanHold(COLTYPE eType, const CString& strValue)
+{
+	const tchar* pszAlphabet = Alphabet(eType);
+
+	if (pszAlphabet == nullptr)
+		return true;
+
+	for (const tchar* p = strValue; *p != L'\0'; ++p)
+		if (wcschr(pszAlphabet, *p) == nullptr)
+			return false;
+
+	return true;
+}
+
+} // namespace
+
+CResultFinder::CResultFinder(const CTable& oTable, const CString& strValue)
+	: m_oTable(oTable), m_strValue(strValue)
+{
+	ASSERT(!strValue.Empty());
+
+	for (int nCol = 0; nCol < oTable.ColumnCount(); ++nCol)
+		if (CanHold(oTable.Column(nCol).ColType(), strValue))
+			m_vColumns.push_back(nCol);
+}
+
+tchar CResultFinder::Lower(tchar c)
+{
+	return LowerCase()(c);
+}
+
+bool CResultFinder::Holds(const tchar* pszText, size_t nLength) const
+{
+	const CLowerCase& rLower = LowerCase();
+	const tchar* pszValue = m_strValue;
+	const size_t nValue = m_strValue.Length();
+
+	if (nValue > nLength)
+		return false;
+
+	const tchar cFirst = pszValue[0];
+
+	for (size_t i = 0, nLast = nLength - nValue; i <= nLast; ++i)
+	{
+		if (rLower(pszText[i]) != cFirst)
+			continue;
+
+		size_t k = 1;
+
+		while ((k < nValue) && (rLower(pszText[i + k]) == pszValue[k]))
+			++k;
+
+		if (k == nValue)
+			return true;
+	}
+
+	return false;
+}
+
+bool CResultFinder::RowMatches(const CRow& oRow) const
+{
+	tchar szBuffer[CField::TEXT_SIZE];
+
+	for (int nCol : m_vColumns)
+	{
+		const CField& oField = oRow[nCol];
+
+		if (oField.IsNull())
+			continue;
+
+		size_t nLength = 0;
+		const tchar* pszText = oField.DisplayText(szBuffer, nLength);
+
+		if (Holds(pszText, nLength))
+			return true;
+	}
+
+	return false;
+}
+
+int CResultFinder::Find(int nStart) const
+{
+	if (m_vColumns.empty())
+		return -1;
+
+	for (int nRow = (nStart < 0) ? 0 : nStart; nRow < m_oTable.RowCount(); ++nRow)
+		if (RowMatches(m_oTable.Row(nRow)))
+			return nRow;
+
+	return -1;
+}

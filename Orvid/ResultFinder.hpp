@@ -1,0 +1,35 @@
+#pragma once
+// Finds a value in a result: the first row from a start row on in which some field's text (as the
+// grid shows it, a null field giving no text) holds the value, compared as the system lower-cases
+// characters. The search reads the table's values in place: nothing is allocated per field, and
+// a column whose texts cannot hold every character of the value (digits, signs and separators
+// only, for numbers and dates) is not read at all.
+
+#include <Tarvix/String.hpp>
+#include <vector>
+
+class CRow;
+class CTable;
+
+class CResultFinder
+{
+public:
+	// The value must be lower case already (as the system lower-cases it) and not empty.
+	CResultFinder(const CTable& oTable, const CString& strValue);
+
+	// The first matching row from nStart on, or -1.
+	int Find(int nStart) const;
+
+	bool RowMatches(const CRow& oRow) const;
+
+	// The character as the system lower-cases it (CharLowerBuffW, character by character).
+	static tchar Lower(tchar c);
+
+private:
+	const CTable&     m_oTable;
+	CString           m_strValue;
+	// The columns that can hold the value.
+	std::vector<int>  m_vColumns;
+
+	bool Holds(const tchar* pszText, size_t nLength) const;
+};
