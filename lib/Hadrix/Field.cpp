@@ -1,5 +1,6 @@
 #include <Hadrix/Field.hpp>
 #include <Hadrix/Row.hpp>
+#include <Hadrix/RowStore.hpp>
 #include <Hadrix/Column.hpp>
 #include <Hadrix/Table.hpp>
 #include <Hadrix/DoubleText.hpp>
@@ -357,6 +358,7 @@ CField::CField(CRow& oRow, CColumn& oColumn, int nColumn, bool bNull, void* pVal
 	, m_nColumn(static_cast<uint16_t>(nColumn))
 	, m_bModified(false)
 	, m_bNull(bNull)
+	, m_bStoredText(false)
 	, m_pValue(pValue)
 {
 	if (oColumn.ColType() == MDCT_VARSTR)
@@ -390,12 +392,13 @@ void CField::MarkModified()
 	}
 }
 
-void CField::StoreString(const tchar* pszValue, size_t nLength)
+void CField::StoreString(const tchar* pszValue, size_t nLength, CRowStore* pStore)
 {
 	if (m_oColumn.ColType() == MDCT_VARSTR)
 	{
 		// A new block first: the text may lie in the old one.
-		tchar* pszNew = static_cast<tchar*>(malloc((nLength + 1) * sizeof(tchar)));
+		tchar* pszNew = (pStore != nullptr) ? pStore->NewText(nLength + 1)
+		              : static_cast<tchar*>(malloc((nLength + 1) * sizeof(tchar)));
 
 		if (pszNew == nullptr)
 			throw std::bad_alloc();
@@ -405,6 +408,7 @@ void CField::StoreString(const tchar* pszValue, size_t nLength)
 
 		FreeVarStr();
 		m_pValue = pszNew;
+		m_bStoredText = (pStore != nullptr);
 		return;
 	}
 
@@ -421,8 +425,12 @@ void CField::FreeVarStr()
 {
 	if ((m_oColumn.ColType() == MDCT_VARSTR) && (m_pValue != s_szEmptyVarStr))
 	{
-		free(m_pValue);
+		// A text in the row store goes with the store's other texts.
+		if (!m_bStoredText)
+			free(m_pValue);
+
 		m_pValue = s_szEmptyVarStr;
+		m_bStoredText = false;
 	}
 }
 
@@ -763,9 +771,10 @@ void CField::SetRaw(const void* pSource)
 
 		case MDCT_VARSTR:
 		{
+			// A loaded text of a row in a row store is kept with the store's texts.
 			const tchar* pszSource = static_cast<const tchar*>(pSource);
 
-			StoreString(pszSource, wcslen(pszSource));
+			StoreString(pszSource, wcslen(pszSource), m_oRow.SlotStore());
 			break;
 		}
 

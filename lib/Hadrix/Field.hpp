@@ -10,6 +10,7 @@ class CRow;
 class CRowSet;
 class CColumn;
 class CTable;
+class CRowStore;
 
 class CField
 {
@@ -117,7 +118,8 @@ private:
 	void CheckChange() const;
 	void Changing(const CValue& oNewValue);
 	void MarkModified();
-	void StoreString(const tchar* pszValue, size_t nLength);
+	//! A variable string's text goes into the row store given, or else into a heap block.
+	void StoreString(const tchar* pszValue, size_t nLength, CRowStore* pStore = nullptr);
 	void FreeVarStr();
 	int CompareValue(STGTYPE eType, const void* pOther, bool bOtherNull) const;
 
@@ -125,8 +127,9 @@ private:
 	CRow&		m_oRow;			//!< Row the field belongs to.
 	CColumn&	m_oColumn;		//!< Its column.
 	uint16_t	m_nColumn;		//!< Position of the column in the table.
-	bool		m_bModified;	//!< Changed while the row is in a table.
-	bool		m_bNull;		//!< The value is null.
+	bool		m_bModified : 1;	//!< Changed while the row is in a table.
+	bool		m_bNull : 1;		//!< The value is null.
+	bool		m_bStoredText : 1;	//!< A variable string's text lies in the row's row store.
 	void*		m_pValue;		//!< The slot in the row's value block; a variable string's own
 								//!< block; a pointer column's pointer value.
 };

@@ -1,6 +1,7 @@
 #include <Hadrix/Row.hpp>
 #include <Hadrix/Table.hpp>
 #include <Hadrix/Column.hpp>
+#include <Hadrix/RowStore.hpp>
 #include <Core/Debug.hpp>
 #include <Core/StringUtils.hpp>
 #include <Tarvix/Stream.hpp>
@@ -14,12 +15,14 @@
 namespace
 {
 
-//! The bytes the fields take at the start of a row's allocation, rounded up so that the value
-//! block that follows starts on an 8-byte boundary.
-size_t FieldBytes(int nColumns)
-{
-	return (static_cast<size_t>(nColumns) * sizeof(CField) + 7) & ~static_cast<size_t>(7);
-}
+// A slot of a row store: the word naming the store, the row object, then (8-byte aligned) the
+// fields and the value block.
+const size_t OBJECT_OFFSET = sizeof(void*);
+const size_t FIELDS_OFFSET = (OBJECT_OFFSET + sizeof(CRow) + 7) & ~static_cast<size_t>(7);
+// A row made with new: its heap block starts with room for the word, keeping the row aligned.
+const size_t HEAP_HEADER = 8;
+
+static_assert(HEAP_HEADER >= sizeof(void*), "the word fits before a heap row");
 
 [[noreturn]] void ThrowDamaged(const CTable& oTable, const CColumn& oColumn, const tchar* pszWhat)
 {
@@ -28,7 +31,31 @@ size_t FieldBytes(int nColumns)
 									 static_cast<const tchar*>(oColumn.Name())));
 }
 
+CRowStore*& StoreWord(void* pRow)
+{
+	return *reinterpret_cast<CRowStore**>(static_cast<unsigned char*>(pRow) - sizeof(void*));
+}
+
 } // namespace
+
+size_t CRow::FieldBytes(int nColumns)
+{
+	return (static_cast<size_t>(nColumns) * sizeof(CField) + 7) & ~static_cast<size_t>(7);
+}
+
+size_t CRow::BlockBytes(const CTable& oTable)
+{
+	int64_t nBlockSize = 0;
+
+	for (int i = 0; i < oTable.ColumnCount(); ++i)
+		nBlockSize += oTable.Column(i).AllocSize();
+
+	// Columns whose sizes add up beyond what a 32-bit process can allocate.
+	if (nBlockSize + static_cast<int64_t>(FieldBytes(oTable.ColumnCount()) + FIELDS_OFFSET) > INT32_MAX)
+		throw std::bad_alloc();
+
+	return static_cast<size_t>(nBlockSize);
+}
 
 CRow::CRow(CTable& oTable, bool bNull)
 	: m_oTable(oTable)
@@ -41,38 +68,95 @@ CRow::CRow(CTable& oTable, bool bNull)
 	if (m_nColumns == 0)
 		return;
 
-	int64_t nBlockSize = 0;
-
-	for (int i = 0; i < m_nColumns; ++i)
-		nBlockSize += oTable.Column(i).AllocSize();
-
+	const size_t nBlockBytes = BlockBytes(oTable);
 	const size_t nFieldBytes = FieldBytes(m_nColumns);
 
-	// Columns whose sizes add up beyond what a 32-bit process can allocate.
-	if (nBlockSize + static_cast<int64_t>(nFieldBytes) > INT32_MAX)
-		throw std::bad_alloc();
-
-	m_nBlockSize = static_cast<int>(nBlockSize);
-
 	// One zeroed allocation: the fields, then the value block.
-	void* pAlloc = calloc(1, nFieldBytes + static_cast<size_t>(m_nBlockSize));
+	void* pAlloc = calloc(1, nFieldBytes + nBlockBytes);
 
 	if (pAlloc == nullptr)
 		throw std::bad_alloc();
 
 	m_pFields = static_cast<CField*>(pAlloc);
 	m_pBlock = static_cast<unsigned char*>(pAlloc) + nFieldBytes;
+	m_nBlockSize = static_cast<int>(nBlockBytes);
 
+	ConstructFields(bNull);
+}
+
+CRow::CRow(CTable& oTable, bool bNull, unsigned char* pFields, size_t nBlockBytes)
+	: m_oTable(oTable)
+	, m_pFields(reinterpret_cast<CField*>(pFields))
+	, m_nColumns(oTable.ColumnCount())
+	, m_nStatus(0)
+	, m_pBlock(pFields + FieldBytes(oTable.ColumnCount()))
+	, m_nBlockSize(static_cast<int>(nBlockBytes))
+{
+	ConstructFields(bNull);
+}
+
+CRow* CRow::Create(CTable& oTable, bool bNull)
+{
+	const size_t nBlockBytes = BlockBytes(oTable);
+	const size_t nBytes = FIELDS_OFFSET + FieldBytes(oTable.ColumnCount()) + nBlockBytes;
+	CRowStore& rStore = oTable.RowStore((nBytes + 7) & ~static_cast<size_t>(7));
+	unsigned char* pSlot = static_cast<unsigned char*>(rStore.NewSlot());
+
+	StoreWord(pSlot + OBJECT_OFFSET) = &rStore;
+
+	return new (pSlot + OBJECT_OFFSET) CRow(oTable, bNull, pSlot + FIELDS_OFFSET, nBlockBytes);
+}
+
+void CRow::ConstructFields(bool bNull)
+{
 	int nOffset = 0;
 
 	for (int i = 0; i < m_nColumns; ++i)
 	{
-		CColumn& oColumn = oTable.Column(i);
+		CColumn& oColumn = m_oTable.Column(i);
 		void* pValue = (oColumn.StgType() == MDST_POINTER) ? nullptr : m_pBlock + nOffset;
 
 		new (&m_pFields[i]) CField(*this, oColumn, i, bNull, pValue);
 		nOffset += oColumn.AllocSize();
 	}
+}
+
+bool CRow::InSlot() const
+{
+	// The fields of a row of its own allocation lie in a block of their own, never right after it.
+	return reinterpret_cast<const unsigned char*>(m_pFields)
+		== reinterpret_cast<const unsigned char*>(this) - OBJECT_OFFSET + FIELDS_OFFSET;
+}
+
+CRowStore* CRow::SlotStore() const
+{
+	return InSlot() ? StoreWord(const_cast<CRow*>(this)) : nullptr;
+}
+
+void* CRow::operator new(size_t nSize)
+{
+	void* pBlock = malloc(HEAP_HEADER + nSize);
+
+	if (pBlock == nullptr)
+		throw std::bad_alloc();
+
+	void* pRow = static_cast<unsigned char*>(pBlock) + HEAP_HEADER;
+
+	StoreWord(pRow) = nullptr;
+	return pRow;
+}
+
+void CRow::operator delete(void* pRow)
+{
+	if (pRow == nullptr)
+		return;
+
+	CRowStore* pStore = StoreWord(pRow);
+
+	if (pStore != nullptr)
+		pStore->FreeSlot(static_cast<unsigned char*>(pRow) - OBJECT_OFFSET);
+	else
+		free(static_cast<unsigned char*>(pRow) - HEAP_HEADER);
 }
 
 CRow::~CRow()
@@ -83,7 +167,8 @@ CRow::~CRow()
 		m_pFields[i].~CField();
 	}
 
-	free(m_pFields);
+	if (!InSlot())
+		free(m_pFields);
 }
 
 CField& CRow::operator[](int nColumn)

@@ -5,6 +5,7 @@
 #include <Hadrix/Field.hpp>
 
 class CTable;
+class CRowStore;
 
 namespace Tarvix
 {
@@ -27,8 +28,21 @@ public:
 	//! The fields and the value block live in one zeroed allocation.
 	CRow(CTable& oTable, bool bNull);
 
+	//! A row as above that lives in one slot of the table's row store: the row, its fields and its
+	//! value block together, with no allocation of their own (what the table's CreateRow() makes).
+	//! Deleting it gives the slot back.
+	static CRow* Create(CTable& oTable, bool bNull);
+
 	//! Releases the variable-string blocks, then the allocation.
 	virtual ~CRow();
+
+	// A row made with new carries one word before it telling where its memory came from (none: a
+	// heap block of its own; else the row store of its slot), so that delete gives it back there.
+	static void* operator new(size_t nSize);
+	static void operator delete(void* pRow);
+
+	//! The row store whose slot the row lives in, or null.
+	CRowStore* SlotStore() const;
 
 	CField& operator[](int nColumn);
 	const CField& operator[](int nColumn) const;
@@ -64,6 +78,17 @@ private:
 	CRow(const CRow&) = delete;
 	CRow& operator=(const CRow&) = delete;
 
+	// A row in a slot: the slot's memory after the row object holds the fields and the values.
+	CRow(CTable& oTable, bool bNull, unsigned char* pFields, size_t nBlockBytes);
+	static void* operator new(size_t nSize, void* pPlace)	{ return pPlace; }
+	static void operator delete(void*, void*)				{}
+
+	//! Bytes of the fields (rounded so that the value block after them is 8-byte aligned) and of
+	//! the value block, for the table's current columns.
+	static size_t FieldBytes(int nColumns);
+	static size_t BlockBytes(const CTable& oTable);
+	void ConstructFields(bool bNull);
+	bool InSlot() const;
 	void ReadText(Tarvix::IInputStream& rStream, CField& oField);
 
 	CTable&			m_oTable;		//!< The table the row was created for.

@@ -8,6 +8,7 @@
 #include <Tarvix/Stream.hpp>
 #include <Tarvix/StreamException.hpp>
 #include <memory>
+#include <typeinfo>
 
 namespace
 {
@@ -316,7 +317,18 @@ CRow& CTable::Row(int nRow)
 
 CRow* CTable::CreateRow()
 {
-	return new CRow(*this, false);
+	return CRow::Create(*this, false);
+}
+
+CRowStore& CTable::RowStore(size_t nSlotSize)
+{
+	for (const std::unique_ptr<CRowStore>& pStore : m_vRowStores)
+		if (pStore->SlotSize() == nSlotSize)
+			return *pStore;
+
+	m_vRowStores.reserve(m_vRowStores.size() + 1);
+	m_vRowStores.emplace_back(new CRowStore(nSlotSize));
+	return *m_vRowStores.back();
 }
 
 int CTable::InsertRow(CRow& oRow, bool bNew)
@@ -468,7 +480,7 @@ void CTable::CopyTable(const CTable& oTable)
 CRow& CTable::NullRow()
 {
 	if (m_pNullRow == nullptr)
-		m_pNullRow = new CRow(*this, true);
+		m_pNullRow = CRow::Create(*this, true);
 
 	return *m_pNullRow;
 }
@@ -650,7 +662,7 @@ void CTable::Read(Tarvix::IInputStream& rStream)
 
 		for (int r = 0; r < nRows; ++r)
 		{
-			std::unique_ptr<CRow> pRow(new CRow(*this, false));
+			std::unique_ptr<CRow> pRow(CRow::Create(*this, false));
 
 			pRow->Read(oInput);
 			pRow->SetStatus(CRow::CLEAN);
@@ -799,16 +811,20 @@ bool CTable::CheckIndexes() const
 
 void CTable::CheckRow(CRow& oRow, bool bUpdate)
 {
+	// The hook of this very class is empty: a table of it is not told the values (a timestamp's
+	// takes the run time's mktime, for every row a query loads).
+	const bool bHook = (typeid(*this) != typeid(CTable));
+
 	for (int i = 0; i < ColumnCount(); ++i)
 	{
-		const CColumn& oColumn = Column(i);
 		const CField& oField = oRow[i];
 
-		ASSERT(!(oField.IsNull() && !oColumn.Nullable()));
+		ASSERT(!(oField.IsNull() && !Column(i).Nullable()));
 
-		OnFieldChanging(oRow, i, NotifyValue(oField), bUpdate);
+		if (bHook)
+			OnFieldChanging(oRow, i, NotifyValue(oField), bUpdate);
 
-		ASSERT(oField.IsNull() || !oColumn.ForeignKey()
-			|| (oColumn.FKTable()->SelectRow(oColumn.FKColumn(), NotifyValue(oField)) != nullptr));
+		ASSERT(oField.IsNull() || !Column(i).ForeignKey()
+			|| (Column(i).FKTable()->SelectRow(Column(i).FKColumn(), NotifyValue(oField)) != nullptr));
 	}
 }

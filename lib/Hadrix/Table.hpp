@@ -8,10 +8,14 @@
 #include <Hadrix/ColumnSet.hpp>
 #include <Hadrix/RowSet.hpp>
 #include <Hadrix/ResultSet.hpp>
+#include <Hadrix/RowStore.hpp>
+#include <memory>
+#include <vector>
 
 class CMDB;
 class CWhere;
 class CSQLSource;
+class CRowStore;
 
 namespace Tarvix
 {
@@ -141,6 +145,11 @@ public:
 
 protected:
 	friend class CField;
+	friend class CRow;
+
+	//! The store of the rows of nSlotSize bytes (CRow::Create()); made on first use. Rows made
+	//! after a change of the columns have another size and their own store.
+	CRowStore& RowStore(size_t nSlotSize);
 
 	//! An effective change of a field of a row in the table.
 	void OnFieldModified()					{ ++m_nUpdated; }
@@ -162,6 +171,7 @@ protected:
 	CString		m_strSQLWhere;		//!< WHERE condition for loading.
 	CString		m_strSQLGroupBy;	//!< GROUP BY list for loading.
 	CString		m_strSQLOrderBy;	//!< ORDER BY list for loading.
+	std::vector<std::unique_ptr<CRowStore>>	m_vRowStores;	//!< The memory of the rows, owned.
 
 private:
 	CTable(const CTable&) = delete;

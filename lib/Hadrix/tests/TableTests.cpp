@@ -32,6 +32,29 @@ public:
 	std::vector<std::wstring>	m_vLog;
 };
 
+//! Records what the field-change hook is told: column, value's storage type and whether an update.
+class CWatchedTable : public CTable
+{
+public:
+	explicit CWatchedTable(CMDB& oDB) : CTable(oDB, L"Watched", 0) {}
+
+	void OnFieldChanging(CRow& oRow, int nColumn, const CValue& oNewValue, bool bUpdate) override
+	{
+		m_vTold.push_back({ nColumn, oNewValue.Type(), bUpdate,
+							(oNewValue.Type() == MDST_TIME_T) ? oNewValue.GetTimeT() : 0 });
+	}
+
+	struct Told
+	{
+		int		m_nColumn;
+		STGTYPE	m_eType;
+		bool	m_bUpdate;
+		MDTIME	m_tTime;
+	};
+
+	std::vector<Told>	m_vTold;
+};
+
 class CIsEven : public CWhere
 {
 public:
@@ -84,6 +107,32 @@ TEST_F(TableTest, IdentityValuesStartAtOneAndAreNeverReused)
 	};
 
 	EXPECT_EQ(vExpected, oTable.m_vLog);
+}
+
+TEST_F(TableTest, InsertingTellsASubclassEveryFieldItHolds)
+{
+	CWatchedTable oTable(m_oDB);
+
+	oTable.AddColumn(L"n", MDCT_INT, 0, 0);
+	oTable.AddColumn(L"t", MDCT_VARSTR, 10, CColumn::NULLABLE);
+	oTable.AddColumn(L"s", MDCT_TIMESTAMP, 0, 0);
+
+	std::unique_ptr<CRow> pRow(oTable.CreateRow());
+	const MDTIMESTAMP oStamp = { 2024, 3, 5, 14, 7, 9, 0 };
+
+	(*pRow)[0].SetInt(7);
+	(*pRow)[1].SetNull();
+	(*pRow)[2].SetTimeStamp(oStamp);
+	oTable.InsertRow(*pRow.release(), false);
+
+	ASSERT_EQ(3u, oTable.m_vTold.size());
+	EXPECT_EQ(MDST_INT, oTable.m_vTold[0].m_eType);
+	EXPECT_EQ(MDST_NULL, oTable.m_vTold[1].m_eType);
+	// A timestamp is told as its MDTIME.
+	EXPECT_EQ(MDST_TIME_T, oTable.m_vTold[2].m_eType);
+	EXPECT_EQ(CField::TimeStampToTimeT(oStamp), oTable.m_vTold[2].m_tTime);
+	EXPECT_EQ(2, oTable.m_vTold[2].m_nColumn);
+	EXPECT_FALSE(oTable.m_vTold[2].m_bUpdate);
 }
 
 TEST_F(TableTest, ModifiedFollowsTheCounters)
