@@ -11,7 +11,7 @@
 CQueryRun::CQueryRun(CMDB& rDB, CODBCSource& rSource, const tchar* pszStatement)
 	: m_rDB(rDB), m_rSource(rSource), m_strStatement(pszStatement),
 	  m_hDone(::CreateEventW(nullptr, TRUE, FALSE, nullptr)), m_bCancel(false), m_nRows(0),
-	  m_nStarted(0), m_eOutcome(RUNNING)
+	  m_nStarted(0), m_eOutcome(RUNNING), m_hNotify(NULL), m_uNotifyMsg(0)
 {
 }
 
@@ -41,6 +41,17 @@ void CQueryRun::Cancel()
 		return;
 
 	m_rSource.Cancel();
+}
+
+void CQueryRun::NotifyWhenDone(HWND hWnd, UINT uMsg)
+{
+	std::lock_guard<std::mutex> oLock(m_oNotifyLock);
+
+	m_hNotify    = hWnd;
+	m_uNotifyMsg = uMsg;
+
+	if ( (hWnd != NULL) && IsDone() )
+		::PostMessageW(hWnd, uMsg, 0, 0);
 }
 
 bool CQueryRun::IsDone() const
@@ -128,5 +139,10 @@ void CQueryRun::Execute()
 		m_strError = L"The statement failed for an unknown reason.";
 	}
 
+	std::lock_guard<std::mutex> oLock(m_oNotifyLock);
+
 	::SetEvent(m_hDone);
+
+	if (m_hNotify != NULL)
+		::PostMessageW(m_hNotify, m_uNotifyMsg, 0, 0);
 }

@@ -7,6 +7,7 @@
 #include <Tarvix/String.hpp>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <windows.h>
 
@@ -39,6 +40,9 @@ public:
 
 	// Signalled when the thread has finished.
 	HANDLE DoneEvent() const { return m_hDone; }
+	// Posts the message to the window when the thread has finished (at once when it already has);
+	// a null window stops it. The window must stop it before it goes.
+	void NotifyWhenDone(HWND hWnd, UINT uMsg);
 	bool IsDone() const;
 	// Waits up to the milliseconds (INFINITE for no limit) while the thread's queue is handled;
 	// true when it finished.
@@ -69,6 +73,9 @@ private:
 	Outcome                 m_eOutcome;
 	CString                 m_strError;
 	std::unique_ptr<CTable> m_pTable;
+	std::mutex              m_oNotifyLock;
+	HWND                    m_hNotify;
+	UINT                    m_uNotifyMsg;
 
 	void Execute();
 
