@@ -774,7 +774,12 @@ void CField::SetRaw(const void* pSource)
 			// A loaded text of a row in a row store is kept with the store's texts.
 			const tchar* pszSource = static_cast<const tchar*>(pSource);
 
-			StoreString(pszSource, wcslen(pszSource), m_oRow.SlotStore());
+			size_t nLength = 0;
+
+			while (pszSource[nLength] != L'\0')
+				++nLength;
+
+			StoreString(pszSource, nLength, m_oRow.SlotStore());
 			break;
 		}
 
@@ -787,6 +792,22 @@ void CField::SetRaw(const void* pSource)
 		case MDCT_ROWSETPTR:
 			ASSERT(false);
 			return;
+
+		// The common sizes copied without a call into the run time: this runs for every value a
+		// query loads.
+		case MDCT_INT:
+		case MDCT_IDENTITY:
+			memcpy(m_pValue, pSource, sizeof(int32_t));
+			break;
+
+		case MDCT_INT64:
+		case MDCT_DOUBLE:
+			memcpy(m_pValue, pSource, sizeof(int64_t));
+			break;
+
+		case MDCT_TIMESTAMP:
+			memcpy(m_pValue, pSource, sizeof(MDTIMESTAMP));
+			break;
 
 		default:
 			memcpy(m_pValue, pSource, m_oColumn.AllocSize());

@@ -814,8 +814,9 @@ void CTable::CheckRow(CRow& oRow, bool bUpdate)
 	// The hook of this very class is empty: a table of it is not told the values (a timestamp's
 	// takes the run time's mktime, for every row a query loads).
 	const bool bHook = (typeid(*this) != typeid(CTable));
+	const int nColumns = ColumnCount();
 
-	for (int i = 0; i < ColumnCount(); ++i)
+	for (int i = 0; i < nColumns; ++i)
 	{
 		const CField& oField = oRow[i];
 
