@@ -13,6 +13,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -164,6 +165,41 @@ inline double RawFetch(SQLHDBC hDBC, const wchar_t* pszQuery, int& nRows)
 
 	return dTime;
 }
+
+// The runs of one measurement: each figure a table shows is their median, with their least and
+// greatest value beside it.
+class Figures
+{
+public:
+	void Add(double dValue) { m_vValues.push_back(dValue); }
+
+	bool Empty() const { return m_vValues.empty(); }
+
+	double Median() const
+	{
+		std::vector<double> v = m_vValues;
+		std::sort(v.begin(), v.end());
+		const size_t n = v.size();
+		return (n == 0) ? 0.0 : ((n % 2) ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0);
+	}
+
+	double Min() const { return m_vValues.empty() ? 0.0 : *std::min_element(m_vValues.begin(), m_vValues.end()); }
+	double Max() const { return m_vValues.empty() ? 0.0 : *std::max_element(m_vValues.begin(), m_vValues.end()); }
+
+	// "median [min-max]" with the precision given.
+	std::string Text(int nDecimals) const
+	{
+		char szText[96];
+		snprintf(szText, sizeof(szText), "%.*f [%.*f-%.*f]", nDecimals, Median(), nDecimals, Min(), nDecimals, Max());
+		return szText;
+	}
+
+private:
+	std::vector<double> m_vValues;
+};
+
+// Runs per figure.
+const int RUNS = 5;
 
 // Runs this program again with the arguments and returns what it wrote to its result file.
 inline std::string RunChild(const std::wstring& strArgs)
