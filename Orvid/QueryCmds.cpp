@@ -6,6 +6,7 @@
 #include <Orvid/Resource.h>
 #include <Core/Debug.hpp>
 #include <Core/FileFinder.hpp>
+#include <Core/Types.hpp>
 #include <Hadrix/Row.hpp>
 #include <Tarvix/BusyCursor.hpp>
 #include <Tarvix/File.hpp>
@@ -24,6 +25,9 @@ const tchar* const SQL_FILTER = L"SQL Scripts (*.sql)\0*.sql\0All Files (*.*)\0*
 const tchar* const SQL_EXTENSION = L"sql";
 // The Execute menu's position in the menu bar.
 const int EXECUTE_MENU = 2;
+// A file the editor cannot hold whole is not opened.
+const tchar* const NUL_CHARACTER_MESSAGE = L"Failed to open file:\n\n%s\n\nByte %u of its %u bytes is a NUL "
+	L"character, which a query cannot hold: it may not be a text file. The file was not opened and is unchanged.";
 // Script commands run from 305 to 399.
 const size_t MAX_SCRIPTS = ID_EXEC_SCRIPT_LAST - ID_EXEC_SCRIPT_FIRST + 1;
 
@@ -121,6 +125,8 @@ bool CAppCmds::LoadQuery(const tchar* pszPath)
 
 	CString       strText;
 	QueryEncoding eEncoding = QUERY_SINGLE_BYTE;
+	size_t        nBytes = 0;
+	size_t        nNul = Core::npos;
 
 	try
 	{
@@ -128,11 +134,23 @@ bool CAppCmds::LoadQuery(const tchar* pszPath)
 		std::vector<unsigned char> vBytes;
 
 		CFile::ReadFile(pszPath, vBytes);
-		strText = DecodeQuery(vBytes, eEncoding);
+
+		// The editor would end the text at a NUL, and a save would then cut the file short.
+		nBytes = vBytes.size();
+		nNul   = FindNulCharacter(vBytes);
+
+		if (nNul == Core::npos)
+			strText = DecodeQuery(vBytes, eEncoding);
 	}
 	catch (const CFileException& e)
 	{
 		App.AlertMsg(L"%s", e.Message());
+		return false;
+	}
+
+	if (nNul != Core::npos)
+	{
+		App.AlertMsg(NUL_CHARACTER_MESSAGE, pszPath, static_cast<unsigned>(nNul + 1), static_cast<unsigned>(nBytes));
 		return false;
 	}
 

@@ -1,5 +1,6 @@
 #include <Orvid/QueryText.hpp>
 #include <Core/Debug.hpp>
+#include <Core/Types.hpp>
 #include <string>
 
 namespace
@@ -219,6 +220,31 @@ CString NormaliseLineEnds(const tchar* pszText, size_t nLength)
 	}
 
 	return CString(strText);
+}
+
+size_t FindNulCharacter(const std::vector<unsigned char>& vBytes)
+{
+	const size_t nBytes = vBytes.size();
+
+	if (!StartsWith(vBytes, UTF16_MARK, sizeof(UTF16_MARK)))
+	{
+		// Single-byte text and UTF-8 alike: a zero byte is never part of another character.
+		for (size_t i = 0; i < nBytes; ++i)
+			if (vBytes[i] == 0)
+				return i;
+
+		return Core::npos;
+	}
+
+	for (size_t i = sizeof(UTF16_MARK); i + 1 < nBytes; i += 2)
+		if ( (vBytes[i] == 0) && (vBytes[i + 1] == 0) )
+			return i;
+
+	// An odd last byte is read as a character of its own.
+	if ( (nBytes % 2 != 0) && (vBytes[nBytes - 1] == 0) )
+		return nBytes - 1;
+
+	return Core::npos;
 }
 
 CString DecodeQuery(const std::vector<unsigned char>& vBytes, QueryEncoding& eEncoding)

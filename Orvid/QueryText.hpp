@@ -24,5 +24,9 @@ CString DecodeQuery(const std::vector<unsigned char>& vBytes, QueryEncoding& eEn
 // eEncoding says so. A lone surrogate is written in UTF-8 as its three bytes, which read back.
 std::vector<unsigned char> EncodeQuery(const CString& strText, QueryEncoding& eEncoding);
 
+// The offset in the file's bytes where its first NUL character starts, or Core::npos when it holds
+// none. The editor's text ends at a NUL, so a text holding one cannot be shown or saved whole.
+size_t FindNulCharacter(const std::vector<unsigned char>& vBytes);
+
 // Every bare LF and bare CR becomes CR LF.
 CString NormaliseLineEnds(const tchar* pszText, size_t nLength);

@@ -1,6 +1,6 @@
-# Starts and stops what the tests and the program need: Xvfb, a persistent wineserver and a private
-# PostgreSQL cluster on loopback. Sourced by test.sh and run.sh; every start registers its stop in
-# stop_services, which the callers run from an EXIT trap.
+# Starts and stops what the tests and the program need: Xvfb, a persistent wineserver, a private
+# PostgreSQL cluster and a private MariaDB server on loopback. Sourced by test.sh and run.sh; every
+# start registers its stop in stop_services, which the callers run from an EXIT trap.
 # shellcheck shell=bash
 
 XVFB_PID=""
@@ -8,6 +8,7 @@ FULL_DISK=""
 READ_ONLY_DISK=""
 PG_DATA=""
 PG_STARTED=""
+MARIA_PID=""
 WINESERVER_STARTED=""
 DESKTOP_KEEPER_PID=""
 PG_BIN="$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1)"
@@ -24,6 +25,7 @@ stop_services() {
 	if [ -n "$PG_STARTED" ]; then
 		su postgres -s /bin/sh -c "'$PG_BIN/pg_ctl' -D '$PG_DATA' -m fast -w stop" >/dev/null 2>&1 || true
 	fi
+	if [ -n "$MARIA_PID" ]; then stop_pid "$MARIA_PID"; MARIA_PID=""; fi
 	if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; fi
 	XVFB_PID=""; PG_STARTED=""; WINESERVER_STARTED=""
 }
@@ -79,33 +81,49 @@ keep_desktop() {
 	DESKTOP_KEEPER_PID=$!
 }
 
+# stop_pid <pid>: asks the process to end, waits for it 30 s at most, then kills it.
+stop_pid() {
+	kill "$1" 2>/dev/null || return 0
+	for _ in $(seq 1 300); do
+		kill -0 "$1" 2>/dev/null || return 0
+		sleep 0.1
+	done
+	kill -9 "$1" 2>/dev/null || true
+}
+
 port_in_use() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 
-free_port() { # [first port to try]
+free_port() { # [first port to try] [last port to try]
 	local p
-	for p in $(seq "${1:-55432}" 55532); do
+	for p in $(seq "${1:-55432}" "${2:-55532}"); do
 		port_in_use "$p" || { echo "$p"; return 0; }
 	done
 	return 1
 }
 
-# A cluster of our own in the build folder, owned by the postgres user, listening on 127.0.0.1 only.
-# The cluster's folder: in the build folder when the postgres user can reach it, otherwise (a
-# checkout inside a private home folder, mode 0700) a folder of this build's own under /var/tmp.
-pg_folder() {
-	mkdir -p "$BUILD_DIR/pg"
-	chown postgres "$BUILD_DIR/pg"
-	if su postgres -s /bin/sh -c "test -w '$BUILD_DIR/pg'" 2>/dev/null; then
-		echo "$BUILD_DIR/pg"
-	else
-		local folder
-		folder="/var/tmp/orvid-pg-$(printf '%s' "$BUILD_DIR" | md5sum | cut -c1-12)"
+# server_folder <user> <name>: the folder for a server that runs as <user>: <name> in the build
+# folder when the user can write there, otherwise (a checkout inside a private home folder, mode
+# 0700) a folder of this build's own under /var/tmp. Its socket goes in it too, so the path must be
+# short enough for a socket's name (at most 107 bytes).
+server_folder() {
+	local folder="$BUILD_DIR/$2"
+	if [ "${#folder}" -le 80 ]; then
 		mkdir -p "$folder"
-		chmod 700 "$folder"
-		chown postgres "$folder"
-		echo "$folder"
+		chown "$1" "$folder"
+		if su "$1" -s /bin/sh -c "test -w '$folder'" 2>/dev/null; then
+			echo "$folder"
+			return 0
+		fi
 	fi
+	folder="/var/tmp/orvid-$2-$(printf '%s' "$BUILD_DIR" | md5sum | cut -c1-12)"
+	mkdir -p "$folder"
+	chmod 700 "$folder"
+	chown "$1" "$folder"
+	echo "$folder"
 }
+
+# A cluster of our own, owned by the postgres user, listening on 127.0.0.1 only.
+pg_folder() { server_folder postgres pg; }
 
 start_postgres() {
 	[ -n "$PG_BIN" ] || die "PostgreSQL is not installed (run scripts/setup.sh)"
@@ -127,7 +145,7 @@ start_postgres() {
 	local log="$pg/postgres.log" first=55432 lines
 	while :; do
 		PG_PORT=$(free_port "$first") || die "no free port between 55432 and 55532 for PostgreSQL"
-		lines=$(wc -l <"$log" 2>/dev/null || echo 0)
+		lines=$(wc -l 2>/dev/null <"$log" || echo 0)
 		su postgres -s /bin/sh -c "'$PG_BIN/pg_ctl' -D '$PG_DATA' -l '$log' -w -t 30 \
 				-o \"-p $PG_PORT -k $sock -c listen_addresses=127.0.0.1\" start" >/dev/null 2>&1 && break
 		awk -v n="$lines" 'NR > n && /could not bind IPv4 address/ { found = 1 } END { exit !found }' "$log" ||
@@ -153,6 +171,73 @@ SQL
 		sed -i 's|^host\s\+all\s\+all\s\+127.0.0.1/32\s\+trust|host all all 127.0.0.1/32 md5|' "$PG_DATA/pg_hba.conf"
 		su postgres -s /bin/sh -c "'$PG_BIN/pg_ctl' -D '$PG_DATA' reload" >/dev/null 2>&1
 	fi
+}
+
+# A MariaDB server of our own (no systemd: started here, stopped by its process id), run as the
+# mysql user on 127.0.0.1 only, with utf8mb4 for the server and its connections. Its data folder
+# stays between runs; the test user's password is new each run.
+start_mariadb() {
+	command -v mariadbd >/dev/null || die "MariaDB is not installed (run scripts/setup.sh)"
+	id mysql >/dev/null 2>&1 || die "the mysql user is missing (reinstall the mariadb-server package)"
+	local folder
+	folder=$(server_folder mysql maria)
+	local data="$folder/data" log="$folder/mariadb.log" pidfile="$folder/mariadb.pid"
+	MARIA_SOCKET="$folder/mariadb.sock"
+	stop_stale_mariadb "$pidfile" "$data"
+	if [ ! -d "$data/mysql" ]; then
+		rm -rf "$data"
+		mariadb-install-db --no-defaults --user=mysql --datadir="$data" --auth-root-authentication-method=socket \
+			--skip-test-db >"$LOGDIR/mariadb-install-db.log" 2>&1 ||
+			die "mariadb-install-db failed (log: $LOGDIR/mariadb-install-db.log)"
+	fi
+	# As for PostgreSQL: another run may bind the port between the check and the start.
+	local first=53306 lines
+	while :; do
+		MARIA_PORT=$(free_port "$first" 53406) || die "no free port between 53306 and 53406 for MariaDB"
+		lines=$(wc -l 2>/dev/null <"$log" || echo 0)
+		# In a session of its own, so that a Ctrl+C reaches the script, which stops it in order.
+		setsid mariadbd --no-defaults --user=mysql --datadir="$data" --port="$MARIA_PORT" --bind-address=127.0.0.1 \
+			--socket="$MARIA_SOCKET" --pid-file="$pidfile" --log-error="$log" --skip-name-resolve \
+			--character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci \
+			--innodb-buffer-pool-size=64M --innodb-flush-log-at-trx-commit=0 --innodb-doublewrite=0 \
+			</dev/null >/dev/null 2>&1 &
+		MARIA_PID=$!
+		wait_for_mariadb && break
+		stop_pid "$MARIA_PID"
+		MARIA_PID=""
+		awk -v n="$lines" 'NR > n && /Bind on TCP\/IP port|Address already in use/ { found = 1 } END { exit !found }' "$log" ||
+			die "MariaDB would not start on 127.0.0.1:$MARIA_PORT (log: $log)"
+		say "port $MARIA_PORT was taken before MariaDB could bind it; trying the next one"
+		first=$((MARIA_PORT + 1))
+	done
+	mariadb --no-defaults --socket="$MARIA_SOCKET" -u root >"$LOGDIR/mariadb-setup.log" 2>&1 <<SQL ||
+DELETE FROM mysql.global_priv WHERE User = '';
+FLUSH PRIVILEGES;
+CREATE DATABASE IF NOT EXISTS $MARIA_TEST_DB CHARACTER SET utf8mb4;
+CREATE USER IF NOT EXISTS '$MARIA_TEST_USER'@'127.0.0.1' IDENTIFIED BY '$MARIA_TEST_PASSWORD';
+ALTER USER '$MARIA_TEST_USER'@'127.0.0.1' IDENTIFIED BY '$MARIA_TEST_PASSWORD';
+GRANT ALL PRIVILEGES ON $MARIA_TEST_DB.* TO '$MARIA_TEST_USER'@'127.0.0.1';
+SQL
+		die "could not create the MariaDB test user and database (log: $LOGDIR/mariadb-setup.log)"
+}
+
+# The server answers on its socket (30 s at most); false when it ended first.
+wait_for_mariadb() {
+	for _ in $(seq 1 300); do
+		kill -0 "$MARIA_PID" 2>/dev/null || return 1
+		mariadb-admin --no-defaults --socket="$MARIA_SOCKET" -u root ping >/dev/null 2>&1 && return 0
+		sleep 0.1
+	done
+	return 1
+}
+
+# A server left running on this data folder by a run that was killed (it holds the folder's locks).
+stop_stale_mariadb() { # <pid file> <data folder>
+	local pid
+	pid=$(cat "$1" 2>/dev/null || true)
+	[ -n "$pid" ] && tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q -- "--datadir=$2 " || return 0
+	say "stopping the MariaDB server (pid $pid) an earlier run left on $2"
+	stop_pid "$pid"
 }
 
 # mount_small_disk <folder> <tmpfs options>: a fresh tmpfs on the folder (an old one left by a run
@@ -190,8 +275,8 @@ start_read_only_disk() {
 	fi
 }
 
-# Everything a test needs: the display, Wine, PostgreSQL with its test role, the test DSNs and a
-# scratch folder, all exported to the programs started afterwards.
+# Everything a test needs: the display, Wine, PostgreSQL with its test role, MariaDB with its test
+# user, the test DSNs and a scratch folder, all exported to the programs started afterwards.
 start_test_services() {
 	trap stop_services EXIT
 	trap 'exit 130' INT TERM
@@ -199,10 +284,14 @@ start_test_services() {
 	PG_TEST_USER=orvid_test
 	PG_TEST_DB=orvid_test
 	PG_TEST_PASSWORD="t$(head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n')"
+	MARIA_TEST_USER=orvid_test
+	MARIA_TEST_DB=orvid_test
+	MARIA_TEST_PASSWORD="m$(head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n')"
 	start_xvfb
 	start_wineserver
 	keep_desktop
 	start_postgres
+	start_mariadb
 
 	# Scratch space the tests may fill; the SQLite driver runs natively, so it needs Unix paths.
 	export ORVID_TEST_TMP_UNIX="$BUILD_DIR/test-tmp"
@@ -214,8 +303,17 @@ start_test_services() {
 	export ORVID_TEST_PG_PORT="$PG_PORT"
 	# The server's socket folder: the superuser logs in through it (as this script does).
 	export ORVID_TEST_PG_SOCKET="$PG_SOCKET"
+	# Batches need the driver's multiple-statements flag (OPTION bit 67108864).
+	export ORVID_TEST_MARIADB="DRIVER={MariaDB Unicode};SERVER=127.0.0.1;PORT=$MARIA_PORT;DATABASE=$MARIA_TEST_DB;UID=$MARIA_TEST_USER;PWD=$MARIA_TEST_PASSWORD;CHARSET=utf8mb4;OPTION=67108864;"
+	export ORVID_TEST_MARIADB_PASSWORD="$MARIA_TEST_PASSWORD"
+	export ORVID_TEST_MARIADB_PORT="$MARIA_PORT"
+	# The server's socket: root logs in through it (as this script does).
+	export ORVID_TEST_MARIADB_SOCKET="$MARIA_SOCKET"
 	export ODBCINI="$BUILD_DIR/odbc.ini"
 	printf '%s\n' "[OrvidTestSQLite]" "Driver=SQLite3" "Database=$ORVID_TEST_TMP_UNIX/dsn.db" "" \
 		"[OrvidTestPG]" "Driver=PostgreSQL Unicode" "Servername=127.0.0.1" "Port=$PG_PORT" \
-		"Database=$PG_TEST_DB" "Username=$PG_TEST_USER" "Password=$PG_TEST_PASSWORD" >"$ODBCINI"
+		"Database=$PG_TEST_DB" "Username=$PG_TEST_USER" "Password=$PG_TEST_PASSWORD" "" \
+		"[OrvidTestMariaDB]" "Driver=MariaDB Unicode" "Server=127.0.0.1" "Port=$MARIA_PORT" \
+		"Database=$MARIA_TEST_DB" "User=$MARIA_TEST_USER" "Password=$MARIA_TEST_PASSWORD" "Charset=utf8mb4" \
+		"Option=67108864" >"$ODBCINI"
 }

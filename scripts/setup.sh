@@ -6,8 +6,10 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 . "$here/scripts/common.sh"
 
 PACKAGES_AMD64=(cmake make mingw-w64 g++-mingw-w64-i686 googletest wine wine64 fonts-wine xvfb xauth xdotool xclip imagemagick librsvg2-bin
-	unixodbc libsqliteodbc sqlite3 postgresql cups printer-driver-cups-pdf poppler-utils)
-PACKAGES_I386=(wine32:i386 libodbc2:i386 libodbcinst2:i386 libsqliteodbc:i386 odbc-postgresql:i386 libcups2:i386)
+	unixodbc libsqliteodbc sqlite3 postgresql mariadb-server mariadb-client cups printer-driver-cups-pdf poppler-utils)
+# Only the i386 MariaDB driver: its amd64 package conflicts with it, and the programs are 32-bit.
+PACKAGES_I386=(wine32:i386 libodbc2:i386 libodbcinst2:i386 libsqliteodbc:i386 odbc-postgresql:i386 odbc-mariadb:i386
+	libcups2:i386)
 
 missing_packages() {
 	local p
@@ -54,24 +56,35 @@ install_fonts() {
 }
 
 # Wine's odbccp32 lists drivers from its own registry; unixODBC reads /etc/odbcinst.ini, which Debian's
-# driver packages fill in. Mirror the drivers unixODBC knows into the prefix.
+# driver packages fill in. Mirror the drivers unixODBC knows into the prefix. The stamp holds the list
+# registered, so a prefix made before a driver was added gets it on the next run.
+ODBC_DRIVERS=("SQLite3" "PostgreSQL Unicode" "PostgreSQL ANSI" "MariaDB Unicode")
+
 register_drivers() {
-	local stamp="$WINEPREFIX/.odbc-drivers"
-	[ -f "$stamp" ] && return 0
-	local regfile="$LOGDIR/odbc-drivers.reg" name
+	local stamp="$WINEPREFIX/.odbc-drivers" name
+	# The MariaDB package registers its driver only when odbcinst was there before it.
+	local template=/usr/share/odbc-mariadb/odbcinst.ini.template
+	if ! odbcinst -q -d -n "MariaDB Unicode" >/dev/null 2>&1 && [ -f "$template" ]; then
+		odbcinst -i -d -f "$template" >/dev/null 2>&1 || die "could not register the MariaDB driver with unixODBC"
+	fi
+	for name in "${ODBC_DRIVERS[@]}"; do
+		odbcinst -q -d -n "$name" >/dev/null 2>&1 || die "unixODBC does not know the driver '$name' (reinstall its package)"
+	done
+	[ "$(cat "$stamp" 2>/dev/null)" = "${ODBC_DRIVERS[*]}" ] && return 0
+	local regfile="$LOGDIR/odbc-drivers.reg"
 	{
 		printf 'REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\ODBC\\ODBCINST.INI\\ODBC Drivers]\r\n'
-		for name in "SQLite3" "PostgreSQL Unicode" "PostgreSQL ANSI"; do
+		for name in "${ODBC_DRIVERS[@]}"; do
 			printf '"%s"="Installed"\r\n' "$name"
 		done
-		for name in "SQLite3" "PostgreSQL Unicode" "PostgreSQL ANSI"; do
+		for name in "${ODBC_DRIVERS[@]}"; do
 			printf '\r\n[HKEY_LOCAL_MACHINE\\Software\\ODBC\\ODBCINST.INI\\%s]\r\n"Driver"="%s"\r\n' "$name" "$name"
 		done
 	} >"$regfile"
 	wine regedit /S "$(winepath -w "$regfile" 2>/dev/null)" >"$LOGDIR/regedit.log" 2>&1 ||
 		die "registering the ODBC drivers in the Wine prefix failed (log: $LOGDIR/regedit.log)"
 	wineserver -w
-	touch "$stamp"
+	printf '%s' "${ODBC_DRIVERS[*]}" >"$stamp"
 }
 
 install_packages

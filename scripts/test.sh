@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Passes the tests: installs what is missing, builds both configurations, starts Xvfb, a persistent
-# wineserver and a private PostgreSQL server, writes the test DSNs, runs every test on the diagnostic
-# build and stops everything it started. Arguments go to ctest (`scripts/test.sh -R Tokeniser`).
+# wineserver, a private PostgreSQL server and a private MariaDB server, writes the test DSNs, runs
+# every test on the diagnostic build and stops everything it started. Arguments go to ctest
+# (`scripts/test.sh -R Tokeniser`).
 # ORVID_BUILDS=diag skips the release build; ORVID_TARGET=<target> builds only that target.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -16,7 +17,7 @@ else
 fi
 
 start_test_services
-say "Xvfb on $DISPLAY, wineserver for $WINEPREFIX, PostgreSQL on 127.0.0.1:$PG_PORT"
+say "Xvfb on $DISPLAY, wineserver for $WINEPREFIX, PostgreSQL on 127.0.0.1:$PG_PORT, MariaDB on 127.0.0.1:$MARIA_PORT"
 
 status=0
 labels=()

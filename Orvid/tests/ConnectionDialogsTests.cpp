@@ -962,9 +962,9 @@ void PrintTo(const PickerCase& rCase, std::ostream* pOut)
 const PickerCase PICKER_CASES[] =
 {
 	{ "SelectDSN", L"Select DSN", IDC_CFG_DSN_BROWSE, IDC_DSN_LIST, IDC_CFG_DSN,
-	  { L"OrvidTestPG", L"OrvidTestSQLite" } },
+	  { L"OrvidTestMariaDB", L"OrvidTestPG", L"OrvidTestSQLite" } },
 	{ "SelectDriver", L"Select Driver", IDC_CFG_DRIVER_BROWSE, IDC_DRIVER_LIST, IDC_CFG_DRIVER,
-	  { L"PostgreSQL ANSI", L"PostgreSQL Unicode", L"SQLite3" } },
+	  { L"MariaDB Unicode", L"PostgreSQL ANSI", L"PostgreSQL Unicode", L"SQLite3" } },
 };
 
 class PickerTest : public DialogTest, public ::testing::WithParamInterface<PickerCase>

@@ -649,17 +649,17 @@ protected:
 	}
 };
 
-// A connection record for the driver's test database (a SQLite file of the test's own, or the
-// PostgreSQL test database through its DSN with a login).
+// A connection record for the driver's test database (a SQLite file of the test's own, or a test
+// server's database through its DSN with a login).
 inline CConConfig TestConnection(const OdbcTest::Driver& rDriver, const wchar_t* pszName)
 {
 	CConConfig oConfig;
 
 	oConfig.m_strName = pszName;
 
-	if (rDriver.m_bPostgres)
+	if (rDriver.Server())
 	{
-		oConfig.m_strDSN    = L"OrvidTestPG";
+		oConfig.m_strDSN    = rDriver.m_bPostgres ? L"OrvidTestPG" : L"OrvidTestMariaDB";
 		oConfig.m_eSecurity = CConConfig::SECURITY_LOGIN;
 		oConfig.m_strLogin  = L"orvid_test";
 	}
@@ -681,7 +681,10 @@ inline CConConfig TestConnection(const OdbcTest::Driver& rDriver, const wchar_t*
 // The password of the driver's test login (empty for SQLite).
 inline std::wstring TestPassword(const OdbcTest::Driver& rDriver)
 {
-	return rDriver.m_bPostgres ? OdbcTest::Env("ORVID_TEST_PG_PASSWORD") : std::wstring();
+	if (rDriver.m_bPostgres)
+		return OdbcTest::Env("ORVID_TEST_PG_PASSWORD");
+
+	return rDriver.m_bMariaDB ? OdbcTest::Env("ORVID_TEST_MARIADB_PASSWORD") : std::wstring();
 }
 
 // Runs statements on the driver's test database outside the program (to prepare tables).

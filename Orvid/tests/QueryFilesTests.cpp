@@ -1,5 +1,6 @@
 // Query files with real files and folders: the encodings they are read and written in, line ends,
-// the save-first and replace questions, failures that change nothing, and Execute -> File.
+// files holding a NUL character (refused whole), the save-first and replace questions, failures that
+// change nothing, and Execute -> File.
 #include "OrvidTestSupport.hpp"
 #include <Orvid/QueryText.hpp>
 
@@ -156,9 +157,10 @@ TEST_F(QueryFileTest, BareLineEndsBecomeTheEditorsLineEnds)
 
 TEST_F(QueryFileTest, ABinaryFileOpensWithoutHarm)
 {
+	// Every byte but zero (a NUL is refused, below).
 	std::string strBytes;
 	for (int i = 0; i < 4096; ++i)
-		strBytes += static_cast<char>((i * 7919) % 256);
+		strBytes += static_cast<char>((i * 7919) % 255 + 1);
 
 	const std::wstring strPath = WriteFile(L"binary.sql", strBytes);
 
@@ -167,6 +169,112 @@ TEST_F(QueryFileTest, ABinaryFileOpensWithoutHarm)
 	EXPECT_EQ(CString(strPath.c_str()), App.m_strQueryFile);
 	TypeQuery(L"x");
 	EXPECT_TRUE(App.m_AppWnd.Exists());
+}
+
+// The editor's text would end at a NUL character, and a save would then cut the file short: such a
+// file is not opened, and the query, its file and its modified mark stay as they were.
+TEST_F(QueryFileTest, AFileHoldingANulCharacterIsRefusedAndNothingOfItIsLost)
+{
+	struct Case
+	{
+		const char*    pszName;
+		const wchar_t* pszFile;
+		std::string    strBytes;
+		unsigned       nNulByte;	// counted from 1
+	};
+
+	// Three statements with a NUL after the second: 61 bytes.
+	const std::string strAnsi = std::string("SELECT 1 AS one;\r\nSELECT 2 AS two;\r\n") + '\0' + "SELECT 3 AS third_one;\r\n";
+	std::wstring strWide = L"SELECT '\x20AC' AS one;\r\nSELECT 2 AS two;\r\n";
+	strWide += L'\0';
+	strWide += L"SELECT 3;\r\n";
+	// A binary file opened by mistake.
+	std::string strBinary;
+	for (int i = 0; i < 300; ++i)
+		strBinary += static_cast<char>((i * 7919) % 256);
+
+	const Case aCases[] =
+	{
+		{ "single-byte",          L"ansi.sql",   strAnsi,                          37 },
+		{ "UTF-8 with its mark",  L"utf8.sql",   std::string(UTF8_MARK) + strAnsi, 40 },
+		{ "UTF-16 with its mark", L"utf16.sql",  Utf16(strWide),                   79 },
+		{ "binary",               L"binary.sql", strBinary,                        1 },
+	};
+	ASSERT_EQ(61u, strAnsi.size());
+
+	const std::wstring strMine = WriteFile(L"mine.sql", "SELECT 'mine'");
+
+	for (const Case& rCase : aCases)
+	{
+		SCOPED_TRACE(rCase.pszName);
+
+		const std::wstring strPath = WriteFile(rCase.pszFile, rCase.strBytes);
+		UserScript oUser;
+
+		App.m_AppCmds.OpenQueryFile(strMine.c_str());
+		TypeQuery(L"-- mine\r");
+
+		// Not saved first; the file is chosen in the dialog.
+		oUser.Answer(IDNO).ChooseFile(strPath).Answer(IDOK);
+		Command(ID_QUERY_OPEN);
+
+		ASSERT_EQ(2u, oUser.m_vBoxes.size()) << oUser.Seen();
+		EXPECT_EQ(L"Failed to open file:\n\n" + strPath + L"\n\nByte " + std::to_wstring(rCase.nNulByte) + L" of its "
+			+ std::to_wstring(rCase.strBytes.size()) + L" bytes is a NUL character, which a query cannot hold: "
+			L"it may not be a text file. The file was not opened and is unchanged.", oUser.m_vBoxes[1].m_strText);
+		EXPECT_EQ(static_cast<UINT>(MB_ICONWARNING), oUser.m_vBoxes[1].m_nIcon);
+		ExpectScriptDone(oUser);
+
+		EXPECT_EQ(L"-- mine\r\nSELECT 'mine'", Query());
+		EXPECT_EQ(CString(strMine.c_str()), App.m_strQueryFile);
+		EXPECT_TRUE(App.m_bModified);
+		EXPECT_EQ(L"Orvid [mine.sql *]", Title());
+
+		// Saving writes the query to its own file; the refused one keeps every byte.
+		Command(ID_QUERY_SAVE);
+		EXPECT_EQ("-- mine\r\nSELECT 'mine'", FileBytes(strMine));
+		EXPECT_EQ(rCase.strBytes, FileBytes(strPath));
+		WriteFileBytes(strMine, "SELECT 'mine'");
+	}
+}
+
+TEST_F(QueryFileTest, ExecuteFileAndScriptsRunNothingOfAFileHoldingANulCharacter)
+{
+	const std::string strBytes = std::string("DELETE FROM kept;") + '\0' + "SELECT 1";
+	const std::wstring strPath = WriteFile(L"nul-in-it.sql", strBytes);
+
+	CConConfig oConfig = TestConnection(OdbcTest::SQLITE, L"Files");
+	oConfig.m_strScriptsDir = m_strDir.c_str();
+	Prepare(OdbcTest::SQLITE, oConfig, { L"CREATE TABLE kept (n INTEGER)", L"INSERT INTO kept VALUES (7)" });
+	App.m_AppCmds.OpenConnection(AddConnection(oConfig), L"", L"");
+	ASSERT_TRUE(App.m_oConnection.IsOpen());
+
+	SetQuery(L"SELECT n FROM kept");
+	Command(ID_EXEC_CURRENT);
+	ASSERT_NE(nullptr, App.m_pQuery.get());
+	CQuery* const pBefore = App.m_pQuery.get();
+
+	UserScript oUser;
+	oUser.ChooseFile(strPath).Answer(IDOK);
+	Command(ID_EXEC_FILE);
+	// The folder holds this one script.
+	oUser.Answer(IDOK);
+	Command(ID_EXEC_SCRIPT_FIRST);
+
+	ASSERT_EQ(2u, oUser.m_vBoxes.size()) << oUser.Seen();
+	for (const ShownBox& rBox : oUser.m_vBoxes)
+		EXPECT_EQ(0u, rBox.m_strText.find(L"Failed to open file:\n\n" + strPath + L"\n\nByte 18 of its 26 bytes is a NUL"))
+			<< OdbcTest::Narrow(rBox.m_strText);
+	ExpectScriptDone(oUser);
+
+	// Nothing ran: the previous result stays, and so does the row.
+	EXPECT_EQ(pBefore, App.m_pQuery.get());
+	EXPECT_EQ(L"SELECT n FROM kept", Query());
+	EXPECT_TRUE(App.m_strQueryFile.Empty());
+	Command(ID_EXEC_CURRENT);
+	ASSERT_NE(nullptr, App.m_pQuery.get());
+	EXPECT_EQ(L"7", Cell(0, 1));
+	EXPECT_EQ(strBytes, FileBytes(strPath));
 }
 
 TEST_F(QueryFileTest, AFileThatCannotBeReadChangesNothing)
@@ -348,5 +456,37 @@ TEST(QueryTextTest, TextsThatLookLikeAnotherEncodingReadBackAsTheyWere)
 		QueryEncoding eRead = QUERY_UTF16;
 		EXPECT_EQ(rCase.strText, std::wstring(DecodeQuery(vBytes, eRead).c_str()));
 		EXPECT_EQ(rCase.eWritten, eRead);
+	}
+}
+
+TEST(QueryTextTest, ANulCharacterIsFoundWhereItsBytesStart)
+{
+	struct Case
+	{
+		const char* pszName;
+		std::string strBytes;
+		size_t      nOffset;
+	};
+
+	const Case aCases[] =
+	{
+		{ "no bytes",                              "",                                      Core::npos },
+		{ "single-byte text without one",          "SELECT '\xFF'",                         Core::npos },
+		{ "single-byte text",                      std::string("ab\0c", 4),                 2 },
+		{ "UTF-8 after its mark",                  std::string(UTF8_MARK) + std::string("a\0", 2), 4 },
+		{ "UTF-8 inside a broken sequence",        std::string(UTF8_MARK) + std::string("\xC3\0", 2), 4 },
+		{ "UTF-16 zero high bytes",                Utf16(L"SELECT 1"),                      Core::npos },
+		{ "UTF-16 zero bytes across characters",   Utf16(L"A\x4200"),                       Core::npos },
+		{ "UTF-16 mark alone",                     "\xFF\xFE",                              Core::npos },
+		{ "UTF-16 character",                      Utf16(std::wstring(L"AB\0C", 4)),        6 },
+		{ "UTF-16 odd last byte",                  Utf16(L"A") + std::string("\0", 1),      4 },
+	};
+
+	for (const Case& rCase : aCases)
+	{
+		SCOPED_TRACE(rCase.pszName);
+		const std::vector<unsigned char> vBytes(rCase.strBytes.begin(), rCase.strBytes.end());
+
+		EXPECT_EQ(rCase.nOffset, FindNulCharacter(vBytes));
 	}
 }

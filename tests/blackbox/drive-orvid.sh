@@ -51,7 +51,7 @@ printf '%s\r\n' "[Orvid]" "Version=1.0" "[UI]" "MainWindow=60,40,960,700" "[Main
 	"Security=0" "[Connection[1]]" "Name=Test PG" "DSN=OrvidTestPG" "Security=1" >"$program/Orvid.ini"
 # The test data sources without their stored credentials: Test PG connects only with the login
 # and the password typed into Open Database.
-grep -v '^\(Username\|Password\)=' "$ODBCINI" >"$out/odbc.ini"
+grep -v '^\(Username\|User\|Password\)=' "$ODBCINI" >"$out/odbc.ini"
 say "program: $exe ($(date -r "$exe" '+%F %T'))"
 
 # --- The run -----------------------------------------------------------------------------------
@@ -82,7 +82,7 @@ shoot "$win" 05-select-dsn.png
 keys Return
 wait_gone '^Select DSN$'
 keys alt+s ctrl+c
-expect_clipboard OrvidTestPG
+expect_clipboard OrvidTestMariaDB
 
 step "the Driver's ... button lists the drivers; End and Enter pick the last" 06-select-driver.png
 keys alt+r Tab space

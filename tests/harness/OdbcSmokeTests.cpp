@@ -1,5 +1,5 @@
 // The ODBC drivers of the platform answer a real connection from a Windows program under Wine:
-// the SQLite ODBC driver on a file this test creates, psqlODBC on the test server.
+// the SQLite ODBC driver on a file this test creates, psqlODBC and MariaDB's driver on the test servers.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -75,6 +75,8 @@ std::wstring SQLiteConnection() {
 std::wstring PostgresConnection() { return Env("ORVID_TEST_PG"); }
 std::wstring SQLiteDsn() { return L"DSN=OrvidTestSQLite;"; }
 std::wstring PostgresDsn() { return L"DSN=OrvidTestPG;"; }
+std::wstring MariaDBConnection() { return Env("ORVID_TEST_MARIADB"); }
+std::wstring MariaDBDsn() { return L"DSN=OrvidTestMariaDB;"; }
 
 class OdbcSmoke : public ::testing::TestWithParam<Driver> {
  protected:
@@ -131,7 +133,8 @@ TEST_P(OdbcSmoke, ReadsBackARowWithNonLatinText) {
 
 INSTANTIATE_TEST_SUITE_P(Drivers, OdbcSmoke,
 												 ::testing::Values(Driver{"SQLite", SQLiteConnection}, Driver{"PostgreSQL", PostgresConnection},
-																					 Driver{"SQLiteDsn", SQLiteDsn}, Driver{"PostgreSQLDsn", PostgresDsn}),
+																					 Driver{"SQLiteDsn", SQLiteDsn}, Driver{"PostgreSQLDsn", PostgresDsn},
+																					 Driver{"MariaDB", MariaDBConnection}, Driver{"MariaDBDsn", MariaDBDsn}),
 												 [](const ::testing::TestParamInfo<Driver>& info) { return std::string(info.param.name); });
 
 TEST(OdbcInstaller, ListsTheInstalledDrivers) {
@@ -142,6 +145,7 @@ TEST(OdbcInstaller, ListsTheInstalledDrivers) {
 	for (const wchar_t* p = buffer; *p; p += wcslen(p) + 1) names += std::wstring(p) + L";";
 	EXPECT_NE(std::wstring::npos, names.find(L"SQLite3;")) << Narrow(names);
 	EXPECT_NE(std::wstring::npos, names.find(L"PostgreSQL Unicode;")) << Narrow(names);
+	EXPECT_NE(std::wstring::npos, names.find(L"MariaDB Unicode;")) << Narrow(names);
 }
 
 }  // namespace

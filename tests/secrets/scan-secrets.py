@@ -3,8 +3,8 @@
 message box texts, trace logs, the settings stores (the Wine registry, ini files), CSV and query
 files, the black-box runs' files, print jobs. Runs after every other test (ctest fixture cleanup).
 
-The passwords: the test server's (ORVID_TEST_PG_PASSWORD) and those the tests noted in
-typed-secrets.list of the scratch folder. They are looked for as UTF-8 and as UTF-16LE bytes.
+The passwords: the test servers' (ORVID_TEST_PG_PASSWORD, ORVID_TEST_MARIADB_PASSWORD) and those the
+tests noted in typed-secrets.list of the scratch folder. They are looked for as UTF-8 and as UTF-16LE bytes.
 """
 import os
 import subprocess
@@ -20,8 +20,9 @@ if not scratch or not build:
 
 secrets_file = os.path.join(scratch, "typed-secrets.list")
 secrets = set()
-if os.environ.get("ORVID_TEST_PG_PASSWORD"):
-	secrets.add(os.environ["ORVID_TEST_PG_PASSWORD"])
+for name in ("ORVID_TEST_PG_PASSWORD", "ORVID_TEST_MARIADB_PASSWORD"):
+	if os.environ.get(name):
+		secrets.add(os.environ[name])
 if os.path.exists(secrets_file):
 	with open(secrets_file, encoding="utf-8", errors="replace") as f:
 		secrets.update(line.rstrip("\n") for line in f if line.strip())

@@ -175,6 +175,7 @@ TEST(ODBCSourceEnumeration, ListsTheInstalledDrivers)
 	EXPECT_TRUE(Contains(astrNames, L"kept"));
 	EXPECT_TRUE(Contains(astrNames, L"SQLite3"));
 	EXPECT_TRUE(Contains(astrNames, L"PostgreSQL Unicode"));
+	EXPECT_TRUE(Contains(astrNames, L"MariaDB Unicode"));
 }
 
 // Driver names for one test: a copy of the machine's driver list with nCount names more, which
@@ -282,6 +283,7 @@ TEST(ODBCSourceEnumeration, ListsTheDataSources)
 
 	EXPECT_TRUE(Contains(astrNames, L"OrvidTestSQLite"));
 	EXPECT_TRUE(Contains(astrNames, L"OrvidTestPG"));
+	EXPECT_TRUE(Contains(astrNames, L"OrvidTestMariaDB"));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,6 +1,6 @@
 #pragma once
 // The real drivers the ODBC tests run on: one fixture per driver supplies the connection string
-// and the driver's quirks, so a case written once runs on SQLite and on PostgreSQL.
+// and the driver's quirks, so a case written once runs on SQLite, PostgreSQL and MariaDB.
 
 #include <gtest/gtest.h>
 
@@ -52,19 +52,29 @@ struct Driver
 {
 	const char* m_pszName;
 	bool        m_bPostgres;
+	bool        m_bMariaDB = false;
 
-	// A connection string to a database of this test's own (a file for SQLite).
+	bool SQLite() const { return !m_bPostgres && !m_bMariaDB; }
+	// A database server, shared by the tests that run at the same time.
+	bool Server() const { return m_bPostgres || m_bMariaDB; }
+
+	// A connection string to a database of this test's own (a file for SQLite), or to the test
+	// server's database.
 	std::wstring Connection(const std::string& strTest) const
 	{
 		if (m_bPostgres)
 			return Env("ORVID_TEST_PG") + L"BoolsAsChar=0;";
+
+		if (m_bMariaDB)
+			return Env("ORVID_TEST_MARIADB");
 
 		std::wstring strFile(strTest.begin(), strTest.end());
 
 		return L"DRIVER={SQLite3};DATABASE=" + Env("ORVID_TEST_TMP_UNIX") + L"/" + strFile + L".db;";
 	}
 
-	// The boolean type (reported as SQL_BIT by both drivers) and its true value.
+	// The boolean type (reported as SQL_BIT by every driver; MariaDB's BOOLEAN is a TINYINT) and
+	// its true value.
 	const wchar_t* BoolType() const         { return m_bPostgres ? L"BOOLEAN" : L"BIT"; }
 	const wchar_t* TrueLiteral() const      { return m_bPostgres ? L"TRUE" : L"1"; }
 };
@@ -76,6 +86,7 @@ inline void PrintTo(const Driver& oDriver, std::ostream* pOut)
 
 const Driver SQLITE   = { "SQLite", false };
 const Driver POSTGRES = { "PostgreSQL", true };
+const Driver MARIADB  = { "MariaDB", false, true };
 
 inline std::string DriverName(const ::testing::TestParamInfo<Driver>& oInfo)
 {
@@ -85,7 +96,7 @@ inline std::string DriverName(const ::testing::TestParamInfo<Driver>& oInfo)
 #define ODBC_DRIVERS ::testing::Values(OdbcTest::SQLITE, OdbcTest::POSTGRES), OdbcTest::DriverName
 
 // A fixture with an open connection to the driver's test database. Each test names its own
-// tables (the PostgreSQL database is shared by tests running at the same time).
+// tables (the server databases are shared by tests running at the same time).
 class DriverTest : public ::testing::TestWithParam<Driver>
 {
 protected:
@@ -133,6 +144,8 @@ protected:
 	}
 
 	bool Postgres() const { return GetParam().m_bPostgres; }
+	bool MariaDB() const { return GetParam().m_bMariaDB; }
+	bool SQLite() const { return GetParam().SQLite(); }
 
 	std::wstring m_strConnection;
 	CODBCSource  m_oSource;
