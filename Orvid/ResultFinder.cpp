@@ -25,6 +25,18 @@ public:
 
 	tchar operator()(tchar c) const { return m_acLower[static_cast<unsigned short>(c)]; }
 
+	// Every character that lower-cases to c.
+	std::vector<tchar> Sources(tchar c) const
+	{
+		std::vector<tchar> vSources;
+
+		for (size_t u = 0; u < 0x10000; ++u)
+			if (m_acLower[u] == c)
+				vSources.push_back(static_cast<tchar>(u));
+
+		return vSources;
+	}
+
 private:
 	tchar m_acLower[0x10000];
 };
@@ -85,7 +97,7 @@ bool CanHold(COLTYPE eType, const CString& strValue)
 } // namespace
 
 CResultFinder::CResultFinder(const CTable& oTable, const CString& strValue)
-	: m_oTable(oTable), m_strValue(strValue)
+	: m_oTable(oTable), m_strValue(strValue), m_vFirst(LowerCase().Sources(strValue[0u]))
 {
 	ASSERT(!strValue.Empty());
 
@@ -99,29 +111,54 @@ tchar CResultFinder::Lower(tchar c)
 	return LowerCase()(c);
 }
 
-bool CResultFinder::Holds(const tchar* pszText, size_t nLength) const
+bool CResultFinder::MatchesAt(const tchar* pszText) const
 {
 	const CLowerCase& rLower = LowerCase();
 	const tchar* pszValue = m_strValue;
+	const size_t nValue = m_strValue.Length();
+	size_t k = 1;
+
+	while ((k < nValue) && (rLower(pszText[k]) == pszValue[k]))
+		++k;
+
+	return k == nValue;
+}
+
+bool CResultFinder::Holds(const tchar* pszText, size_t nLength) const
+{
 	const size_t nValue = m_strValue.Length();
 
 	if (nValue > nLength)
 		return false;
 
-	const tchar cFirst = pszValue[0];
+	const size_t nLast = nLength - nValue;
 
-	for (size_t i = 0, nLast = nLength - nValue; i <= nLast; ++i)
+	// Where the value may start: a character that lower-cases to its first one. Most have one or
+	// two (a digit; a letter in either case).
+	if (m_vFirst.size() == 1)
 	{
-		if (rLower(pszText[i]) != cFirst)
-			continue;
+		const tchar c0 = m_vFirst[0];
 
-		size_t k = 1;
+		for (size_t i = 0; i <= nLast; ++i)
+			if ((pszText[i] == c0) && MatchesAt(pszText + i))
+				return true;
+	}
+	else if (m_vFirst.size() == 2)
+	{
+		const tchar c0 = m_vFirst[0], c1 = m_vFirst[1];
 
-		while ((k < nValue) && (rLower(pszText[i + k]) == pszValue[k]))
-			++k;
+		for (size_t i = 0; i <= nLast; ++i)
+			if (((pszText[i] == c0) || (pszText[i] == c1)) && MatchesAt(pszText + i))
+				return true;
+	}
+	else
+	{
+		const CLowerCase& rLower = LowerCase();
+		const tchar cFirst = m_strValue[0u];
 
-		if (k == nValue)
-			return true;
+		for (size_t i = 0; i <= nLast; ++i)
+			if ((rLower(pszText[i]) == cFirst) && MatchesAt(pszText + i))
+				return true;
 	}
 
 	return false;

@@ -30,6 +30,10 @@ private:
 	CString           m_strValue;
 	// The columns that can hold the value.
 	std::vector<int>  m_vColumns;
+	// The characters that lower-case to the value's first one.
+	std::vector<tchar> m_vFirst;
 
 	bool Holds(const tchar* pszText, size_t nLength) const;
+	// Whether the value's characters after its first follow at the text (its first one matched).
+	bool MatchesAt(const tchar* pszText) const;
 };

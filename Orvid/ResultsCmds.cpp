@@ -92,7 +92,7 @@ void CAppCmds::OnResultsFindNext()
 
 		if (nRow >= 0)
 		{
-			rGrid.SetItemState(nRow, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+			rGrid.Select(nRow);
 			// The match may lie outside the rows on view.
 			rGrid.SendMessage(LVM_ENSUREVISIBLE, nRow, FALSE);
 			App.m_nLastFound = static_cast<size_t>(nRow);

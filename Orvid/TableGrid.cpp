@@ -69,8 +69,28 @@ int CTableGrid::InsertRow(CRow* pRow, bool bSelect)
 
 void CTableGrid::Select(int nItem)
 {
-	if ( (nItem >= 0) && (nItem < RowCount()) )
-		SetItemState(nItem, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+	if ( (nItem < 0) || (nItem >= RowCount()) )
+		return;
+
+	const UINT nState = LVIS_SELECTED | LVIS_FOCUSED;
+	const int  nSelected = (RowCount() > SELECT_ALONE_ROWS) ? Selection() : -1;
+
+	if ( (nSelected < 0) || (nSelected == nItem) )
+	{
+		SetItemState(nItem, nState, nState);
+		return;
+	}
+
+	// Wine's list view has a single-selection list of owner data deselect its other items one at a
+	// time when it selects one, selected or not (0.7 s for a million rows). A large grid selects
+	// with the single-selection style lifted for the moment and deselects its one selected row
+	// itself.
+	const DWORD nStyle = Style();
+
+	::SetWindowLongW(m_hWnd, GWL_STYLE, static_cast<LONG>(nStyle & ~LVS_SINGLESEL));
+	SetItemState(nItem, nState, nState);
+	SetItemState(nSelected, 0, LVIS_SELECTED);
+	::SetWindowLongW(m_hWnd, GWL_STYLE, static_cast<LONG>(nStyle));
 }
 
 void CTableGrid::Clear()

@@ -26,6 +26,9 @@ public:
 
 	// The width of the "#" column.
 	static constexpr int NUMBER_WIDTH = 50;
+	// From this many rows up, Select() does not leave the deselection to the list view (the two
+	// style changes it makes instead cost about as much as the list view's way for this many).
+	static constexpr int SELECT_ALONE_ROWS = 32768;
 
 	CTableGrid();
 	virtual ~CTableGrid();
@@ -43,6 +46,10 @@ public:
 	int RowCount() const;
 	int ColumnDefCount() const { return m_aColumns.Size(); }
 	const Column& ColumnDef(int nColumn) const { return *m_aColumns[nColumn]; }
+
+	// Selects and focuses the item, which becomes the only one selected; nothing for an index
+	// outside the rows.
+	void Select(int nItem);
 
 	// The text shown for a null field in the rows inserted from now on.
 	void SetNullValue(const tchar* pszNullValue);
@@ -76,5 +83,4 @@ private:
 	// Records the current null text for the rows appended from nFirstRow on.
 	void NoteNullText(int nFirstRow);
 	const CString& NullTextOf(int nRow) const;
-	void Select(int nItem);
 };

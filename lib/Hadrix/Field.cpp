@@ -90,7 +90,7 @@ int YearDay(const DateFields& oDate)
 }
 
 //! Writes the decimal digits of n backwards, ending just before pszEnd; returns where they start.
-tchar* DigitsBefore(tchar* pszEnd, uint64_t n)
+tchar* DigitsBefore(tchar* pszEnd, uint32_t n)
 {
 	do
 	{
@@ -115,7 +115,7 @@ tchar* WriteNumber(tchar* p, int64_t nValue, int nDigits)
 	// Sixty-four-bit division is slow in 32 bits: nine digits at a time in 32 bits instead.
 	if (nMagnitude <= 0xFFFFFFFFu)
 	{
-		pszStart = DigitsBefore(pszEnd, nMagnitude);
+		pszStart = DigitsBefore(pszEnd, static_cast<uint32_t>(nMagnitude));
 	}
 	else
 	{
@@ -135,7 +135,7 @@ tchar* WriteNumber(tchar* p, int64_t nValue, int nDigits)
 			pszStart = pszLow;
 		}
 
-		pszStart = DigitsBefore(pszStart, nRest);
+		pszStart = DigitsBefore(pszStart, static_cast<uint32_t>(nRest));
 	}
 
 	if (nValue < 0)
