@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-static_assert(sizeof(CField) == 16, "a field takes sixteen bytes");
+static_assert(sizeof(CField) == 3 * sizeof(void*), "a field takes three words");
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
@@ -353,21 +353,22 @@ CString ToCString(const tstring& str)
 // Construction and state.
 
 CField::CField(CRow& oRow, CColumn& oColumn, int nColumn, bool bNull, void* pValue)
-	: m_oRow(oRow)
-	, m_oColumn(oColumn)
+	: m_oColumn(oColumn)
 	, m_nColumn(static_cast<uint16_t>(nColumn))
 	, m_bModified(false)
 	, m_bNull(bNull)
 	, m_bStoredText(false)
 	, m_pValue(pValue)
 {
+	ASSERT(&Row() == &oRow);
+
 	if (oColumn.ColType() == MDCT_VARSTR)
 		m_pValue = s_szEmptyVarStr;
 }
 
 bool CField::InTable() const
 {
-	return m_oRow.InTable();
+	return Row().InTable();
 }
 
 void CField::CheckChange() const
@@ -379,7 +380,7 @@ void CField::CheckChange() const
 void CField::Changing(const CValue& oNewValue)
 {
 	if (InTable())
-		m_oRow.Table().OnFieldChanging(m_oRow, m_nColumn, oNewValue, true);
+		Row().Table().OnFieldChanging(Row(), m_nColumn, oNewValue, true);
 }
 
 void CField::MarkModified()
@@ -387,8 +388,8 @@ void CField::MarkModified()
 	if (InTable() && !m_oColumn.Transient())
 	{
 		m_bModified = true;
-		m_oRow.MarkUpdated();
-		m_oRow.Table().OnFieldModified();
+		Row().MarkUpdated();
+		Row().Table().OnFieldModified();
 	}
 }
 
@@ -779,7 +780,7 @@ void CField::SetRaw(const void* pSource)
 			while (pszSource[nLength] != L'\0')
 				++nLength;
 
-			StoreString(pszSource, nLength, m_oRow.SlotStore());
+			StoreString(pszSource, nLength, Row().SlotStore());
 			break;
 		}
 

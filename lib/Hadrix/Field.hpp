@@ -15,7 +15,11 @@ class CRowStore;
 class CField
 {
 public:
-	CRow& Row() const					{ return m_oRow; }
+	//! The row: its fields lie in one array, and the word before the array names the row.
+	CRow& Row() const
+	{
+		return **reinterpret_cast<CRow* const*>(reinterpret_cast<const unsigned char*>(this - m_nColumn) - sizeof(CRow*));
+	}
 	CColumn& Column() const				{ return m_oColumn; }
 	int ColumnIndex() const				{ return m_nColumn; }
 
@@ -123,8 +127,8 @@ private:
 	void FreeVarStr();
 	int CompareValue(STGTYPE eType, const void* pOther, bool bOtherNull) const;
 
-	// A field is sixteen bytes: a result of a million rows holds millions of them.
-	CRow&		m_oRow;			//!< Row the field belongs to.
+	// A field is twelve bytes: a result of a million rows holds millions of them. Its row is
+	// found from its position (Row()).
 	CColumn&	m_oColumn;		//!< Its column.
 	uint16_t	m_nColumn;		//!< Position of the column in the table.
 	bool		m_bModified : 1;	//!< Changed while the row is in a table.

@@ -15,14 +15,20 @@
 namespace
 {
 
-// A slot of a row store: the word naming the store, the row object, then (8-byte aligned) the
-// fields and the value block.
+// The fields of a row lie in one array preceded by a word holding the row's address (CField::Row()
+// finds it there), and followed by the value block. The values are laid out in column order at
+// multiples of 4 bytes.
+const size_t ROW_WORD = sizeof(CRow*);
+// A slot of a row store: the word naming the store, the row object, the row's word, the fields
+// and the value block.
 const size_t OBJECT_OFFSET = sizeof(void*);
-const size_t FIELDS_OFFSET = (OBJECT_OFFSET + sizeof(CRow) + 7) & ~static_cast<size_t>(7);
-// A row made with new: its heap block starts with room for the word, keeping the row aligned.
+const size_t FIELDS_OFFSET = OBJECT_OFFSET + sizeof(CRow) + ROW_WORD;
+// A row made with new: its heap block starts with room for the word naming its store (none),
+// keeping the row aligned.
 const size_t HEAP_HEADER = 8;
 
 static_assert(HEAP_HEADER >= sizeof(void*), "the word fits before a heap row");
+static_assert((sizeof(CRow) % sizeof(void*)) == 0, "the fields after a row object are aligned");
 
 [[noreturn]] void ThrowDamaged(const CTable& oTable, const CColumn& oColumn, const tchar* pszWhat)
 {
@@ -40,7 +46,7 @@ CRowStore*& StoreWord(void* pRow)
 
 size_t CRow::FieldBytes(int nColumns)
 {
-	return (static_cast<size_t>(nColumns) * sizeof(CField) + 7) & ~static_cast<size_t>(7);
+	return static_cast<size_t>(nColumns) * sizeof(CField);
 }
 
 size_t CRow::BlockBytes(const CTable& oTable)
@@ -71,14 +77,14 @@ CRow::CRow(CTable& oTable, bool bNull)
 	const size_t nBlockBytes = BlockBytes(oTable);
 	const size_t nFieldBytes = FieldBytes(m_nColumns);
 
-	// One zeroed allocation: the fields, then the value block.
-	void* pAlloc = calloc(1, nFieldBytes + nBlockBytes);
+	// One zeroed allocation: the row's word, the fields, then the value block.
+	unsigned char* pAlloc = static_cast<unsigned char*>(calloc(1, ROW_WORD + nFieldBytes + nBlockBytes));
 
 	if (pAlloc == nullptr)
 		throw std::bad_alloc();
 
-	m_pFields = static_cast<CField*>(pAlloc);
-	m_pBlock = static_cast<unsigned char*>(pAlloc) + nFieldBytes;
+	m_pFields = reinterpret_cast<CField*>(pAlloc + ROW_WORD);
+	m_pBlock = pAlloc + ROW_WORD + nFieldBytes;
 	m_nBlockSize = static_cast<int>(nBlockBytes);
 
 	ConstructFields(bNull);
@@ -109,6 +115,8 @@ CRow* CRow::Create(CTable& oTable, bool bNull)
 
 void CRow::ConstructFields(bool bNull)
 {
+	*(reinterpret_cast<CRow**>(m_pFields) - 1) = this;
+
 	int nOffset = 0;
 
 	for (int i = 0; i < m_nColumns; ++i)
@@ -167,8 +175,8 @@ CRow::~CRow()
 		m_pFields[i].~CField();
 	}
 
-	if (!InSlot())
-		free(m_pFields);
+	if (!InSlot() && (m_pFields != nullptr))
+		free(reinterpret_cast<unsigned char*>(m_pFields) - ROW_WORD);
 }
 
 CField& CRow::operator[](int nColumn)

@@ -25,7 +25,7 @@ public:
 	};
 
 	//! A row for the table's current columns; every field starts null when bNull is true.
-	//! The fields and the value block live in one zeroed allocation.
+	//! The fields and the value block live in one zeroed allocation, after a word naming the row.
 	CRow(CTable& oTable, bool bNull);
 
 	//! A row as above that lives in one slot of the table's row store: the row, its fields and its
@@ -83,8 +83,7 @@ private:
 	static void* operator new(size_t nSize, void* pPlace)	{ return pPlace; }
 	static void operator delete(void*, void*)				{}
 
-	//! Bytes of the fields (rounded so that the value block after them is 8-byte aligned) and of
-	//! the value block, for the table's current columns.
+	//! Bytes of the fields and of the value block, for the table's current columns.
 	static size_t FieldBytes(int nColumns);
 	static size_t BlockBytes(const CTable& oTable);
 	void ConstructFields(bool bNull);
