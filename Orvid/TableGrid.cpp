@@ -7,6 +7,7 @@
 #include <cwchar>
 
 CTableGrid::CTableGrid()
+	: m_nItems(0)
 {
 }
 
@@ -42,13 +43,18 @@ void CTableGrid::AddRows(const CTable& oTable, int nSelect)
 	const int nRows  = oTable.RowCount();
 
 	NoteNullText(nFirst);
-	m_vRows.reserve(nFirst + nRows);
 
-	for (int i = 0; i < nRows; ++i)
-		m_vRows.push_back(const_cast<CRow*>(&oTable.Row(i)));
+	if (nRows > 0)
+		Append(Segment{ nFirst, nRows, &oTable, nullptr });
 
-	SetItemCount(static_cast<int>(m_vRows.size()));
+	SetItemCount(m_nItems);
 	Select(nSelect);
+}
+
+void CTableGrid::Append(const Segment& oSegment)
+{
+	m_vSegments.push_back(oSegment);
+	m_nItems += oSegment.m_nItems;
 }
 
 int CTableGrid::InsertRow(CRow* pRow, bool bSelect)
@@ -58,8 +64,8 @@ int CTableGrid::InsertRow(CRow* pRow, bool bSelect)
 	const int nItem = RowCount();
 
 	NoteNullText(nItem);
-	m_vRows.push_back(pRow);
-	SendMessage(LVM_SETITEMCOUNT, m_vRows.size(), LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL);
+	Append(Segment{ nItem, 1, nullptr, pRow });
+	SendMessage(LVM_SETITEMCOUNT, m_nItems, LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL);
 
 	if (bSelect)
 		Select(nItem);
@@ -96,8 +102,8 @@ void CTableGrid::Select(int nItem)
 void CTableGrid::Clear()
 {
 	SetItemCount(0);
-	m_vRows.clear();
-	m_vRows.shrink_to_fit();
+	m_vSegments.clear();
+	m_nItems = 0;
 	m_vNullTexts.clear();
 	DeleteColumns();
 }
@@ -106,12 +112,23 @@ CRow& CTableGrid::Row(int nRow) const
 {
 	ASSERT( (nRow >= 0) && (nRow < RowCount()) );
 
-	return *m_vRows[nRow];
+	// The last segment that starts at or before the row.
+	auto it = std::upper_bound(m_vSegments.begin(), m_vSegments.end(), nRow,
+		[](int n, const Segment& rSegment) { return n < rSegment.m_nFirstItem; });
+
+	ASSERT(it != m_vSegments.begin());
+
+	const Segment& rSegment = *(it - 1);
+
+	if (rSegment.m_pTable == nullptr)
+		return *rSegment.m_pRow;
+
+	return const_cast<CRow&>(rSegment.m_pTable->Row(nRow - rSegment.m_nFirstItem));
 }
 
 int CTableGrid::RowCount() const
 {
-	return static_cast<int>(m_vRows.size());
+	return m_nItems;
 }
 
 void CTableGrid::SetNullValue(const tchar* pszNullValue)
@@ -148,7 +165,7 @@ CString CTableGrid::CellText(int nRow, int nColumn) const
 	if (nColumn == 0)
 		return CString::Fmt(L"%d", nRow + 1);
 
-	const CField& oField = (*m_vRows[nRow])[m_aColumns[nColumn - 1]->m_nField];
+	const CField& oField = Row(nRow)[m_aColumns[nColumn - 1]->m_nField];
 
 	return oField.IsNull() ? NullTextOf(nRow) : oField.Format();
 }

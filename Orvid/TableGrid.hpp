@@ -2,7 +2,8 @@
 // A results grid: one in-memory table shown as a report list view with a first column "#" holding
 // the row number and one column per table column. The list view holds no text of its own: it is an
 // owner-data view, and each cell is formatted when the view draws it, so a result of any size is
-// shown at once and costs one pointer per row.
+// shown at once. The grid refers to the tables whose rows it shows rather than holding a pointer
+// per row.
 
 #include <Legacy/Array.hpp>
 #include <Tarvix/ListView.hpp>
@@ -74,12 +75,23 @@ private:
 		CString m_strText;
 	};
 
+	// Consecutive items: rows of a table in table order, or one row inserted on its own.
+	struct Segment
+	{
+		int           m_nFirstItem;
+		int           m_nItems;
+		const CTable* m_pTable;		// null for one row
+		CRow*         m_pRow;
+	};
+
 	TRefArray<Column>     m_aColumns;
-	std::vector<CRow*>    m_vRows;
+	std::vector<Segment>  m_vSegments;
+	int                   m_nItems;
 	CString               m_strNullValue;
 	std::vector<NullText> m_vNullTexts;
 
 	void DeleteColumns();
+	void Append(const Segment& oSegment);
 	// Records the current null text for the rows appended from nFirstRow on.
 	void NoteNullText(int nFirstRow);
 	const CString& NullTextOf(int nRow) const;

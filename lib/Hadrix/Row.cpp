@@ -68,7 +68,6 @@ CRow::CRow(CTable& oTable, bool bNull)
 	, m_pFields(nullptr)
 	, m_nColumns(oTable.ColumnCount())
 	, m_nStatus(0)
-	, m_pBlock(nullptr)
 	, m_nBlockSize(0)
 {
 	if (m_nColumns == 0)
@@ -84,7 +83,6 @@ CRow::CRow(CTable& oTable, bool bNull)
 		throw std::bad_alloc();
 
 	m_pFields = reinterpret_cast<CField*>(pAlloc + ROW_WORD);
-	m_pBlock = pAlloc + ROW_WORD + nFieldBytes;
 	m_nBlockSize = static_cast<int>(nBlockBytes);
 
 	ConstructFields(bNull);
@@ -95,7 +93,6 @@ CRow::CRow(CTable& oTable, bool bNull, unsigned char* pFields, size_t nBlockByte
 	, m_pFields(reinterpret_cast<CField*>(pFields))
 	, m_nColumns(oTable.ColumnCount())
 	, m_nStatus(0)
-	, m_pBlock(pFields + FieldBytes(oTable.ColumnCount()))
 	, m_nBlockSize(static_cast<int>(nBlockBytes))
 {
 	ConstructFields(bNull);
@@ -105,7 +102,7 @@ CRow* CRow::Create(CTable& oTable, bool bNull)
 {
 	const size_t nBlockBytes = BlockBytes(oTable);
 	const size_t nBytes = FIELDS_OFFSET + FieldBytes(oTable.ColumnCount()) + nBlockBytes;
-	CRowStore& rStore = oTable.RowStore((nBytes + 7) & ~static_cast<size_t>(7));
+	CRowStore& rStore = oTable.RowStore((nBytes + sizeof(void*) - 1) & ~(sizeof(void*) - 1));
 	unsigned char* pSlot = static_cast<unsigned char*>(rStore.NewSlot());
 
 	StoreWord(pSlot + OBJECT_OFFSET) = &rStore;
@@ -117,12 +114,13 @@ void CRow::ConstructFields(bool bNull)
 {
 	*(reinterpret_cast<CRow**>(m_pFields) - 1) = this;
 
+	unsigned char* const pBlock = ValueBlock();
 	int nOffset = 0;
 
 	for (int i = 0; i < m_nColumns; ++i)
 	{
 		CColumn& oColumn = m_oTable.Column(i);
-		void* pValue = (oColumn.StgType() == MDST_POINTER) ? nullptr : m_pBlock + nOffset;
+		void* pValue = (oColumn.StgType() == MDST_POINTER) ? nullptr : pBlock + nOffset;
 
 		new (&m_pFields[i]) CField(*this, oColumn, i, bNull, pValue);
 		nOffset += oColumn.AllocSize();
@@ -227,7 +225,7 @@ void CRow::Write(Tarvix::IOutputStream& rStream) const
 
 	// The value block.
 	if (m_nBlockSize > 0)
-		rStream.Write(m_pBlock, static_cast<size_t>(m_nBlockSize));
+		rStream.Write(ValueBlock(), static_cast<size_t>(m_nBlockSize));
 
 	// The variable strings: a length in characters, then the text and its terminator.
 	for (int i = 0; i < m_nColumns; ++i)
@@ -284,7 +282,7 @@ void CRow::Read(Tarvix::IInputStream& rStream)
 
 	// The value block; a fixed string must end inside its slot.
 	if (m_nBlockSize > 0)
-		rStream.Read(m_pBlock, static_cast<size_t>(m_nBlockSize));
+		rStream.Read(ValueBlock(), static_cast<size_t>(m_nBlockSize));
 
 	for (int i = 0; i < m_nColumns; ++i)
 	{

@@ -70,7 +70,10 @@ public:
 	void Write(Tarvix::IOutputStream& rStream) const;
 
 	//! The row's value block (the values of all columns in column order).
-	unsigned char* ValueBlock() const	{ return m_pBlock; }
+	unsigned char* ValueBlock() const
+	{
+		return (m_pFields == nullptr) ? nullptr : reinterpret_cast<unsigned char*>(m_pFields + m_nColumns);
+	}
 	//! The size of the value block in bytes.
 	int ValueBlockSize() const			{ return m_nBlockSize; }
 
@@ -91,9 +94,9 @@ private:
 	void ReadText(Tarvix::IInputStream& rStream, CField& oField);
 
 	CTable&			m_oTable;		//!< The table the row was created for.
-	CField*			m_pFields;		//!< The allocation: m_nColumns fields, then the value block.
+	CField*			m_pFields;		//!< The allocation: m_nColumns fields, then the value block
+									//!< (ValueBlock()).
 	int				m_nColumns;		//!< Number of fields.
 	int				m_nStatus;		//!< Status bits.
-	unsigned char*	m_pBlock;		//!< The value block inside the allocation.
 	int				m_nBlockSize;	//!< Its size in bytes.
 };

@@ -25,7 +25,7 @@ CRowStore::CRowStore(size_t nSlotSize)
 	, m_pFreeSlots(nullptr)
 	, m_oTexts{ nullptr, nullptr, nullptr }
 {
-	ASSERT((nSlotSize >= sizeof(void*)) && ((nSlotSize % 8) == 0));
+	ASSERT((nSlotSize >= sizeof(void*)) && ((nSlotSize % sizeof(void*)) == 0));
 }
 
 CRowStore::~CRowStore()
@@ -99,8 +99,7 @@ tchar* CRowStore::NewText(size_t nChars)
 	if (nChars > (SIZE_MAX / 2) / sizeof(tchar))
 		throw std::bad_alloc();
 
-	// Characters are two bytes; texts are kept four-byte aligned.
-	const size_t nBytes = (nChars * sizeof(tchar) + 3) & ~static_cast<size_t>(3);
+	const size_t nBytes = nChars * sizeof(tchar);
 
 	if (nBytes > MAX_SHARED_TEXT_BYTES)
 	{

@@ -12,7 +12,7 @@
 class CRowStore
 {
 public:
-	//! Slots of nSlotSize bytes (a multiple of 8).
+	//! Slots of nSlotSize bytes (a multiple of a pointer's size).
 	explicit CRowStore(size_t nSlotSize);
 	//! Frees every block, slots still in use included.
 	~CRowStore();
@@ -21,7 +21,7 @@ public:
 	//! Slots handed out and not yet freed.
 	size_t SlotsInUse() const			{ return m_nSlotsInUse; }
 
-	//! A zeroed slot, 8-byte aligned.
+	//! A zeroed slot, aligned as a pointer.
 	void* NewSlot();
 	//! Takes back a slot of this store.
 	void FreeSlot(void* pSlot);

@@ -83,7 +83,7 @@ TEST(RowStoreTest, TextsKeepTheirCharactersWhateverTheirLength)
 		const size_t nChars = (i % 1000 == 0) ? 200000 : (i % 97 == 0) ? 2000 + oRandom() % 200 : 1 + oRandom() % 80;
 		tchar* pszText = oStore.NewText(nChars);
 
-		ASSERT_EQ(0u, reinterpret_cast<uintptr_t>(pszText) % 4);
+		ASSERT_EQ(0u, reinterpret_cast<uintptr_t>(pszText) % sizeof(tchar));
 		for (size_t k = 0; k < nChars; ++k)
 			pszText[k] = static_cast<tchar>(i + k);
 		vTexts.emplace_back(pszText, nChars);
