@@ -32,7 +32,10 @@ const CMD CAppCmds::s_aCommands[] =
 	CMD_ENTRY(ID_RESULTS_FINDNEXT,   &CAppCmds::OnResultsFindNext, &CAppCmds::OnUIResultsFindNext, -1),
 	CMD_ENTRY(ID_RESULTS_SAVE,       &CAppCmds::OnResultsSave,     &CAppCmds::OnUIResultsSave,     -1),
 	CMD_ENTRY(ID_RESULTS_PRINT,      &CAppCmds::OnResultsPrint,    &CAppCmds::OnUIResultsPrint,    -1),
+	CMD_ENTRY(ID_RESULTS_COPYALL,    &CAppCmds::OnResultsCopyAll,  &CAppCmds::OnUIResultsCopyAll,  -1),
 	CMD_ENTRY(ID_TOOLS_OPTIONS,      &CAppCmds::OnOptions,         nullptr,                        -1),
+	CMD_ENTRY(ID_TOOLS_TABLES,       &CAppCmds::OnToolsTables,     &CAppCmds::OnUIToolsTables,     -1),
+	CMD_ENTRY(ID_TOOLS_COLUMNS,      &CAppCmds::OnToolsColumns,    &CAppCmds::OnUIToolsColumns,    -1),
 	CMD_ENTRY(ID_WINDOW_QUERY,       &CAppCmds::OnWindowQuery,     nullptr,                        -1),
 	CMD_ENTRY(ID_WINDOW_RESULTS,     &CAppCmds::OnWindowResults,   nullptr,                        -1),
 	CMD_ENTRY(ID_HELP_CONTENTS,      &CAppCmds::OnHelpContents,    nullptr,                        -1),
@@ -110,6 +113,21 @@ void CAppCmds::OnUIResultsSave()
 void CAppCmds::OnUIResultsPrint()
 {
 	EnableCmd(ID_RESULTS_PRINT, HasResult());
+}
+
+void CAppCmds::OnUIResultsCopyAll()
+{
+	EnableCmd(ID_RESULTS_COPYALL, HasResult());
+}
+
+void CAppCmds::OnUIToolsTables()
+{
+	EnableCmd(ID_TOOLS_TABLES, IsConnected());
+}
+
+void CAppCmds::OnUIToolsColumns()
+{
+	EnableCmd(ID_TOOLS_COLUMNS, IsConnected());
 }
 
 void CAppCmds::OnExit()

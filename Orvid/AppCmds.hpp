@@ -62,9 +62,12 @@ public:
 	void OnResultsFindNext();
 	void OnResultsSave();
 	void OnResultsPrint();
+	void OnResultsCopyAll();
 
 	// Tools, Window and Help menus.
 	void OnOptions();
+	void OnToolsTables();
+	void OnToolsColumns();
 	void OnWindowQuery();
 	void OnWindowResults();
 	void OnHelpContents();
@@ -83,6 +86,9 @@ protected:
 	void OnUIResultsFindNext();
 	void OnUIResultsSave();
 	void OnUIResultsPrint();
+	void OnUIResultsCopyAll();
+	void OnUIToolsTables();
+	void OnUIToolsColumns();
 
 private:
 	static const CMD s_aCommands[];
@@ -90,8 +96,11 @@ private:
 	// Runs the statement on its thread until it has finished, with the Executing dialog when it
 	// takes long; the outcome.
 	CQueryRun::Outcome RunStatement(CQueryRun& rRun);
+	// Replaces the current result by what the run fetches (a CQuery::Kind, and the statement it
+	// ran if any), or reports why there is none.
+	void RunIntoResult(CQueryRun& rRun, int eKind, const CString& strStatement);
 	// The fetched table becomes the current result and fills the grid.
-	void ShowResult(const CString& strStatement, CTable* pResult);
+	void ShowResult(int eKind, const CString& strStatement, CTable* pResult);
 	void ReportOutOfMemory(int nRows);
 
 	void EnableCmd(UINT iCmdID, bool bEnable);

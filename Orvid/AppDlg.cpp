@@ -7,6 +7,7 @@
 #include <Hadrix/Table.hpp>
 #include <Tarvix/Clipboard.hpp>
 #include <Tarvix/PopupMenu.hpp>
+#include <Tarvix/ScreenDC.hpp>
 #include <Core/Debug.hpp>
 #include <algorithm>
 #include <vector>
@@ -48,11 +49,14 @@ CAppDlg::~CAppDlg()
 
 void CAppDlg::OnInitDialog()
 {
-	HGDIOBJ hFixedFont = ::GetStockObject(ANSI_FIXED_FONT);
+	m_oFixedFont.CreateForDpi(ANSI_FIXED_FONT, CScreenDC::Dpi());
+
+	const HFONT hFixedFont = m_oFixedFont.Handle();
 
 	m_oEditor.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(hFixedFont), TRUE);
 	// The user may type any amount of text, not the default 32K characters.
 	m_oEditor.SendMessage(EM_SETLIMITTEXT, 0);
+	m_oEditor.SelectAllKey(true);
 	m_oGrid.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(hFixedFont), TRUE);
 
 	m_oTabs.AddTab(L"Query", m_oEditor);
@@ -83,7 +87,7 @@ void CAppDlg::ShowResults(const CTable& oTable)
 
 		nChars = std::min(std::max(nChars, App.m_nMinColWidth), App.m_nMaxColWidth);
 
-		vColumns.push_back(CTableGrid::Column{ oColumn.Name(), m_oGrid.StringWidth(nChars) + 15,
+		vColumns.push_back(CTableGrid::Column{ oColumn.Name(), m_oGrid.StringWidth(nChars) + CScreenDC::Scale(15),
 			LVCFMT_LEFT, i });
 	}
 

@@ -4,6 +4,7 @@
 
 #include <Orvid/TableGrid.hpp>
 #include <Tarvix/EditBox.hpp>
+#include <Tarvix/Font.hpp>
 #include <Tarvix/MainDlg.hpp>
 #include <Tarvix/TabWndHost.hpp>
 
@@ -46,6 +47,8 @@ private:
 	CTabWndHost m_oTabs;
 	CEditBox    m_oEditor;
 	CTableGrid  m_oGrid;
+	// The fixed font of the editor and the grid at the screen's DPI.
+	CFont       m_oFixedFont;
 
 	void SetUpGrid();
 	// The Row Data dialog for the selected row, if there is one.

@@ -2,6 +2,7 @@
 #include <Orvid/CfgConDlg.hpp>
 #include <Orvid/OrvidApp.hpp>
 #include <Orvid/Resource.h>
+#include <Tarvix/ScreenDC.hpp>
 #include <Core/Debug.hpp>
 
 const CTRLMSG ManageDatabasesDialog::s_aCtlMsgs[] =
@@ -78,9 +79,9 @@ CString ManageDatabasesDialog::LocationText(const CConConfig& rConfig)
 void ManageDatabasesDialog::OnInitDialog()
 {
 	m_view.SetFullRowSelect(true);
-	m_view.InsertColumn(0, L"Name", 100);
-	m_view.InsertColumn(1, L"DSN/Driver", 200);
-	m_view.InsertColumn(2, L"Server/Database", 200);
+	m_view.InsertColumn(0, L"Name", CScreenDC::Scale(100));
+	m_view.InsertColumn(1, L"DSN/Driver", CScreenDC::Scale(200));
+	m_view.InsertColumn(2, L"Server/Database", CScreenDC::Scale(200));
 
 	for (size_t i = 0; i < m_rConfigs.size(); ++i)
 	{

@@ -27,9 +27,21 @@ namespace Tarvix
 class AppConfig;
 }
 
-// The current result: the statement as it was executed and the table of its rows.
+// The current result: what it lists, the statement as it was executed (none for a listing of the
+// catalogue) and the table of its rows.
 struct CQuery
 {
+	enum Kind
+	{
+		STATEMENT   = 0,	// the rows of a statement
+		TABLE_LIST  = 1,	// Tools > Tables: the data source's tables and views
+		COLUMN_LIST = 2,	// Tools > Columns: the columns of a table
+	};
+
+	// The columns of a table list that name a table (as SQLTables gives them).
+	enum { CATALOGUE_FIELD = 0, SCHEMA_FIELD = 1, TABLE_FIELD = 2 };
+
+	Kind                    m_eKind = STATEMENT;
 	CString                 m_strQuery;
 	Core::SharedPtr<CTable> m_pTable;
 };
@@ -69,6 +81,8 @@ public:
 	Core::SharedPtr<CQuery>          m_pQuery;
 	CString                          m_strFindValue;
 	size_t                           m_nLastFound;
+	// The table name Tools > Columns asked for last.
+	CString                          m_strColumnsTable;
 	CScripts                         m_oScripts;
 	CMRUList                         m_oMRUList;
 	std::map<CString, CString>       m_mapParamValues;

@@ -72,15 +72,21 @@ void CAppCmds::ExecuteQuery()
 	if ( (astrParams.Size() > 0) && !SubstituteParameters(strStatement, astrParams) )
 		return;
 
+	CQueryRun oRun(App.m_oMDB, App.m_oConnection, strStatement);
+
+	RunIntoResult(oRun, CQuery::STATEMENT, strStatement);
+}
+
+void CAppCmds::RunIntoResult(CQueryRun& rRun, int eKind, const CString& strStatement)
+{
 	CBusyCursor oBusy;
 
-	rDlg.ClearResults();
+	App.m_AppWnd.AppDlg().ClearResults();
 	App.m_pQuery.reset();
 	App.m_strFindValue = L"";
 	App.m_nLastFound   = Core::npos;
 
-	CQueryRun oRun(App.m_oMDB, App.m_oConnection, strStatement);
-	const CQueryRun::Outcome eOutcome = RunStatement(oRun);
+	const CQueryRun::Outcome eOutcome = RunStatement(rRun);
 
 	// The window closed while the statement ran: there is nothing left to show it in.
 	if (!App.m_AppWnd.Exists())
@@ -89,20 +95,20 @@ void CAppCmds::ExecuteQuery()
 	switch (eOutcome)
 	{
 		case CQueryRun::DONE:
-			ShowResult(strStatement, oRun.TakeTable());
+			ShowResult(eKind, strStatement, rRun.TakeTable());
 			break;
 
 		case CQueryRun::CANCELLED:
-			App.NotifyMsg(L"The query was cancelled after %d %s fetched.", oRun.Rows(),
-				(oRun.Rows() == 1) ? L"row had been" : L"rows had been");
+			App.NotifyMsg(L"The query was cancelled after %d %s fetched.", rRun.Rows(),
+				(rRun.Rows() == 1) ? L"row had been" : L"rows had been");
 			break;
 
 		case CQueryRun::OUT_OF_MEMORY:
-			ReportOutOfMemory(oRun.Rows());
+			ReportOutOfMemory(rRun.Rows());
 			break;
 
 		default:
-			App.AlertMsg(L"%s", oRun.Error().c_str());
+			App.AlertMsg(L"%s", rRun.Error().c_str());
 			break;
 	}
 
@@ -140,7 +146,7 @@ CQueryRun::Outcome CAppCmds::RunStatement(CQueryRun& rRun)
 	return rRun.Result();
 }
 
-void CAppCmds::ShowResult(const CString& strStatement, CTable* pResult)
+void CAppCmds::ShowResult(int eKind, const CString& strStatement, CTable* pResult)
 {
 	std::unique_ptr<CTable> pTable(pResult);
 	CAppDlg& rDlg = App.m_AppWnd.AppDlg();
@@ -149,6 +155,7 @@ void CAppCmds::ShowResult(const CString& strStatement, CTable* pResult)
 	{
 		Core::SharedPtr<CQuery> pQuery(new CQuery);
 
+		pQuery->m_eKind    = static_cast<CQuery::Kind>(eKind);
 		pQuery->m_strQuery = strStatement;
 		pQuery->m_pTable.reset(pTable.release());
 		App.m_pQuery = pQuery;

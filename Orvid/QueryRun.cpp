@@ -9,7 +9,15 @@
 #include <new>
 
 CQueryRun::CQueryRun(CMDB& rDB, CODBCSource& rSource, const tchar* pszStatement)
-	: m_rDB(rDB), m_rSource(rSource), m_strStatement(pszStatement),
+	: CQueryRun(rSource, [&rDB, &rSource, strStatement = CString(pszStatement)](IFetchObserver& rObserver)
+	  {
+		  return rDB.Query(L"Query", rSource, strStatement, &rObserver);
+	  })
+{
+}
+
+CQueryRun::CQueryRun(CODBCSource& rSource, Fetch fnFetch)
+	: m_rSource(rSource), m_fnFetch(fnFetch),
 	  m_hDone(::CreateEventW(nullptr, TRUE, FALSE, nullptr)), m_bCancel(false), m_nRows(0),
 	  m_nStarted(0), m_eOutcome(RUNNING), m_hNotify(NULL), m_uNotifyMsg(0)
 {
@@ -116,7 +124,7 @@ void CQueryRun::Execute()
 	// Nothing may leave the thread: the outcome says what happened.
 	try
 	{
-		m_pTable.reset(m_rDB.Query(L"Query", m_rSource, m_strStatement, this));
+		m_pTable.reset(m_fnFetch(*this));
 		m_eOutcome = (m_pTable.get() != nullptr) ? DONE : CANCELLED;
 	}
 	catch (const std::bad_alloc&)

@@ -1,11 +1,13 @@
 #pragma once
-// One statement executed and fetched into a new table on a thread of its own, while the user
-// interface goes on: it tells the rows fetched so far, can be cancelled, and keeps the outcome
-// (the table, the driver's message, a cancel or memory running out) for the user-interface thread.
+// One statement (or one listing of the data source's catalogue) executed and fetched into a new
+// table on a thread of its own, while the user interface goes on: it tells the rows fetched so
+// far, can be cancelled, and keeps the outcome (the table, the driver's message, a cancel or
+// memory running out) for the user-interface thread.
 
 #include <Hadrix/FetchObserver.hpp>
 #include <Tarvix/String.hpp>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -27,7 +29,14 @@ public:
 		OUT_OF_MEMORY = 4,	// the rows fetched until then are freed
 	};
 
+	// What the thread runs: the rows fetched into a new table, the observer told of each one;
+	// null when the observer stopped the fetch.
+	typedef std::function<CTable*(IFetchObserver& rObserver)> Fetch;
+
+	// The statement into a table of the database.
 	CQueryRun(CMDB& rDB, CODBCSource& rSource, const tchar* pszStatement);
+	// Any fetch from the source, which a cancel stops.
+	CQueryRun(CODBCSource& rSource, Fetch fnFetch);
 	// Cancels a run that is still going and waits for its thread.
 	virtual ~CQueryRun();
 
@@ -62,9 +71,8 @@ public:
 	virtual bool OnRowFetched(int nRows) override;
 
 private:
-	CMDB&                   m_rDB;
 	CODBCSource&            m_rSource;
-	CString                 m_strStatement;
+	Fetch                   m_fnFetch;
 	std::thread             m_oThread;
 	HANDLE                  m_hDone;
 	std::atomic<bool>       m_bCancel;

@@ -22,6 +22,7 @@
 #define IDD_FIND				5008
 #define IDD_PARAMETERS			5009
 #define IDD_EXECUTING			5010
+#define IDD_COLUMNS				5011
 
 // Commands: Database menu.
 #define ID_DB_CONNECT			101
@@ -49,9 +50,12 @@
 #define ID_RESULTS_FINDNEXT		402
 #define ID_RESULTS_SAVE			403
 #define ID_RESULTS_PRINT		404
+#define ID_RESULTS_COPYALL		405
 
 // Commands: Tools, Window and Help menus.
 #define ID_TOOLS_OPTIONS		701
+#define ID_TOOLS_TABLES			702
+#define ID_TOOLS_COLUMNS		703
 #define ID_WINDOW_QUERY			801
 #define ID_WINDOW_RESULTS		802
 #define ID_HELP_CONTENTS		901
@@ -122,9 +126,10 @@
 #define IDC_ABOUT_VERSION		1085
 #define IDC_ABOUT_LEGAL			1086
 
-// Controls of the Find dialog and the Row Data dialog.
+// Controls of the Find dialog, the Row Data dialog and the Columns dialog.
 #define IDC_FIND_VALUE			1070
 #define IDC_ROW_LIST			1060
+#define IDC_COLUMNS_TABLE		1071
 
 // Controls of the Query Parameters dialog: one label and one edit box per parameter.
 #define IDC_PARAM_EDIT_FIRST	2000

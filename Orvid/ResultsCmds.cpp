@@ -1,20 +1,23 @@
-// The Results menu: find, find next, save as CSV and print, and the Row Data dialog.
+// The Results menu: find, find next, copy all, save as CSV and print, and the Row Data dialog.
 #include <Orvid/AppCmds.hpp>
 #include <Orvid/CsvWriter.hpp>
 #include <Orvid/FindDlg.hpp>
 #include <Orvid/LinePrinter.hpp>
 #include <Orvid/OrvidApp.hpp>
 #include <Orvid/ResultFinder.hpp>
+#include <Orvid/ResultText.hpp>
 #include <Orvid/RowDataDlg.hpp>
 #include <Hadrix/Field.hpp>
 #include <Hadrix/Row.hpp>
 #include <Hadrix/Table.hpp>
 #include <Tarvix/BusyCursor.hpp>
+#include <Tarvix/Clipboard.hpp>
 #include <Tarvix/FileException.hpp>
 #include <Tarvix/Path.hpp>
 #include <Tarvix/Printer.hpp>
 #include <Tarvix/SafeFile.hpp>
 #include <cwchar>
+#include <new>
 
 namespace
 {
@@ -104,6 +107,35 @@ void CAppCmds::OnResultsFindNext()
 
 		App.m_nLastFound = Core::npos;
 	}
+}
+
+void CAppCmds::OnResultsCopyAll()
+{
+	const CTable& oTable = ResultTable();
+
+	if (oTable.ColumnCount() == 0)
+	{
+		App.NotifyMsg(L"The result set is empty");
+		return;
+	}
+
+	bool bCopied = false;
+
+	try
+	{
+		CBusyCursor       oBusy;
+		const CResultText oText(oTable);
+
+		bCopied = CClipboard::CopyText(App.m_AppWnd.AppDlg().Handle(), oText.Blocks());
+	}
+	catch (const std::bad_alloc&)
+	{
+		App.AlertMsg(L"The result does not fit in memory as text: nothing was copied.");
+		return;
+	}
+
+	if (!bCopied)
+		App.AlertMsg(L"The result could not be put on the clipboard.");
 }
 
 void CAppCmds::OnResultsSave()

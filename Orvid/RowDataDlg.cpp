@@ -7,6 +7,7 @@
 #include <Hadrix/Table.hpp>
 #include <Tarvix/Clipboard.hpp>
 #include <Tarvix/PopupMenu.hpp>
+#include <Tarvix/ScreenDC.hpp>
 #include <cwchar>
 
 const CDialog::GRAVITY CRowDataDlg::s_aGravities[] =
@@ -53,11 +54,12 @@ void CRowDataDlg::OnInitDialog()
 {
 	m_lvFields.SetFullRowSelect(true);
 	m_lvFields.SetGridlines(App.m_bGridlines);
-	m_lvFields.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(ANSI_FIXED_FONT)), TRUE);
+	m_oFont.CreateForDpi(ANSI_FIXED_FONT, CScreenDC::Dpi());
+	m_lvFields.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_oFont.Handle()), TRUE);
 
-	m_lvFields.InsertColumn(0, L"#", 50);
-	m_lvFields.InsertColumn(1, L"Column", 150);
-	m_lvFields.InsertColumn(2, L"Value", 225);
+	m_lvFields.InsertColumn(0, L"#", CScreenDC::Scale(50));
+	m_lvFields.InsertColumn(1, L"Column", CScreenDC::Scale(150));
+	m_lvFields.InsertColumn(2, L"Value", CScreenDC::Scale(225));
 
 	for (int i = 0; i < m_pTable->ColumnCount(); ++i)
 	{

@@ -3,6 +3,7 @@
 // the column name or the value, with a menu to copy a value or a column name.
 
 #include <Tarvix/Dialog.hpp>
+#include <Tarvix/Font.hpp>
 #include <Tarvix/ListView.hpp>
 #include <Tarvix/String.hpp>
 
@@ -20,6 +21,8 @@ public:
 	const CRow*   m_pRow;
 	const CTable* m_pTable;
 	CListView     m_lvFields;
+	// The fixed font of the list at the screen's DPI.
+	CFont         m_oFont;
 	int           m_nSortColumn;
 	int           m_nSortDirection;
 

@@ -2,6 +2,7 @@
 #include <Hadrix/Field.hpp>
 #include <Hadrix/Row.hpp>
 #include <Hadrix/Table.hpp>
+#include <Tarvix/ScreenDC.hpp>
 #include <Core/Debug.hpp>
 #include <algorithm>
 #include <cwchar>
@@ -22,7 +23,7 @@ void CTableGrid::SetColumns(int nColumns, const Column* pColumns)
 	ASSERT(nColumns >= 0);
 
 	DeleteColumns();
-	InsertColumn(0, L"#", NUMBER_WIDTH, LVCFMT_LEFT);
+	InsertColumn(0, L"#", CScreenDC::Scale(NUMBER_WIDTH), LVCFMT_LEFT);
 
 	for (int i = 0; (pColumns != NULL) && (i < nColumns); ++i)
 	{
@@ -188,9 +189,15 @@ void CTableGrid::OnReflectedCtlMsg(NMHDR& rMsgHdr)
 	}
 
 	const CString strText = CellText(rItem.iItem, rItem.iSubItem);
+	const tchar*  pszText = strText;
+	size_t        nCopy   = std::min(strText.Length(), static_cast<size_t>(rItem.cchTextMax - 1));
 
-	wcsncpy(rItem.pszText, strText, rItem.cchTextMax - 1);
-	rItem.pszText[rItem.cchTextMax - 1] = L'\0';
+	// A cell drawn shortened never ends with the first half of a surrogate pair.
+	if ( (nCopy > 0) && (nCopy < strText.Length()) && (pszText[nCopy - 1] >= 0xD800) && (pszText[nCopy - 1] <= 0xDBFF) )
+		--nCopy;
+
+	wmemcpy(rItem.pszText, pszText, nCopy);
+	rItem.pszText[nCopy] = L'\0';
 }
 
 LRESULT CTableGrid::WindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)

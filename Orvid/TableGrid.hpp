@@ -25,7 +25,7 @@ public:
 		int     m_nField;
 	};
 
-	// The width of the "#" column.
+	// The width of the "#" column at 96 DPI (it follows the screen's DPI).
 	static constexpr int NUMBER_WIDTH = 50;
 	// From this many rows up, Select() does not leave the deselection to the list view (the two
 	// style changes it makes instead cost about as much as the list view's way for this many).

@@ -1,7 +1,7 @@
 #pragma once
 // What the benchmarks share: the environment of the test services, a clock, the process's memory,
 // a benchmark table of (int, double, varchar(20), text, timestamp) rows made by the database itself
-// on SQLite or PostgreSQL, the raw ODBC fetch loop the program's fetch is measured against, and
+// on SQLite, PostgreSQL or MariaDB, the raw ODBC fetch loop the program's fetch is measured against, and
 // running one measurement in a process of its own (so that its peak memory is its own).
 
 #include <Hadrix/ODBCBinding.hpp>
@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -62,11 +63,15 @@ struct Driver
 {
 	const char* m_pszName;
 	bool        m_bPostgres;
+	bool        m_bMariaDB = false;
 
 	std::wstring Connection(int nRows) const
 	{
 		if (m_bPostgres)
 			return Env("ORVID_TEST_PG");
+
+		if (m_bMariaDB)
+			return Env("ORVID_TEST_MARIADB");
 
 		return L"DRIVER={SQLite3};DATABASE=" + Env("ORVID_TEST_TMP_UNIX") + L"/bench-" + std::to_wstring(nRows) + L".db;";
 	}
@@ -77,7 +82,17 @@ struct Driver
 	}
 };
 
-const Driver DRIVERS[] = { { "SQLite", false }, { "PostgreSQL", true } };
+const Driver DRIVERS[] = { { "SQLite", false }, { "PostgreSQL", true }, { "MariaDB", false, true } };
+
+// The driver of that name (SQLite for any other).
+inline const Driver& DriverNamed(const std::wstring& strName)
+{
+	for (const Driver& rDriver : DRIVERS)
+		if (strName == std::wstring(rDriver.m_pszName, rDriver.m_pszName + strlen(rDriver.m_pszName)))
+			return rDriver;
+
+	return DRIVERS[0];
+}
 
 // The table of nRows rows (made anew); returns the bytes its values take as raw data: the texts as
 // UTF-16, eight bytes for each number and date.
@@ -87,10 +102,14 @@ inline double CreateTable(CODBCSource& oSource, const Driver& rDriver, int nRows
 	const std::wstring strNotes = L"'delivered on time, paid by card, gift wrap, call first, leave at the door, fragile'";
 
 	oSource.ExecStmt((L"DROP TABLE IF EXISTS " + strTable).c_str());
-	oSource.ExecStmt((L"CREATE TABLE " + strTable
-		+ L" (id INTEGER, amount DOUBLE PRECISION, name VARCHAR(20), note TEXT, made TIMESTAMP)").c_str());
+	oSource.ExecStmt((L"CREATE TABLE " + strTable + L" (id INTEGER, amount DOUBLE PRECISION, name VARCHAR(20), note TEXT, made "
+		+ (rDriver.m_bMariaDB ? L"DATETIME" : L"TIMESTAMP") + L")").c_str());
 
-	if (rDriver.m_bPostgres)
+	if (rDriver.m_bMariaDB)
+		oSource.ExecStmt((L"INSERT INTO " + strTable + L" SELECT seq, seq * 1.25, CONCAT('Customer ', seq % 1000), "
+			L"SUBSTR(" + strNotes + L", 1, 10 + seq % 70), TIMESTAMP '2024-01-01 00:00:00' + INTERVAL (seq * 37) SECOND "
+			L"FROM seq_0_to_" + std::to_wstring(nRows - 1)).c_str());
+	else if (rDriver.m_bPostgres)
 		oSource.ExecStmt((L"INSERT INTO " + strTable + L" SELECT i, i * 1.25, 'Customer ' || (i % 1000), "
 			L"substr(" + strNotes + L", 1, 10 + i % 70), timestamp '2024-01-01' + i * interval '37 seconds' "
 			L"FROM generate_series(0, " + std::to_wstring(nRows - 1) + L") AS i").c_str());

@@ -1,6 +1,6 @@
 // Execute -> Current (Ctrl+E) until the grid shows the result, against the raw ODBC fetch of the
 // same rows, for 10,000, 100,000 and 1,000,000 rows of (int, double, varchar(20), text, timestamp)
-// from each engine, with the peak memory of each. Every measurement runs in a process of its own,
+// from SQLite, PostgreSQL and MariaDB, with the peak memory of each. Every measurement runs in a process of its own,
 // five runs of each with the commands taking turns; and the same execution done all on the
 // user-interface thread, for what running the statement on a thread of its own costs. Prints a
 // table of medians with their least and greatest value; run the release build with the test
@@ -18,11 +18,6 @@ COrvidApp App;
 
 namespace
 {
-
-const Bench::Driver& DriverNamed(const std::wstring& strName)
-{
-	return (strName == L"PostgreSQL") ? Bench::DRIVERS[1] : Bench::DRIVERS[0];
-}
 
 // The raw fetch: seconds, peak and starting memory. One statement first, as the program runs one
 // before it is measured.
@@ -58,9 +53,9 @@ int RunProgram(const Bench::Driver& rDriver, int nRows, bool bDirect, const wcha
 	CConConfig oConfig;
 	oConfig.m_strName = L"Bench";
 
-	if (rDriver.m_bPostgres)
+	if (rDriver.m_bPostgres || rDriver.m_bMariaDB)
 	{
-		oConfig.m_strDSN    = L"OrvidTestPG";
+		oConfig.m_strDSN    = rDriver.m_bPostgres ? L"OrvidTestPG" : L"OrvidTestMariaDB";
 		oConfig.m_eSecurity = CConConfig::SECURITY_LOGIN;
 	}
 	else
@@ -70,7 +65,8 @@ int RunProgram(const Bench::Driver& rDriver, int nRows, bool bDirect, const wcha
 	}
 
 	App.m_apConConfigs.push_back(Core::SharedPtr<CConConfig>(new CConConfig(oConfig)));
-	App.m_AppCmds.OpenConnection(0, L"orvid_test", Bench::Env("ORVID_TEST_PG_PASSWORD").c_str());
+	App.m_AppCmds.OpenConnection(0, L"orvid_test",
+		Bench::Env(rDriver.m_bMariaDB ? "ORVID_TEST_MARIADB_PASSWORD" : "ORVID_TEST_PG_PASSWORD").c_str());
 
 	if (!App.m_oConnection.IsOpen())
 		return 4;
@@ -232,7 +228,7 @@ int main()
 	{
 		if (nArgs == 5)
 		{
-			const Bench::Driver& rDriver = DriverNamed(ppszArgs[2]);
+			const Bench::Driver& rDriver = Bench::DriverNamed(ppszArgs[2]);
 			const int nRows = _wtoi(ppszArgs[3]);
 
 			if (wcscmp(ppszArgs[1], L"raw") == 0)

@@ -1,17 +1,22 @@
 // Results -> Save (the CSV file, once the file is chosen) of 100,000 and 1,000,000 rows, against the
-// raw ODBC fetch of the same rows and sqlite3 -csv of the same statement. The measurements of this
-// program run in processes of their own; bench/export-bench.sh runs them with sqlite3 and prints
-// the table:
+// raw ODBC fetch of the same rows and the database's own command-line client writing the same
+// statement as text (sqlite3 -csv, psql --csv, mariadb --batch). The measurements of this program
+// run in processes of their own; bench/export-bench.sh runs them with the clients and prints the
+// table:
 //   scripts/with-services.sh bash bench/export-bench.sh
-// Modes (each writes "seconds" to the result file):
-//   ExportBench.exe make <rows> <file>    the SQLite table of the rows
-//   ExportBench.exe raw <rows> <file>     the raw fetch
-//   ExportBench.exe csv <rows> <file>     the program: executes, then writes the CSV file
+// Modes (each writes "seconds" to the result file; the driver is SQLite, PostgreSQL or MariaDB,
+// SQLite when not given):
+//   ExportBench.exe make <rows> <file> [driver]    the table of the rows
+//   ExportBench.exe raw <rows> <file> [driver]     the raw fetch
+//   ExportBench.exe csv <rows> <file> [driver]     the program: executes, then writes the CSV file
+//   ExportBench.exe copy <rows> <file> [driver]    the program: executes, then Results -> Copy All;
+//                                                  writes "seconds text-MB peak-MB-before peak-MB-after"
 
 #include "BenchSupport.hpp"
 #include <Orvid/CsvWriter.hpp>
 #include <Orvid/OrvidApp.hpp>
 #include <Orvid/Resource.h>
+#include <Tarvix/Clipboard.hpp>
 #include <Tarvix/SafeFile.hpp>
 #include <shellapi.h>
 #include <shlwapi.h>
@@ -21,26 +26,24 @@ COrvidApp App;
 namespace
 {
 
-const Bench::Driver& SQLITE = Bench::DRIVERS[0];
-
-int Make(int nRows, const wchar_t* pszResult)
+int Make(const Bench::Driver& rDriver, int nRows, const wchar_t* pszResult)
 {
 	CODBCSource oSource;
-	oSource.Open(SQLITE.Connection(nRows).c_str());
+	oSource.Open(rDriver.Connection(nRows).c_str());
 
-	const double dBytes = Bench::CreateTable(oSource, SQLITE, nRows);
+	const double dBytes = Bench::CreateTable(oSource, rDriver, nRows);
 
 	Bench::WriteResult(pszResult, "%.1f %.1f %.1f\n", dBytes / 1048576.0, 0, 0);
 	return 0;
 }
 
-int Raw(int nRows, const wchar_t* pszResult)
+int Raw(const Bench::Driver& rDriver, int nRows, const wchar_t* pszResult)
 {
 	CODBCSource oSource;
-	oSource.Open(SQLITE.Connection(nRows).c_str());
+	oSource.Open(rDriver.Connection(nRows).c_str());
 
 	int nFetched = 0;
-	const double dTime = Bench::RawFetch(oSource.Handle(), Bench::SelectAll(SQLITE, nRows).c_str(), nFetched);
+	const double dTime = Bench::RawFetch(oSource.Handle(), Bench::SelectAll(rDriver, nRows).c_str(), nFetched);
 
 	if (nFetched != nRows)
 		return 2;
@@ -49,25 +52,42 @@ int Raw(int nRows, const wchar_t* pszResult)
 	return 0;
 }
 
-int Csv(int nRows, const wchar_t* pszResult)
+// The program's result of the bench table's rows, as Execute (Ctrl+E) leaves it.
+bool ExecuteInProgram(const Bench::Driver& rDriver, int nRows, const wchar_t* pszPublisher)
 {
 	App.m_Module.SetHandle(GetModuleHandleW(nullptr));
-	App.m_strPublisher = L"OrvidExportBench";
+	App.m_strPublisher = pszPublisher;
 
 	if (!App.Open())
-		return 3;
+		return false;
 
 	CConConfig oConfig;
-	oConfig.m_strName     = L"Bench";
-	oConfig.m_strDriver   = L"SQLite3";
-	oConfig.m_strDatabase = (Bench::Env("ORVID_TEST_TMP_UNIX") + L"/bench-" + std::to_wstring(nRows) + L".db").c_str();
-	App.m_apConConfigs.push_back(Core::SharedPtr<CConConfig>(new CConConfig(oConfig)));
-	App.m_AppCmds.OpenConnection(0, L"", L"");
+	oConfig.m_strName = L"Bench";
 
-	App.m_AppWnd.AppDlg().SetQueryText(Bench::SelectAll(SQLITE, nRows).c_str());
+	if (rDriver.m_bPostgres || rDriver.m_bMariaDB)
+	{
+		oConfig.m_strDSN    = rDriver.m_bPostgres ? L"OrvidTestPG" : L"OrvidTestMariaDB";
+		oConfig.m_eSecurity = CConConfig::SECURITY_LOGIN;
+	}
+	else
+	{
+		oConfig.m_strDriver   = L"SQLite3";
+		oConfig.m_strDatabase = (Bench::Env("ORVID_TEST_TMP_UNIX") + L"/bench-" + std::to_wstring(nRows) + L".db").c_str();
+	}
+
+	App.m_apConConfigs.push_back(Core::SharedPtr<CConConfig>(new CConConfig(oConfig)));
+	App.m_AppCmds.OpenConnection(0, L"orvid_test",
+		Bench::Env(rDriver.m_bMariaDB ? "ORVID_TEST_MARIADB_PASSWORD" : "ORVID_TEST_PG_PASSWORD").c_str());
+
+	App.m_AppWnd.AppDlg().SetQueryText(Bench::SelectAll(rDriver, nRows).c_str());
 	App.m_AppWnd.SendMessage(WM_COMMAND, ID_EXEC_CURRENT);
 
-	if ( (App.m_pQuery.get() == nullptr) || (App.m_pQuery->m_pTable->RowCount() != nRows) )
+	return (App.m_pQuery.get() != nullptr) && (App.m_pQuery->m_pTable->RowCount() == nRows);
+}
+
+int Csv(const Bench::Driver& rDriver, int nRows, const wchar_t* pszResult)
+{
+	if (!ExecuteInProgram(rDriver, nRows, L"OrvidExportBench"))
 		return 4;
 
 	wchar_t szTemp[MAX_PATH] = L"";
@@ -92,6 +112,50 @@ int Csv(int nRows, const wchar_t* pszResult)
 	return 0;
 }
 
+int Copy(const Bench::Driver& rDriver, int nRows, const wchar_t* pszResult)
+{
+	const wchar_t* const pszPublisher = L"OrvidCopyBench";
+
+	if (!ExecuteInProgram(rDriver, nRows, pszPublisher))
+		return 4;
+
+	const double dPeakBefore = Bench::PeakMB();
+	const double dStart = Bench::Now();
+	App.m_AppWnd.SendMessage(WM_COMMAND, ID_RESULTS_COPYALL);
+	const double dTime = Bench::Now() - dStart;
+	const double dPeakAfter = Bench::PeakMB();
+
+	// The text on the clipboard: its size, and a check that it is the whole result.
+	double dTextMB = 0;
+	int nLines = 0;
+	{
+		CString strText;
+
+		if (!CClipboard::PasteText(strText))
+			return 5;
+
+		dTextMB = strText.Length() * sizeof(tchar) / 1048576.0;
+
+		for (const tchar* p = strText; *p != L'\0'; ++p)
+			nLines += (*p == L'\n') ? 1 : 0;
+	}
+
+	if (nLines != nRows + 1)
+		return 6;
+
+	CClipboard::CopyText(App.m_AppWnd.Handle(), L"");
+	if (FILE* pFile = _wfopen(pszResult, L"wb"))
+	{
+		fprintf(pFile, "%.3f %.1f %.1f %.1f\n", dTime, dTextMB, dPeakBefore, dPeakAfter);
+		fclose(pFile);
+	}
+
+	App.m_bModified = false;
+	App.m_AppWnd.Destroy();
+	SHDeleteKeyW(HKEY_CURRENT_USER, (std::wstring(L"Software\\") + pszPublisher).c_str());
+	return 0;
+}
+
 } // namespace
 
 int main()
@@ -99,21 +163,24 @@ int main()
 	int nArgs = 0;
 	LPWSTR* ppszArgs = CommandLineToArgvW(GetCommandLineW(), &nArgs);
 
-	if (nArgs != 4)
+	if ( (nArgs != 4) && (nArgs != 5) )
 	{
-		printf("usage: ExportBench.exe make|raw|csv <rows> <result file>; bench/export-bench.sh runs it\n");
+		printf("usage: ExportBench.exe make|raw|csv|copy <rows> <result file> [driver]; bench/export-bench.sh runs it\n");
 		return 1;
 	}
 
 	try
 	{
 		const int nRows = _wtoi(ppszArgs[2]);
+		const Bench::Driver& rDriver = Bench::DriverNamed((nArgs == 5) ? ppszArgs[4] : L"SQLite");
 
 		if (wcscmp(ppszArgs[1], L"make") == 0)
-			return Make(nRows, ppszArgs[3]);
+			return Make(rDriver, nRows, ppszArgs[3]);
 		if (wcscmp(ppszArgs[1], L"raw") == 0)
-			return Raw(nRows, ppszArgs[3]);
-		return Csv(nRows, ppszArgs[3]);
+			return Raw(rDriver, nRows, ppszArgs[3]);
+		if (wcscmp(ppszArgs[1], L"copy") == 0)
+			return Copy(rDriver, nRows, ppszArgs[3]);
+		return Csv(rDriver, nRows, ppszArgs[3]);
 	}
 	catch (const Core::Exception& e)
 	{

@@ -81,11 +81,14 @@ TEST_F(AppWndTest, MenuBarHoldsEveryCommandGreyUntilItCanRun)
 	EXPECT_EQ(L"Save &As...", MenuText(ID_QUERY_SAVEAS));
 	EXPECT_EQ(L"&File...\tCtrl+F", MenuText(ID_EXEC_FILE));
 	EXPECT_EQ(L"Find &Next\tF3", MenuText(ID_RESULTS_FINDNEXT));
+	EXPECT_EQ(L"Copy &All", MenuText(ID_RESULTS_COPYALL));
+	EXPECT_EQ(L"&Tables", MenuText(ID_TOOLS_TABLES));
+	EXPECT_EQ(L"&Columns...", MenuText(ID_TOOLS_COLUMNS));
 	EXPECT_EQ(L"&About Orvid", MenuText(ID_HELP_ABOUT));
 
 	// Disconnected, no result.
 	for (UINT iCmd : { ID_DB_DISCONNECT, ID_EXEC_CURRENT, ID_EXEC_FILE, ID_RESULTS_FIND, ID_RESULTS_FINDNEXT,
-	                   ID_RESULTS_SAVE, ID_RESULTS_PRINT })
+	                   ID_RESULTS_COPYALL, ID_RESULTS_SAVE, ID_RESULTS_PRINT, ID_TOOLS_TABLES, ID_TOOLS_COLUMNS })
 		EXPECT_FALSE(MenuEnabled(iCmd)) << iCmd;
 
 	for (UINT iCmd : { ID_DB_CONNECT, ID_DB_MANAGE, ID_DB_EXIT, ID_QUERY_NEW, ID_QUERY_OPEN, ID_QUERY_SAVE,
@@ -99,7 +102,7 @@ TEST_F(AppWndTest, MenuBarHoldsEveryCommandGreyUntilItCanRun)
 
 	ConnectSQLite(L"Local");
 
-	for (UINT iCmd : { ID_DB_DISCONNECT, ID_EXEC_CURRENT, ID_EXEC_FILE })
+	for (UINT iCmd : { ID_DB_DISCONNECT, ID_EXEC_CURRENT, ID_EXEC_FILE, ID_TOOLS_TABLES, ID_TOOLS_COLUMNS })
 		EXPECT_TRUE(MenuEnabled(iCmd)) << iCmd;
 	EXPECT_EQ(L"&1 Local", MenuText(ID_DB_MRU_FIRST));
 	EXPECT_TRUE(MenuEnabled(ID_DB_MRU_FIRST));
@@ -154,6 +157,10 @@ TEST_F(AppWndTest, HintsOfCommandsPopupsAndTheSystemMenuShowInTheStatusBar)
 	EXPECT_EQ(CString(L"Execute this script"), rCmds.CmdHintStr(ID_EXEC_SCRIPT_LAST));
 	EXPECT_EQ(CString(L"Finds the first occurence of a value in the results view"), rCmds.CmdHintStr(ID_RESULTS_FIND));
 	EXPECT_EQ(CString(L"Save the current query to a file"), rCmds.CmdHintStr(ID_QUERY_SAVEAS));
+	EXPECT_EQ(CString(L"Copy the whole result to the clipboard, for a spreadsheet"), rCmds.CmdHintStr(ID_RESULTS_COPYALL));
+	EXPECT_EQ(CString(L"Copy All"), rCmds.CmdToolTipStr(ID_RESULTS_COPYALL));
+	EXPECT_EQ(CString(L"List the tables and views of the database"), rCmds.CmdHintStr(ID_TOOLS_TABLES));
+	EXPECT_EQ(CString(L"List the columns of a table"), rCmds.CmdHintStr(ID_TOOLS_COLUMNS));
 
 	const CHintBar& rHints = App.m_AppWnd.StatusBar()->HintBar();
 	const HMENU hMenu = App.m_AppWnd.Menu()->Handle();

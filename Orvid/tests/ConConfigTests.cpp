@@ -174,32 +174,78 @@ TEST(ConConfig, NewRecordIsEmptyAndCopiesFieldByField)
 }
 
 // ---------------------------------------------------------------------------------------------
-// For real: a role of this test's own on the test server, whose password holds ";", "}" and
+// For real: a login of this test's own on each test server, whose password holds ";", "}" and
 // "PWD=". It is made through the server's local socket as the superuser and dropped at the end.
 
-class SpecialPassword : public ::testing::Test
+// A test server: its DSN, the superuser's connection through the socket, and the statements that
+// make and drop a login (the name and the password quoted as the server's literals).
+struct Server
+{
+	const char*    m_pszName;
+	const wchar_t* m_pszDSN;
+	bool           m_bPostgres;
+
+	std::wstring Admin() const
+	{
+		if (m_bPostgres)
+			return L"DRIVER={PostgreSQL Unicode};SERVER=" + Env("ORVID_TEST_PG_SOCKET") + L";PORT=" + Env("ORVID_TEST_PG_PORT")
+				 + L";DATABASE=orvid_test;UID=postgres;";
+
+		return L"DRIVER={MariaDB Unicode};SERVER=localhost;SOCKET=" + Env("ORVID_TEST_MARIADB_SOCKET") + L";UID=root;";
+	}
+
+	std::wstring Create(const std::wstring& strLogin) const
+	{
+		if (m_bPostgres)
+			return L"CREATE ROLE " + strLogin + L" LOGIN PASSWORD 's3;cr}t PWD=x{'";
+
+		return L"CREATE USER '" + strLogin + L"'@'127.0.0.1' IDENTIFIED BY 's3;cr}t PWD=x{'";
+	}
+
+	// MariaDB's login needs a right on the DSN's database to connect to it.
+	std::wstring Grant(const std::wstring& strLogin) const
+	{
+		return m_bPostgres ? std::wstring() : L"GRANT SELECT ON orvid_test.* TO '" + strLogin + L"'@'127.0.0.1'";
+	}
+
+	std::wstring Drop(const std::wstring& strLogin) const
+	{
+		if (m_bPostgres)
+			return L"DROP ROLE IF EXISTS " + strLogin;
+
+		return L"DROP USER IF EXISTS '" + strLogin + L"'@'127.0.0.1'";
+	}
+};
+
+void PrintTo(const Server& rServer, std::ostream* pOut)
+{
+	*pOut << rServer.m_pszName;
+}
+
+class SpecialPassword : public ::testing::TestWithParam<Server>
 {
 protected:
 	static constexpr const wchar_t* PASSWORD = L"s3;cr}t PWD=x{";
 
 	void SetUp() override
 	{
-		std::wstring strSocket = Env("ORVID_TEST_PG_SOCKET");
-		ASSERT_FALSE(strSocket.empty()) << "run the tests through scripts/test.sh";
+		ASSERT_FALSE(Env("ORVID_TEST_PG_SOCKET").empty() || Env("ORVID_TEST_MARIADB_SOCKET").empty())
+			<< "run the tests through scripts/test.sh";
 
-		// One role per test: the cases run at the same time.
-		std::string strTest = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+		// One login per test: the cases run at the same time.
+		const ::testing::TestInfo* pInfo = ::testing::UnitTest::GetInstance()->current_test_info();
+		std::string strTest = std::string(pInfo->name()).substr(0, std::string(pInfo->name()).find('/'));
 		m_strRole = L"orvid_odbc_pw_";
 		for (char c : strTest)
 			m_strRole += static_cast<wchar_t>(tolower(static_cast<unsigned char>(c)));
 
-		std::wstring strAdmin  = L"DRIVER={PostgreSQL Unicode};SERVER=" + strSocket + L";PORT=" + Env("ORVID_TEST_PG_PORT")
-							   + L";DATABASE=orvid_test;UID=postgres;";
 		try
 		{
-			m_oAdmin.Open(strAdmin.c_str());
+			m_oAdmin.Open(GetParam().Admin().c_str());
 			DropRole();
-			m_oAdmin.ExecStmt((L"CREATE ROLE " + m_strRole + L" LOGIN PASSWORD 's3;cr}t PWD=x{'").c_str());
+			m_oAdmin.ExecStmt(GetParam().Create(m_strRole).c_str());
+			if (!GetParam().Grant(m_strRole).empty())
+				m_oAdmin.ExecStmt(GetParam().Grant(m_strRole).c_str());
 		}
 		catch (const CSQLException& e)
 		{
@@ -215,15 +261,15 @@ protected:
 
 	void DropRole()
 	{
-		m_oAdmin.ExecStmt((L"DROP ROLE IF EXISTS " + m_strRole).c_str());
+		m_oAdmin.ExecStmt(GetParam().Drop(m_strRole).c_str());
 	}
 
-	static CConConfig Record()
+	CConConfig Record() const
 	{
 		CConConfig oConfig;
 
 		oConfig.m_strName   = L"Test server";
-		oConfig.m_strDSN    = L"OrvidTestPG";
+		oConfig.m_strDSN    = GetParam().m_pszDSN;
 		oConfig.m_eSecurity = CConConfig::SECURITY_LOGIN;
 
 		return oConfig;
@@ -233,7 +279,7 @@ protected:
 	CODBCSource  m_oAdmin;
 };
 
-TEST_F(SpecialPassword, ConnectsWithIt)
+TEST_P(SpecialPassword, ConnectsWithIt)
 {
 	CODBCSource oSource;
 
@@ -249,7 +295,7 @@ TEST_F(SpecialPassword, ConnectsWithIt)
 	EXPECT_TRUE(oSource.IsOpen());
 }
 
-TEST_F(SpecialPassword, FailureNeverShowsIt)
+TEST_P(SpecialPassword, FailureNeverShowsIt)
 {
 	const wchar_t* apszWrong[] = { L"s3;cr}t PWD=y{", L"{wrong}", L"a;PWD=b;c" };
 
@@ -268,12 +314,18 @@ TEST_F(SpecialPassword, FailureNeverShowsIt)
 		}
 
 		EXPECT_FALSE(oSource.IsOpen());
-		EXPECT_EQ(0u, strMessage.find(std::wstring(L"Failed to connect to Database:\n\nDSN=OrvidTestPG;UID=") + m_strRole + L";\n\nReason:\n\n"))
+		EXPECT_EQ(0u, strMessage.find(L"Failed to connect to Database:\n\nDSN=" + std::wstring(GetParam().m_pszDSN) + L";UID="
+									  + m_strRole + L";\n\nReason:\n\n"))
 			<< Narrow(strMessage);
 		EXPECT_EQ(std::wstring::npos, strMessage.find(L"PWD")) << Narrow(strMessage);
 		EXPECT_EQ(std::wstring::npos, strMessage.find(L"cr}")) << Narrow(strMessage);
 		EXPECT_EQ(std::wstring::npos, strMessage.find(L"wrong")) << Narrow(strMessage);
 	}
 }
+
+INSTANTIATE_TEST_SUITE_P(Servers, SpecialPassword, ::testing::Values(
+	Server{ "PostgreSQL", L"OrvidTestPG", true },
+	Server{ "MariaDB", L"OrvidTestMariaDB", false }),
+	[](const ::testing::TestParamInfo<Server>& oInfo) { return std::string(oInfo.param.m_pszName); });
 
 } // namespace

@@ -173,6 +173,22 @@ CConConfig WrongPassword()
 	return DsnConnection(L"Broken", L"OrvidTestPG", CConConfig::SECURITY_LOGIN, L"orvid_test");
 }
 
+// The same on MariaDB: its driver's default port of an address where no server listens, and its
+// test DSN.
+CConConfig DeadMariaDBPort()
+{
+	CConConfig oConfig = DeadPort();
+
+	oConfig.m_strDriver = L"MariaDB Unicode";
+
+	return oConfig;
+}
+
+CConConfig WrongMariaDBPassword()
+{
+	return DsnConnection(L"Broken", L"OrvidTestMariaDB", CConConfig::SECURITY_LOGIN, L"orvid_test");
+}
+
 const FailureCase FAILURE_CASES[] =
 {
 	{ "UnknownDsn",    &UnknownDsn,    L"",                      L"OrvidNoSuchDsn" },
@@ -180,6 +196,9 @@ const FailureCase FAILURE_CASES[] =
 	{ "WrongPassword", &WrongPassword, L"wr0ng",                 L"password authentication failed" },
 	// The driver's own separators and braces in the password.
 	{ "OddPassword",   &WrongPassword, L"S3cr;PWD=x;{Pa}ss%s",   L"password authentication failed" },
+	{ "DeadMariaDBPort",      &DeadMariaDBPort,      L"Zq7x!Jw",             L"Can't connect to server on '127.0.0.2'" },
+	{ "WrongMariaDBPassword", &WrongMariaDBPassword, L"wr0ng",               L"Access denied for user 'orvid_test'" },
+	{ "OddMariaDBPassword",   &WrongMariaDBPassword, L"S3cr;PWD=x;{Pa}ss%s", L"Access denied for user 'orvid_test'" },
 };
 
 class FailureTest : public DatabaseCmdsTest, public ::testing::WithParamInterface<FailureCase>

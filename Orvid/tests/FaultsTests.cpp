@@ -101,16 +101,38 @@ protected:
 		ASSERT_NE(nullptr, App.m_pQuery.get());
 	}
 
-	// The handles one more run of the action leaves behind (the first run may load what the
-	// program keeps loaded, such as a driver, and is not counted).
+	// The handles each further run of the action leaves behind (the first run may load what the
+	// program keeps loaded, such as a driver, and is not counted). What ends on its own a moment
+	// after the action (a thread that is ending) is given two seconds to go; what the system makes
+	// once when it is first needed (the event of a lock that two threads wanted at once, on a busy
+	// machine) stays, but only one run makes it: the smaller count of two runs is what each leaves.
 	static int HandlesLeftBy(std::function<void()> fnAction)
 	{
 		fnAction();
-		const size_t nBefore = HandleCount();
+		const size_t nFirst = HandleCount();
 		fnAction();
+		const size_t nSecond = SettledHandleCount(nFirst);
+		fnAction();
+		const size_t nThird = SettledHandleCount(nSecond);
 
-		EXPECT_GT(nBefore, 0u);
-		return static_cast<int>(HandleCount()) - static_cast<int>(nBefore);
+		EXPECT_GT(nFirst, 0u);
+		return std::min(static_cast<int>(nSecond) - static_cast<int>(nFirst),
+		                static_cast<int>(nThird) - static_cast<int>(nSecond));
+	}
+
+	// The handle count once it is no more than nBefore, or after two seconds.
+	static size_t SettledHandleCount(size_t nBefore)
+	{
+		size_t nCount = HandleCount();
+
+		for (int nWait = 0; (nWait < 20) && (nCount > nBefore); ++nWait)
+		{
+			::Sleep(100);
+			Pump();
+			nCount = HandleCount();
+		}
+
+		return nCount;
 	}
 
 	static void ExpectNoHandleLeak(std::function<void()> fnFault)
@@ -142,6 +164,17 @@ protected:
 };
 
 } // namespace
+
+// The count the checks rest on sees one handle that an action leaves open.
+TEST_F(FaultTest, TheHandleCheckSeesOneLeakedHandle)
+{
+	std::vector<HANDLE> vLeft;
+
+	EXPECT_EQ(1, HandlesLeftBy([&] { vLeft.push_back(::CreateEventW(nullptr, TRUE, FALSE, nullptr)); }));
+
+	for (HANDLE hEvent : vLeft)
+		::CloseHandle(hEvent);
+}
 
 TEST_F(FaultTest, ACsvOntoAFullDiskKeepsThePreviousFile)
 {
@@ -245,12 +278,22 @@ TEST_F(FaultTest, ADriverThatIsNotInstalledLeavesTheProgramDisconnectedAndUsable
 	ExpectFailedConnectLeavesTheProgramUsable(oConfig, L"", L"", L"Orvid No Such Driver");
 }
 
-TEST_F(FaultTest, AServerThatIsNotRunningGivesTheDriversMessageAndLeavesTheProgramUsable)
+namespace
+{
+
+// The faults of a database server, on each test server.
+class ServerFaultTest : public FaultTest, public ::testing::WithParamInterface<OdbcTest::Driver>
+{
+};
+
+} // namespace
+
+TEST_P(ServerFaultTest, AServerThatIsNotRunningGivesTheDriversMessageAndLeavesTheProgramUsable)
 {
 	// The server's address with a port where nothing listens: a server stopped before the connect.
 	CConConfig oConfig;
 	oConfig.m_strName     = L"Stopped server";
-	oConfig.m_strDriver   = L"PostgreSQL Unicode";
+	oConfig.m_strDriver   = GetParam().m_bPostgres ? L"PostgreSQL Unicode" : L"MariaDB Unicode";
 	oConfig.m_strServer   = L"127.0.0.2";
 	oConfig.m_strDatabase = L"orvid_test";
 	oConfig.m_eSecurity   = CConConfig::SECURITY_LOGIN;
@@ -327,39 +370,46 @@ TEST_F(FaultTest, ADatabaseLockedByAnotherProcessGivesTheDriversMessage)
 	ASSERT_NE(nullptr, App.m_pQuery.get());
 }
 
-TEST_F(FaultTest, AServerThatGoesAwayInTheMiddleOfAFetchLeavesTheProgramUsable)
+TEST_P(ServerFaultTest, AServerThatGoesAwayInTheMiddleOfAFetchLeavesTheProgramUsable)
 {
-	CConConfig oConfig = TestConnection(OdbcTest::POSTGRES, L"Victim");
-	const std::wstring strPassword = TestPassword(OdbcTest::POSTGRES);
+	const OdbcTest::Driver& rDriver = GetParam();
+	const bool bPostgres = rDriver.m_bPostgres;
+	CConConfig oConfig = TestConnection(rDriver, L"Victim");
+	const std::wstring strPassword = TestPassword(rDriver);
+	const std::wstring strConnection = OdbcTest::Env(bPostgres ? "ORVID_TEST_PG" : "ORVID_TEST_MARIADB");
 	const size_t nIndex = AddConnection(oConfig);
 
 	App.m_AppCmds.OpenConnection(nIndex, L"orvid_test", strPassword.c_str());
 	ASSERT_TRUE(App.m_oConnection.IsOpen());
 
 	CODBCSource oAdmin;
-	oAdmin.Open(OdbcTest::Env("ORVID_TEST_PG").c_str());
+	oAdmin.Open(strConnection.c_str());
 
 	ExpectNoHandleLeak([&]
 	{
 		// Rows come from the server a block at a time, so the fetch needs the server until its end.
+		// (MariaDB's driver reads every row while the statement executes: the loss ends that.)
 		App.m_oConnection.Close();
-		App.m_oConnection.Open((OdbcTest::Env("ORVID_TEST_PG") + L"UseDeclareFetch=1;Fetch=100;").c_str());
+		App.m_oConnection.Open((strConnection + (bPostgres ? L"UseDeclareFetch=1;Fetch=100;" : L"")).c_str());
 
-		Execute(L"SELECT pg_backend_pid() AS pid");
+		Execute(bPostgres ? L"SELECT pg_backend_pid() AS pid" : L"SELECT CONNECTION_ID() AS pid");
 		ASSERT_NE(nullptr, App.m_pQuery.get());
-		const int nPid = App.m_pQuery->m_pTable->Row(0)[0].GetInt();
+		const std::wstring strSession = OdbcTest::Wide(App.m_pQuery->m_pTable->Row(0)[0].Format());
 
 		UserScript oUser;
 		oUser.Then([&](HWND)
 		{
 			// While the Executing dialog shows, the server ends the program's session.
-			oAdmin.ExecStmt((L"SELECT pg_terminate_backend(" + std::to_wstring(nPid) + L")").c_str());
+			oAdmin.ExecStmt((bPostgres ? L"SELECT pg_terminate_backend(" + strSession + L")" : L"KILL " + strSession).c_str());
 		}).Answer(IDOK);
-		Execute(L"SELECT g, pg_sleep(0.0005) FROM generate_series(1, 20000) AS g");
+		Execute(rDriver.Numbers(20000, bPostgres ? L", pg_sleep(0.0005)" : L", SLEEP(0.0005)"));
 
 		ASSERT_EQ(1u, oUser.m_vBoxes.size()) << oUser.Seen();
-		EXPECT_EQ(0u, oUser.m_vBoxes[0].m_strText.find(L"Failed to fetch result set"))
-			<< OdbcTest::Narrow(oUser.m_vBoxes[0].m_strText);
+		const std::wstring& strText = oUser.m_vBoxes[0].m_strText;
+		EXPECT_EQ(0u, strText.find(bPostgres ? L"Failed to fetch result set" : L"Failed to execute the statement"))
+			<< OdbcTest::Narrow(strText);
+		EXPECT_NE(std::wstring::npos, strText.find(bPostgres ? L"terminating connection" : L"Lost connection"))
+			<< OdbcTest::Narrow(strText);
 		EXPECT_EQ(nullptr, App.m_pQuery.get());
 		EXPECT_EQ(0, Grid().RowCount());
 	});
@@ -370,6 +420,9 @@ TEST_F(FaultTest, AServerThatGoesAwayInTheMiddleOfAFetchLeavesTheProgramUsable)
 	ASSERT_NE(nullptr, App.m_pQuery.get());
 	EXPECT_EQ(L"6", Cell(0, 1));
 }
+
+INSTANTIATE_TEST_SUITE_P(Servers, ServerFaultTest, ::testing::Values(OdbcTest::POSTGRES, OdbcTest::MARIADB),
+	OdbcTest::DriverName);
 
 TEST_F(FaultTest, SettingsThatCannotBeWrittenAtExitAreReportedAndTheStoredOnesStay)
 {

@@ -1,4 +1,4 @@
-// Execute -> Current on both real drivers: the statement or the selection, its parameters, the
+// Execute -> Current on every real driver: the statement or the selection, its parameters, the
 // result it leaves, and its failures.
 #include "OrvidTestSupport.hpp"
 #include <Hadrix/MDB.hpp>
@@ -26,7 +26,7 @@ protected:
 		ASSERT_TRUE(App.m_oConnection.IsOpen());
 	}
 
-	// A table name of this test's own (the PostgreSQL database is shared by parallel tests).
+	// A table name of this test's own (the servers' databases are shared by parallel tests).
 	std::wstring Table(const wchar_t* pszBase) const
 	{
 		const size_t nHash = std::hash<std::wstring>()(TestName());
@@ -56,13 +56,13 @@ protected:
 	bool ResultCommandsEnabled() const
 	{
 		return MenuEnabled(ID_RESULTS_FIND) && MenuEnabled(ID_RESULTS_FINDNEXT) && MenuEnabled(ID_RESULTS_SAVE)
-		    && MenuEnabled(ID_RESULTS_PRINT);
+		    && MenuEnabled(ID_RESULTS_PRINT) && MenuEnabled(ID_RESULTS_COPYALL);
 	}
 
 	bool ResultCommandsDisabled() const
 	{
 		return !MenuEnabled(ID_RESULTS_FIND) && !MenuEnabled(ID_RESULTS_FINDNEXT) && !MenuEnabled(ID_RESULTS_SAVE)
-		    && !MenuEnabled(ID_RESULTS_PRINT);
+		    && !MenuEnabled(ID_RESULTS_PRINT) && !MenuEnabled(ID_RESULTS_COPYALL);
 	}
 
 	// The message the data source gives for a statement run outside the program.
@@ -346,7 +346,8 @@ INSTANTIATE_TEST_SUITE_P(Drivers, ExecutionTest, ODBC_DRIVERS);
 namespace
 {
 
-// Only the PostgreSQL driver runs a batch of statements.
+// The SQLite driver runs one statement per call; MariaDB's runs a batch with its multiple-statements
+// flag, which the test DSN sets.
 class BatchTest : public ExecutionTest
 {
 };
@@ -366,4 +367,4 @@ TEST_P(BatchTest, ABatchShowsItsFirstResultWithColumns)
 	EXPECT_EQ(L"Di", Cell(0, 1));
 }
 
-INSTANTIATE_TEST_SUITE_P(Postgres, BatchTest, ::testing::Values(OdbcTest::POSTGRES), OdbcTest::DriverName);
+INSTANTIATE_TEST_SUITE_P(Servers, BatchTest, ::testing::Values(OdbcTest::POSTGRES, OdbcTest::MARIADB), OdbcTest::DriverName);

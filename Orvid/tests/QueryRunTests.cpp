@@ -1,9 +1,11 @@
-// A statement that takes long, on both real drivers: the window goes on painting, the Executing
+// A statement that takes long, on every real driver: the window goes on painting, the Executing
 // dialog shows the progress and cancels, closing the window cancels first, and a result larger than
 // memory ends like a failed execution.
 #include "OrvidTestSupport.hpp"
 #include <Orvid/ExecutingDlg.hpp>
 #include <Orvid/QueryRun.hpp>
+#include <Hadrix/ODBCCursor.hpp>
+#include <memory>
 #include <psapi.h>
 
 using namespace OrvidTest;
@@ -24,26 +26,16 @@ protected:
 		ASSERT_TRUE(App.m_oConnection.IsOpen());
 	}
 
-	bool Postgres() const { return GetParam().m_bPostgres; }
-
 	// A statement that runs for seconds before its one row comes.
 	std::wstring SlowStatement(int nSeconds) const
 	{
-		if (Postgres())
-			return L"SELECT " + std::to_wstring(nSeconds) + L" AS slept FROM pg_sleep(" + std::to_wstring(nSeconds) + L")";
-
-		return L"WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r WHERE i < "
-			+ std::to_wstring(nSeconds * 2000000) + L") SELECT COUNT(*) AS slept FROM r";
+		return GetParam().Slow(nSeconds);
 	}
 
 	// A statement with many rows, which the driver hands over one block at a time.
 	std::wstring ManyRows(int nRows) const
 	{
-		if (Postgres())
-			return L"SELECT g, repeat('x', 100) AS pad FROM generate_series(1, " + std::to_wstring(nRows) + L") AS g";
-
-		return L"WITH RECURSIVE r(g) AS (SELECT 1 UNION ALL SELECT g + 1 FROM r WHERE g < " + std::to_wstring(nRows)
-			+ L") SELECT g, printf('%100s', 'x') AS pad FROM r";
+		return GetParam().Numbers(nRows, GetParam().SQLite() ? L", printf('%100s', 'x') AS pad" : L", repeat('x', 100) AS pad");
 	}
 
 	void Execute(const std::wstring& strQuery)
@@ -377,3 +369,108 @@ TEST_F(OutOfMemoryTest, AResultLargerThanMemoryEndsLikeAFailureAndFreesItsRows)
 	ASSERT_NE(nullptr, App.m_pQuery.get());
 	EXPECT_EQ(L"4", Cell(0, 1));
 }
+
+TEST_P(LongQueryTest, ACatalogueListingStopsAtItsFirstRowOnceCancelled)
+{
+	App.m_oConnection.ExecStmt(L"CREATE TABLE IF NOT EXISTS listed_once (a INTEGER)");
+
+	CQueryRun oRun(App.m_oConnection, [](IFetchObserver& rObserver)
+	{
+		std::unique_ptr<CODBCCursor> pCursor(App.m_oConnection.Tables());
+		return App.m_oMDB.Load(L"Tables", *pCursor, &rObserver);
+	});
+
+	// Cancelled before it starts: the fetch ends at the first row it is told of.
+	oRun.Cancel();
+	oRun.Start();
+
+	ASSERT_TRUE(oRun.Wait(10000));
+	EXPECT_EQ(CQueryRun::CANCELLED, oRun.Result());
+	EXPECT_EQ(1, oRun.Rows());
+	EXPECT_EQ(nullptr, oRun.TakeTable());
+
+	// The connection goes on.
+	Execute(L"SELECT 1 AS one");
+	ASSERT_NE(nullptr, App.m_pQuery.get());
+}
+
+namespace
+{
+
+class HugeValueTest : public AppTest, public ::testing::WithParamInterface<OdbcTest::Driver>
+{
+protected:
+	void SetUp() override
+	{
+		AppTest::SetUp();
+		ASSERT_TRUE(Open());
+
+		m_oConfig = TestConnection(GetParam(), L"Huge");
+		App.m_AppCmds.OpenConnection(AddConnection(m_oConfig), m_oConfig.m_strLogin, TestPassword(GetParam()).c_str());
+		ASSERT_TRUE(App.m_oConnection.IsOpen());
+	}
+
+	CConConfig m_oConfig;
+};
+
+} // namespace
+
+// A text of 40 million characters (80 MB as the program holds it; MariaDB sends no row beyond its
+// 16 MB packet, so 15 million there) with little memory left: the drivers themselves run out before
+// the value is whole (SQLite's says so, PostgreSQL's gives no reason); either way the execution
+// fails like any other, or, where the memory holds it, the value arrives whole. It never arrives
+// cut.
+TEST_P(HugeValueTest, AValueLargerThanTheMemoryLeftFailsTheExecutionOrArrivesWhole)
+{
+	const OdbcTest::Driver& rDriver = GetParam();
+	const int          nChars = rDriver.m_bMariaDB ? 15000000 : 40000000;
+	const std::wstring strChars = std::to_wstring(nChars);
+	const std::wstring strTable = L"huge_" + std::to_wstring(::GetCurrentProcessId());
+	const std::wstring strValue = rDriver.m_bMariaDB ? L"CONCAT(REPEAT('y', " + strChars + L"), 'end')"
+								: rDriver.m_bPostgres ? L"repeat('y', " + strChars + L") || 'end'"
+								: L"printf('%.*c', " + strChars + L", 'y') || 'end'";
+
+	Prepare(rDriver, m_oConfig, {
+		(L"DROP TABLE IF EXISTS " + strTable).c_str(),
+		(L"CREATE TABLE " + strTable + L" (id INTEGER, body " + (rDriver.m_bMariaDB ? L"LONGTEXT" : L"TEXT") + L")").c_str(),
+		(L"INSERT INTO " + strTable + L" SELECT 1, " + strValue).c_str() });
+
+	// The Executing dialog, when the execution takes long enough to show it, is left to run; a
+	// message box after it closes as no step is left for it.
+	UserScript oUser;
+	oUser.Then([](HWND hWnd) { if (UserScript::IsMessageBox(hWnd)) UserScript::PressBoxButton(hWnd, IDOK); });
+
+	{
+		AddressSpaceTaker oTaker(64);
+		ASSERT_GT(oTaker.Blocks(), 10u);
+
+		SetQuery(L"SELECT body, id FROM " + strTable);
+		App.m_AppWnd.SendMessage(WM_COMMAND, ID_EXEC_CURRENT);
+		Pump();
+	}
+
+	if (App.m_pQuery.get() != nullptr)
+	{
+		ASSERT_EQ(1, App.m_pQuery->m_pTable->RowCount());
+		const CString strBody = App.m_pQuery->m_pTable->Row(0)[0].Format();
+		ASSERT_EQ(static_cast<size_t>(nChars) + 3, strBody.Length());
+		EXPECT_EQ(0, wcscmp(static_cast<const tchar*>(strBody) + nChars, L"end"));
+	}
+	else
+	{
+		ASSERT_EQ(1u, oUser.m_vBoxes.size()) << oUser.Seen();
+		const std::wstring& strText = oUser.m_vBoxes[0].m_strText;
+		EXPECT_TRUE( (strText.find(L"The result does not fit in memory") == 0) || (strText.find(L"Failed to fetch result set") == 0) )
+			<< OdbcTest::Narrow(strText);
+		EXPECT_EQ(0, Grid().RowCount());
+	}
+
+	Prepare(GetParam(), m_oConfig, { (L"DROP TABLE IF EXISTS " + strTable).c_str() });
+
+	SetQuery(L"SELECT 4 AS after");
+	Command(ID_EXEC_CURRENT);
+	ASSERT_NE(nullptr, App.m_pQuery.get());
+	EXPECT_EQ(L"4", Cell(0, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, HugeValueTest, ODBC_DRIVERS);

@@ -1,5 +1,6 @@
-// The Results menu on real results: Find and Find Next with the wrap, the CSV file byte for byte,
-// and the Row Data dialog with its sorting, resizing and copies.
+// The Results menu on real results: Find and Find Next with the wrap, Copy All's text as a
+// spreadsheet reads it, the CSV file byte for byte, and the Row Data dialog with its sorting,
+// resizing and copies.
 #include "OrvidTestSupport.hpp"
 #include <Tarvix/tests/StreamTestUtils.hpp>
 #include <cstdlib>
@@ -66,11 +67,71 @@ protected:
 		EXPECT_EQ(1u, oUser.m_vCaptions.size()) << oUser.Seen();
 	}
 
+	// Results -> Copy All: what the clipboard holds afterwards.
+	static std::wstring CopyAll()
+	{
+		CClipboard::CopyText(MainDlg().Handle(), L"<untouched>");
+		Command(ID_RESULTS_COPYALL);
+
+		CString strPasted;
+		return CClipboard::PasteText(strPasted) ? std::wstring(strPasted.c_str()) : L"<no text>";
+	}
+
 	CConConfig   m_oConfig;
 	std::wstring m_strDir;
 };
 
 } // namespace
+
+TEST_F(ResultsTest, CopyAllPutsTheNamesAndRowsWithTabsQuotingWhatWouldSplitACell)
+{
+	StreamTesting::ClipboardTestLock oLock;
+	Prepare({ L"DROP TABLE IF EXISTS cells",
+	          L"CREATE TABLE cells (k INTEGER, name VARCHAR(20), share REAL, made TIMESTAMP)",
+	          L"INSERT INTO cells VALUES (1, 'plain', 0.5, '2024-02-29 13:45:00'), "
+	          L"(2, 'tab' || char(9) || 'in', NULL, NULL), (3, 'say \"hi\"', 2.0 / 3, NULL), "
+	          L"(4, 'two' || char(13) || char(10) || 'lines', 1e20, NULL), (5, 'caf' || char(233) || ' ' || char(8364), 0, NULL)" });
+
+	EXPECT_FALSE(MenuEnabled(ID_RESULTS_COPYALL));
+	Execute(L"SELECT name AS \"the name\", share, made, k AS \"k\"\"\" FROM cells ORDER BY k");
+	EXPECT_TRUE(MenuEnabled(ID_RESULTS_COPYALL));
+
+	const std::wstring strCopied = CopyAll();
+
+	// The texts of the fields are those of the CSV file.
+	App.m_strNullValue = L"";
+	const std::string strCsv = SaveCsv(L"cells.csv");
+	const size_t nThird = strCsv.find("0.66");
+	ASSERT_NE(std::string::npos, nThird);
+	const std::string strThird = strCsv.substr(nThird, strCsv.find(',', nThird) - nThird);
+	const std::wstring strThirdText(strThird.begin(), strThird.end());
+
+	EXPECT_EQ(L"the name\tshare\tmade\t\"k\"\"\"\r\n"
+	          L"plain\t0.5\t" + OdbcTest::Wide(Grid().CellText(0, 3)) + L"\t1\r\n"
+	          L"\"tab\tin\"\t\t\t2\r\n"
+	          L"\"say \"\"hi\"\"\"\t" + strThirdText + L"\t\t3\r\n"
+	          L"\"two\r\nlines\"\t1e+020\t\t4\r\n"
+	          L"caf\xE9 \x20AC\t0\t\t5\r\n", strCopied);
+	EXPECT_NE(std::wstring::npos, strCsv.find("0.5," + OdbcTest::Narrow(OdbcTest::Wide(Grid().CellText(0, 3)))));
+}
+
+TEST_F(ResultsTest, CopyAllOfAResultWithoutRowsIsItsNamesAndWithoutColumnsNothing)
+{
+	StreamTesting::ClipboardTestLock oLock;
+	Prepare({ L"DROP TABLE IF EXISTS hollow", L"CREATE TABLE hollow (a INTEGER, b TEXT)" });
+
+	Execute(L"SELECT a, b FROM hollow");
+	EXPECT_EQ(L"a\tb\r\n", CopyAll());
+
+	Execute(L"UPDATE hollow SET a = 1");
+
+	UserScript oUser;
+	oUser.Answer(IDOK);
+	EXPECT_EQ(L"<untouched>", CopyAll());
+	ASSERT_EQ(1u, oUser.m_vBoxes.size());
+	EXPECT_EQ(L"The result set is empty", oUser.m_vBoxes[0].m_strText);
+	EXPECT_EQ(static_cast<UINT>(MB_ICONINFORMATION), oUser.m_vBoxes[0].m_nIcon);
+}
 
 TEST_F(ResultsTest, CsvFieldsHoldingSeparatorsAreQuotedAndTheRestIsAsItStands)
 {
@@ -95,6 +156,17 @@ TEST_F(ResultsTest, CsvWithCharactersBeyondABytesIsUtf8WithItsMark)
 	Execute(L"SELECT item, amount FROM price ORDER BY item DESC");
 
 	EXPECT_EQ("\xEF\xBB\xBFtea,3 \xE2\x82\xAC\r\ncaf\xC3\xA9,\xE2\x88\x85\r\n", SaveCsv(L"price.csv"));
+}
+
+TEST_F(ResultsTest, AValueLongerThanTheFetchBoundIsSavedWhole)
+{
+	Prepare({ L"DROP TABLE IF EXISTS notes",
+	          L"CREATE TABLE notes (k INTEGER, body TEXT)",
+	          L"INSERT INTO notes VALUES (1, printf('%.*c', 70000, 'y') || char(128512) || 'end'), (2, 'short')" });
+
+	Execute(L"SELECT body, k FROM notes ORDER BY k");
+
+	EXPECT_TRUE("\xEF\xBB\xBF" + std::string(70000, 'y') + "\xF0\x9F\x98\x80" "end,1\r\nshort,2\r\n" == SaveCsv(L"notes.csv"));
 }
 
 TEST_F(ResultsTest, SavingReplacesAnExistingFileWithoutAskingAndCancelWritesNothing)
@@ -317,7 +389,7 @@ TEST_F(RowDataTest, ResizingGrowsTheListAndKeepsCloseInTheCorner)
 TEST_F(RowDataTest, ThePopupMenuCopiesTheValueOrTheColumnName)
 {
 	StreamTesting::ClipboardTestLock oLock;
-	Execute(L"SELECT 'kept' AS first, NULL AS second");
+	Execute(L"SELECT 'kept' AS first, NULL AS second, printf('%.*c', 70000, 'y') || char(128512) AS third");
 
 	UserScript oMenus;
 
@@ -356,5 +428,8 @@ TEST_F(RowDataTest, ThePopupMenuCopiesTheValueOrTheColumnName)
 
 		// A null value copies as empty text.
 		EXPECT_EQ(L"", fnCopied('V', 1));
+
+		// A value far longer than the list shows is copied whole.
+		EXPECT_TRUE(std::wstring(70000, L'y') + L"\U0001F600" == fnCopied('V', 2));
 	});
 }

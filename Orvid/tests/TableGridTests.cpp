@@ -1,6 +1,8 @@
 // The results grid as the user sees and uses it: column widths, the null text, the row numbers, the
 // popup menu and its copies, the row-data request, and a result far larger than a screen.
 #include "OrvidTestSupport.hpp"
+#include <Tarvix/LogFont.hpp>
+#include <Tarvix/ScreenDC.hpp>
 #include <Tarvix/tests/StreamTestUtils.hpp>
 
 using namespace OrvidTest;
@@ -33,10 +35,11 @@ protected:
 		ASSERT_NE(nullptr, App.m_pQuery.get());
 	}
 
-	// The width of c capital X characters in the grid's font, plus the room the grid leaves.
+	// The width of c capital X characters in the grid's font, plus the room the grid leaves (15
+	// pixels at 96 DPI).
 	static int WidthOf(int nChars)
 	{
-		return Grid().StringWidth(nChars) + 15;
+		return Grid().StringWidth(nChars) + CScreenDC::Scale(15);
 	}
 
 	// A right click on a cell, as the mouse makes it.
@@ -64,11 +67,38 @@ TEST_F(GridTest, ColumnsAreAsWideAsTheirTypeShowsWithinTheLimits)
 	Execute(L"SELECT n, wide, flag, name FROM t");
 
 	ASSERT_EQ(5, HeaderCount());
-	EXPECT_EQ(CTableGrid::NUMBER_WIDTH, ColumnWidth(0));
+	EXPECT_EQ(CScreenDC::Scale(CTableGrid::NUMBER_WIDTH), ColumnWidth(0));
 	EXPECT_EQ(WidthOf(19), ColumnWidth(1));		// a SQLite integer is 64-bit: nineteen characters
 	EXPECT_EQ(WidthOf(25), ColumnWidth(2));		// 200 characters are cut to the greatest width
 	EXPECT_EQ(WidthOf(6), ColumnWidth(3));		// a boolean takes the least width
-	EXPECT_EQ(WidthOf(8), ColumnWidth(4));
+	EXPECT_EQ(WidthOf(16), ColumnWidth(4));		// eight characters may take sixteen code units
+}
+
+TEST_F(GridTest, TheFontIsTheFixedFontAtTheScreensDpiAndTheRowsAsHighAsItsText)
+{
+	Execute(L"SELECT n, wide FROM t");
+
+	LOGFONTW oStock = {};
+	::GetObjectW(::GetStockObject(ANSI_FIXED_FONT), sizeof(oStock), &oStock);
+	const CLogFont oGridFont(reinterpret_cast<HFONT>(Grid().SendMessage(WM_GETFONT)));
+
+	EXPECT_EQ(CScreenDC::Scale(oStock.lfHeight), oGridFont.lfHeight);
+	EXPECT_EQ(reinterpret_cast<HFONT>(Grid().SendMessage(WM_GETFONT)),
+		reinterpret_cast<HFONT>(MainDlg().Editor().SendMessage(WM_GETFONT)));
+
+	// The rows are as high as the font's text.
+	HDC hDC = ::GetDC(Grid().Handle());
+	HGDIOBJ hOld = ::SelectObject(hDC, reinterpret_cast<HGDIOBJ>(Grid().SendMessage(WM_GETFONT)));
+	TEXTMETRICW oMetrics = {};
+	::GetTextMetricsW(hDC, &oMetrics);
+	::SelectObject(hDC, hOld);
+	::ReleaseDC(Grid().Handle(), hDC);
+
+	RECT rcRow = {};
+	rcRow.left = LVIR_BOUNDS;
+	Grid().SendMessage(LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&rcRow));
+	EXPECT_GE(rcRow.bottom - rcRow.top, oMetrics.tmHeight);
+	EXPECT_LE(rcRow.bottom - rcRow.top, oMetrics.tmHeight + CScreenDC::Scale(6));
 }
 
 TEST_F(GridTest, AThirtyTwoBitIntegerShowsTenCharacters)
@@ -161,8 +191,22 @@ TEST_F(GridTest, ThePopupMenuCopiesAFieldValueOrAColumnName)
 	// A null field copies as empty text, not as the null text.
 	EXPECT_EQ(L"", CopiedWithMenu(oUser, 'V', hOwner, [] { RightClick(1, 2); }, &nClicks));
 
+	// A value far longer than a cell shows is copied whole.
+	Execute(L"SELECT printf('%.*c', 70000, 'y') || char(128512) || 'end' AS long_text");
+	EXPECT_TRUE(std::wstring(70000, L'y') + L"\U0001F600end" == CopiedWithMenu(oUser, 'V', hOwner, [] { RightClick(0, 1); }, &nClicks));
+
 	// Each click showed the menu.
 	EXPECT_EQ(nClicks, oUser.MenusShown());
+}
+
+TEST_F(GridTest, ACellShownShortenedNeverEndsWithHalfACharacter)
+{
+	// The list view's buffer holds 511 characters; the 511th is the first half of a pair.
+	Execute(L"SELECT printf('%.*c', 510, 'y') || char(128512) AS cut, 'a' || char(128512) AS whole");
+
+	EXPECT_TRUE(std::wstring(510, L'y') == Cell(0, 1)) << Cell(0, 1).size();
+	EXPECT_EQ(L"a\U0001F600", Cell(0, 2));
+	EXPECT_TRUE(std::wstring(510, L'y') + L"\U0001F600" == std::wstring(App.m_pQuery->m_pTable->Row(0)[0].Format()));
 }
 
 TEST_F(GridTest, ARightClickOnTheRowNumberShowsNoMenu)

@@ -766,6 +766,10 @@ void CField::SetRaw(const void* pSource)
 			while ((nLength < nMax) && (pszSource[nLength] != L'\0'))
 				++nLength;
 
+			// A text cut to the column never ends with the first half of a surrogate pair.
+			if ( (nLength == nMax) && (nLength > 0) && (pszSource[nLength - 1] >= 0xD800) && (pszSource[nLength - 1] <= 0xDBFF) )
+				--nLength;
+
 			StoreString(pszSource, nLength);
 			break;
 		}

@@ -64,7 +64,8 @@ public:
 	void SetField(const CField& oField);
 
 	//! Copies a value from a bound buffer and clears the null mark: no checks, hooks or marking.
-	//! A fixed string is cut to the column's length; a variable string takes the whole text.
+	//! A fixed string is cut to the column's length in UTF-16 code units, never between the two
+	//! halves of a surrogate pair; a variable string takes the whole text.
 	void SetRaw(const void* pSource);
 	//! Copies the value out (a variable string with its terminator; else AllocSize() bytes).
 	void GetRaw(void* pDest) const;

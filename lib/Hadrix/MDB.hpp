@@ -8,6 +8,7 @@
 
 class CTable;
 class CJoin;
+class CSQLCursor;
 class CSQLSource;
 class IFetchObserver;
 
@@ -42,6 +43,9 @@ public:
 	//! fetched so far are freed and the result is null.
 	virtual CTable* Query(const tchar* pszName, CSQLSource& rSource, const tchar* pszQuery,
 		IFetchObserver* pObserver);
+	//! The rows of an open cursor in a new table named pszName, owned by the caller, loaded as
+	//! Query loads its result (the observer, if any, told of each row and able to stop it).
+	virtual CTable* Load(const tchar* pszName, CSQLCursor& rCursor, IFetchObserver* pObserver = nullptr);
 	//! A new empty table of this database with no flags, owned by the caller, not in the list.
 	virtual CTable* CreateTable(const tchar* pszName);
 	//! Appends the table to the list (its name must not be there yet).

@@ -30,22 +30,30 @@ CTable* CMDB::Query(const tchar* pszName, CSQLSource& rSource, const tchar* pszQ
 	else
 		strQuery = pszQuery;
 
-	std::unique_ptr<CTable> pTable(CreateTable(pszName));
 	std::unique_ptr<CSQLCursor> pCursor(rSource.ExecQuery(strQuery));
 
-	for (int i = 0; i < pCursor->NumColumns(); ++i)
+	return Load(pszName, *pCursor, pObserver);
+}
+
+CTable* CMDB::Load(const tchar* pszName, CSQLCursor& rCursor, IFetchObserver* pObserver)
+{
+	ASSERT(pszName != nullptr);
+
+	std::unique_ptr<CTable> pTable(CreateTable(pszName));
+
+	for (int i = 0; i < rCursor.NumColumns(); ++i)
 	{
-		const SQLColumn& oColumn = pCursor->Column(i);
+		const SQLColumn& oColumn = rCursor.Column(i);
 
 		pTable->AddColumn(oColumn.m_strName, oColumn.m_eColType, oColumn.m_nSize,
 						  oColumn.m_bNullable ? CColumn::NULLABLE : 0);
 	}
 
-	while (pCursor->Fetch())
+	while (rCursor.Fetch())
 	{
 		std::unique_ptr<CRow> pRow(pTable->CreateRow());
 
-		pCursor->GetRow(*pRow);
+		rCursor.GetRow(*pRow);
 		pTable->InsertRow(*pRow, false);
 		pRow.release();
 

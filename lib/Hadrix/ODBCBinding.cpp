@@ -55,3 +55,16 @@ bool ODBCBindingOf(COLTYPE eColType, int nLength, ODBCBinding& oBinding)
 
 	return false;
 }
+
+ODBCBinding ODBCBytesBinding(int nTextLength)
+{
+	if (nTextLength > ODBC_MAX_TEXT_LENGTH)
+		nTextLength = ODBC_MAX_TEXT_LENGTH;
+
+	int nBytes = (nTextLength - 3) / 2;
+
+	if (nBytes < 1)
+		nBytes = 1;
+
+	return ODBCBinding{ SQL_C_BINARY, SQL_BINARY, (nBytes + 3) & ~3, nBytes };
+}

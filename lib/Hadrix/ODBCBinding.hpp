@@ -14,9 +14,14 @@ struct ODBCBinding
 	int         m_nColSize;     // The column size passed with a parameter.
 };
 
-// The longest text a bound buffer holds, in characters; longer values are cut.
+// The longest text a bound buffer holds, in UTF-16 code units; a cursor reads a longer value in
+// pieces.
 const int ODBC_MAX_TEXT_LENGTH = 65535;
 
-// The binding of a column type of nLength characters (strings only). Text buffers hold at most
-// ODBC_MAX_TEXT_LENGTH characters. Returns false for the pointer types, which cannot be bound.
+// The binding of a column type of nLength UTF-16 code units (strings only). Text buffers hold at
+// most ODBC_MAX_TEXT_LENGTH code units. Returns false for the pointer types, which cannot be bound.
 bool ODBCBindingOf(COLTYPE eColType, int nLength, ODBCBinding& oBinding);
+
+// The binding of a binary value read as its bytes, for a column whose text X'...' takes
+// nTextLength characters: a buffer for the bytes that text shows.
+ODBCBinding ODBCBytesBinding(int nTextLength);

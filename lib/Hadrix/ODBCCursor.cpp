@@ -2,6 +2,7 @@
 #include <Hadrix/ODBCSource.hpp>
 #include <Hadrix/ODBCException.hpp>
 #include <Hadrix/ODBCBinding.hpp>
+#include <Hadrix/ODBCWholeValue.hpp>
 #include <Hadrix/Row.hpp>
 #include <Hadrix/Field.hpp>
 #include <Core/Debug.hpp>
@@ -21,22 +22,24 @@ bool Succeeded(SQLRETURN nResult)
 	return (nResult == SQL_SUCCESS) || (nResult == SQL_SUCCESS_WITH_INFO);
 }
 
-// Characters a value of a text-like SQL type needs. Binary types arrive as hexadecimal text, two
-// characters per byte; some drivers write it as a literal (X'...'), three characters more.
+bool IsBinary(SQLSMALLINT nSQLType)
+{
+	return (nSQLType == SQL_BINARY) || (nSQLType == SQL_VARBINARY) || (nSQLType == SQL_LONGVARBINARY);
+}
+
+// UTF-16 code units a value of a text-like SQL type of the reported size needs: a character
+// beyond the Basic Multilingual Plane takes two. Binary types arrive as hexadecimal text, two
+// characters per byte; some drivers write it as a literal (X'...'), three characters more. A size
+// beyond the fetch bound stays as reported.
 SQLULEN TextLength(SQLSMALLINT nSQLType, SQLULEN nSize)
 {
-	switch (nSQLType)
-	{
-		case SQL_BINARY:
-		case SQL_VARBINARY:
-		case SQL_LONGVARBINARY:
-			return (nSize > 0) ? (nSize * 2) + 3 : 0;
+	if (nSize > static_cast<SQLULEN>(ODBC_MAX_TEXT_LENGTH))
+		return nSize;
 
-		default:
-			break;
-	}
+	if (IsBinary(nSQLType))
+		return (nSize > 0) ? (nSize * 2) + 3 : 0;
 
-	return nSize;
+	return nSize * 2;
 }
 
 // NUMERIC and DECIMAL, also when a driver reports them under another SQL type with the declared
@@ -57,12 +60,13 @@ bool IsExactNumber(SQLSMALLINT nSQLType, const tchar* pszTypeName)
 	return (nWord == 7) && ( (_wcsnicmp(pszTypeName, L"numeric", 7) == 0) || (_wcsnicmp(pszTypeName, L"decimal", 7) == 0) );
 }
 
-// A text column of nLength characters. Short declared lengths stay inside the row; longer ones,
-// long types and a length the driver cannot tell (0) take only the memory their values need, up
-// to the fetch bound.
-void DescribeText(SQLColumn& oColumn, SQLULEN nLength, bool bLong)
+// A text column whose values take at most nLength UTF-16 code units (0 when unknown). Short
+// lengths stay inside the row when the database holds values to them; longer ones, long types and
+// a length the driver cannot tell take only the memory their values need, read whole whatever the
+// bound buffer holds.
+void DescribeText(SQLColumn& oColumn, SQLULEN nLength, bool bLong, bool bLengthsHold)
 {
-	if ( !bLong && (nLength > 0) && (nLength <= static_cast<SQLULEN>(CODBCCursor::MAX_FIXED_LENGTH)) )
+	if ( !bLong && bLengthsHold && (nLength > 0) && (nLength <= static_cast<SQLULEN>(CODBCCursor::MAX_FIXED_LENGTH)) )
 	{
 		oColumn.m_eColType = MDCT_FXDSTR;
 		oColumn.m_nSize    = static_cast<int>(nLength);
@@ -76,6 +80,22 @@ void DescribeText(SQLColumn& oColumn, SQLULEN nLength, bool bLong)
 
 	oColumn.m_eColType = MDCT_VARSTR;
 	oColumn.m_nSize    = static_cast<int>(nLength);
+}
+
+// Whether result column nColumn is an integer column the driver flags unsigned. Every type that is
+// not a number counts as unsigned, so the flag is asked only of integers.
+bool IsUnsignedInteger(SQLHSTMT hStmt, int nColumn, SQLSMALLINT nSQLType)
+{
+	if ( (nSQLType != SQL_INTEGER) && (nSQLType != SQL_BIGINT) )
+		return false;
+
+	SQLLEN nUnsigned = SQL_FALSE;
+
+	if (!Succeeded(::SQLColAttributeW(hStmt, static_cast<SQLUSMALLINT>(nColumn), SQL_DESC_UNSIGNED, nullptr, 0,
+									  nullptr, &nUnsigned)))
+		return false;
+
+	return nUnsigned == SQL_TRUE;
 }
 
 } // namespace
@@ -92,6 +112,8 @@ CODBCCursor::CODBCCursor(CODBCSource& oSource)
 	, m_bBound(false)
 	, m_nRowsFetched(0)
 	, m_nCurrRow(-1)
+	, m_nRowsBefore(0)
+	, m_nBindOffset(0)
 {
 	memset(m_anRowStatus, 0, sizeof(m_anRowStatus));
 }
@@ -124,7 +146,7 @@ int CODBCCursor::RowsInBlock() const
 }
 
 void CODBCCursor::Describe(SQLColumn& oColumn, SQLSMALLINT nSQLType, SQLULEN nSize, SQLSMALLINT nNullable,
-						   const tchar* pszTypeName)
+						   const tchar* pszTypeName, bool bUnsigned, bool bLengthsHold)
 {
 	oColumn.m_nSQLType  = nSQLType;
 	oColumn.m_nCType    = 0;
@@ -140,7 +162,7 @@ void CODBCCursor::Describe(SQLColumn& oColumn, SQLSMALLINT nSQLType, SQLULEN nSi
 			return;
 		}
 
-		DescribeText(oColumn, NUMERIC_TEXT_LENGTH, false);
+		DescribeText(oColumn, NUMERIC_TEXT_LENGTH, false, bLengthsHold);
 		return;
 	}
 
@@ -154,6 +176,11 @@ void CODBCCursor::Describe(SQLColumn& oColumn, SQLSMALLINT nSQLType, SQLULEN nSi
 			return;
 
 		case SQL_INTEGER:
+			// An unsigned 32-bit value needs 64 bits.
+			oColumn.m_eColType = bUnsigned ? MDCT_INT64 : MDCT_INT;
+			oColumn.m_nSize    = static_cast<int>(nSize);
+			return;
+
 		case SQL_SMALLINT:
 		case SQL_TINYINT:
 			oColumn.m_eColType = MDCT_INT;
@@ -161,6 +188,13 @@ void CODBCCursor::Describe(SQLColumn& oColumn, SQLSMALLINT nSQLType, SQLULEN nSi
 			return;
 
 		case SQL_BIGINT:
+			// No signed type holds an unsigned 64-bit value: it is the driver's text.
+			if (bUnsigned)
+			{
+				DescribeText(oColumn, UNSIGNED_BIGINT_TEXT_LENGTH, false, true);
+				return;
+			}
+
 			oColumn.m_eColType = MDCT_INT64;
 			oColumn.m_nSize    = static_cast<int>(nSize);
 			return;
@@ -178,7 +212,20 @@ void CODBCCursor::Describe(SQLColumn& oColumn, SQLSMALLINT nSQLType, SQLULEN nSi
 
 		case SQL_TYPE_TIME:
 			// The reported size may count only the fraction digits (SQLite reports 3 for TIME(3)).
-			DescribeText(oColumn, std::max(nSize, static_cast<SQLULEN>(TIME_TEXT_LENGTH)), false);
+			DescribeText(oColumn, std::max(nSize, static_cast<SQLULEN>(TIME_TEXT_LENGTH)), false, bLengthsHold);
+			return;
+
+		case SQL_BINARY:
+		case SQL_VARBINARY:
+			DescribeText(oColumn, TextLength(nSQLType, nSize), false, bLengthsHold);
+			return;
+
+		case SQL_GUID:
+			DescribeText(oColumn, nSize, false, bLengthsHold);
+			return;
+
+		case SQL_LONGVARBINARY:
+			DescribeText(oColumn, TextLength(nSQLType, nSize), true, bLengthsHold);
 			return;
 
 		case SQL_CHAR:
@@ -187,10 +234,6 @@ void CODBCCursor::Describe(SQLColumn& oColumn, SQLSMALLINT nSQLType, SQLULEN nSi
 		case SQL_WVARCHAR:
 		case SQL_LONGVARCHAR:
 		case SQL_WLONGVARCHAR:
-		case SQL_BINARY:
-		case SQL_VARBINARY:
-		case SQL_LONGVARBINARY:
-		case SQL_GUID:
 			break;
 
 		default:
@@ -198,10 +241,9 @@ void CODBCCursor::Describe(SQLColumn& oColumn, SQLSMALLINT nSQLType, SQLULEN nSi
 			break;
 	}
 
-	bool bLong = (nSQLType == SQL_LONGVARCHAR) || (nSQLType == SQL_WLONGVARCHAR)
-			  || (nSQLType == SQL_LONGVARBINARY);
+	const bool bLong = (nSQLType == SQL_LONGVARCHAR) || (nSQLType == SQL_WLONGVARCHAR);
 
-	DescribeText(oColumn, TextLength(nSQLType, nSize), bLong);
+	DescribeText(oColumn, TextLength(nSQLType, nSize), bLong, bLengthsHold);
 }
 
 void CODBCCursor::Open(const tchar* pszQuery, SQLHSTMT hStmt)
@@ -288,7 +330,8 @@ void CODBCCursor::DescribeColumns()
 
 		oColumn.m_nColumn = i;
 		oColumn.m_strName = reinterpret_cast<const wchar_t*>(szName);
-		Describe(oColumn, nSQLType, nSize, nNullable, reinterpret_cast<const wchar_t*>(szTypeName));
+		Describe(oColumn, nSQLType, nSize, nNullable, reinterpret_cast<const wchar_t*>(szTypeName),
+				 IsUnsignedInteger(m_hStmt, i + 1, nSQLType), m_oSource.LengthsHold());
 
 		// A 64-bit value fetched into 32 bits would arrive cut to 2147483647.
 		if ( (nSQLType == SQL_INTEGER) && m_oSource.WideIntegers() )
@@ -332,7 +375,10 @@ void CODBCCursor::Close()
 	m_bBound       = false;
 	m_nRowsFetched = 0;
 	m_nCurrRow     = -1;
+	m_nRowsBefore  = 0;
+	m_nBindOffset  = 0;
 	memset(m_anRowStatus, 0, sizeof(m_anRowStatus));
+	std::vector<tchar>().swap(m_vText);
 }
 
 void CODBCCursor::Bind()
@@ -360,6 +406,12 @@ void CODBCCursor::Bind()
 		if (!bBindable)
 			oBinding = ODBCBinding{ SQL_C_WCHAR, SQL_WCHAR, 4, 1 };
 
+		// Binary values the driver cannot give as hexadecimal text arrive as bytes, shown so.
+		const bool bText = (oColumn.m_eColType == MDCT_FXDSTR) || (oColumn.m_eColType == MDCT_VARSTR);
+
+		if (bText && IsBinary(oColumn.m_nSQLType) && !m_oSource.BinaryAsHexText())
+			oBinding = ODBCBytesBinding(oColumn.m_nSize);
+
 		oColumn.m_nCType = oBinding.m_nCType;
 		oColumn.m_nSize  = oBinding.m_nBufLen;
 
@@ -368,8 +420,9 @@ void CODBCCursor::Bind()
 		m_nRowSize   += static_cast<int>(sizeof(SQLLEN)) + oBinding.m_nBufLen;
 	}
 
+	// One spare row after the block, for a row fetched again on its own.
 	m_nBufferSize = m_nRowSize * ROWSET_SIZE;
-	m_pBuffer     = new unsigned char[m_nBufferSize > 0 ? m_nBufferSize : 1]();
+	m_pBuffer     = new unsigned char[m_nBufferSize + m_nRowSize + 1]();
 
 	::SQLSetStmtAttrW(m_hStmt, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(m_nRowSize)), 0);
 	::SQLSetStmtAttrW(m_hStmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(ROWSET_SIZE)), 0);
@@ -406,6 +459,7 @@ bool CODBCCursor::Fetch()
 	if (m_nCurrRow < static_cast<int>(m_nRowsFetched))
 		return true;
 
+	m_nRowsBefore += m_nRowsFetched;
 	m_nRowsFetched = 0;
 
 	SQLRETURN nResult = ::SQLFetch(m_hStmt);
@@ -436,6 +490,7 @@ void CODBCCursor::GetRow(CRow& oRow)
 		throw CODBCException(CSQLException::E_FETCH, m_strQuery, m_hStmt, SQL_HANDLE_STMT);
 
 	const unsigned char* pRow = m_pBuffer + (m_nCurrRow * m_nRowSize);
+	bool                 bCut = false;
 
 	for (int i = 0; i < m_nColumns; ++i)
 	{
@@ -446,27 +501,150 @@ void CODBCCursor::GetRow(CRow& oRow)
 		CField&              oField  = oRow[oColumn.m_nColumn];
 
 		if (nInd == SQL_NULL_DATA)
-		{
 			oField.SetRawNull();
-			continue;
+		else if (WasCut(i, pValue, nInd))
+			bCut = true;
+		else
+			StoreBound(i, pValue, nInd, oField);
+	}
+
+	if (bCut)
+		StoreWholeValues(pRow, oRow);
+}
+
+bool CODBCCursor::WasCut(int n, const unsigned char* pValue, SQLLEN nInd) const
+{
+	const SQLColumn& oColumn = m_pColumns[n];
+
+	// A fixed string cannot hold more than its buffer: its text stays cut.
+	if (oColumn.m_eColType != MDCT_VARSTR)
+		return false;
+
+	if (oColumn.m_nCType == SQL_C_BINARY)
+		return ODBCBytesWereCut(nInd, oColumn.m_nSize);
+
+	return ODBCTextWasCut(reinterpret_cast<const tchar*>(pValue), nInd, oColumn.m_nSize);
+}
+
+void CODBCCursor::StoreBound(int n, const unsigned char* pValue, SQLLEN nInd, CField& oField)
+{
+	const SQLColumn& oColumn = m_pColumns[n];
+
+	switch (oColumn.m_eColType)
+	{
+		case MDCT_DATETIME:
+		case MDCT_DATE:
+		case MDCT_TIME:
+		{
+			MDTIME tValue = CField::TimeStampToTimeT(*reinterpret_cast<const MDTIMESTAMP*>(pValue));
+			oField.SetRaw(&tValue);
+			break;
 		}
 
-		switch (oColumn.m_eColType)
-		{
-			case MDCT_DATETIME:
-			case MDCT_DATE:
-			case MDCT_TIME:
+		default:
+			if (oColumn.m_nCType == SQL_C_BINARY)
 			{
-				MDTIME tValue = CField::TimeStampToTimeT(*reinterpret_cast<const MDTIMESTAMP*>(pValue));
-				oField.SetRaw(&tValue);
+				const SQLLEN nBytes = std::min(std::max<SQLLEN>(nInd, 0), static_cast<SQLLEN>(oColumn.m_nSize));
+
+				ODBCHexText(pValue, static_cast<size_t>(nBytes), m_vText);
+				oField.SetRaw(&m_vText[0]);
 				break;
 			}
 
-			default:
-				// A character column takes the buffer's first character; text is terminated by
-				// the driver, also when it was cut to the buffer.
-				oField.SetRaw(pValue);
-				break;
+			// A character column takes the buffer's first character; text is terminated by
+			// the driver, also when it was cut to the buffer.
+			oField.SetRaw(pValue);
+			break;
+	}
+}
+
+void CODBCCursor::StoreWholeValues(const unsigned char* pRow, CRow& oRow)
+{
+	// Fetching the row again changes what the driver says of the block.
+	SQLUSMALLINT  anRowStatus[ROWSET_SIZE];
+	const SQLULEN nRowsFetched = m_nRowsFetched;
+
+	memcpy(anRowStatus, m_anRowStatus, sizeof(anRowStatus));
+
+	try
+	{
+		BeginRowRead();
+
+		for (int i = 0; i < m_nColumns; ++i)
+		{
+			const unsigned char* pSlot = pRow + m_pOffsets[i];
+			SQLLEN               nInd  = *reinterpret_cast<const SQLLEN*>(pSlot);
+
+			if ( (nInd != SQL_NULL_DATA) && WasCut(i, pSlot + sizeof(SQLLEN), nInd) )
+				StoreWhole(i, nInd, oRow[m_pColumns[i].m_nColumn]);
 		}
 	}
+	catch (...)
+	{
+		// The fetch fails as a whole; the driver's message, or the lack of memory, is what counts.
+		try { EndRowRead(nRowsFetched, anRowStatus); } catch (...) {}
+		throw;
+	}
+
+	EndRowRead(nRowsFetched, anRowStatus);
+}
+
+void CODBCCursor::StoreWhole(int n, SQLLEN nInd, CField& oField)
+{
+	const SQLColumn&  oColumn = m_pColumns[n];
+	const SQLUSMALLINT nNumber = static_cast<SQLUSMALLINT>(n + 1);
+	std::vector<tchar> vText;
+
+	if (oColumn.m_nCType == SQL_C_BINARY)
+	{
+		std::vector<unsigned char> vBytes;
+
+		ODBCGetWholeBytes(m_hStmt, nNumber, nInd, m_strQuery, vBytes);
+		ODBCHexText(vBytes.empty() ? nullptr : &vBytes[0], vBytes.size(), vText);
+	}
+	else
+	{
+		ODBCGetWholeText(m_hStmt, nNumber, nInd, m_strQuery, vText);
+	}
+
+	oField.SetRaw(&vText[0]);
+}
+
+void CODBCCursor::BeginRowRead()
+{
+	if (m_oSource.ReadsInBlock())
+	{
+		if (!Succeeded(::SQLSetPos(m_hStmt, static_cast<SQLSETPOSIROW>(m_nCurrRow + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE)))
+			throw CODBCException(CSQLException::E_FETCH, m_strQuery, m_hStmt, SQL_HANDLE_STMT);
+
+		return;
+	}
+
+	// The driver writes the row's bound values into the spare row, and the block keeps its own.
+	m_nBindOffset = static_cast<SQLLEN>(ROWSET_SIZE) * m_nRowSize;
+	::SQLSetStmtAttrW(m_hStmt, SQL_ATTR_ROW_BIND_OFFSET_PTR, &m_nBindOffset, 0);
+	::SQLSetStmtAttrW(m_hStmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(1)), 0);
+
+	const SQLLEN nRow = static_cast<SQLLEN>(m_nRowsBefore) + m_nCurrRow + 1;
+
+	if (!Succeeded(::SQLFetchScroll(m_hStmt, SQL_FETCH_ABSOLUTE, nRow)))
+		throw CODBCException(CSQLException::E_FETCH, m_strQuery, m_hStmt, SQL_HANDLE_STMT);
+}
+
+void CODBCCursor::EndRowRead(SQLULEN nRowsFetched, const SQLUSMALLINT* anRowStatus)
+{
+	if (m_oSource.ReadsInBlock())
+		return;
+
+	// The block's last row again, alone: the next block starts after it.
+	SQLRETURN nResult = ::SQLFetchScroll(m_hStmt, SQL_FETCH_ABSOLUTE, static_cast<SQLLEN>(m_nRowsBefore + nRowsFetched));
+
+	::SQLSetStmtAttrW(m_hStmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(ROWSET_SIZE)), 0);
+	::SQLSetStmtAttrW(m_hStmt, SQL_ATTR_ROW_BIND_OFFSET_PTR, nullptr, 0);
+	m_nBindOffset  = 0;
+	m_nRowsFetched = nRowsFetched;
+	memcpy(m_anRowStatus, anRowStatus, sizeof(m_anRowStatus));
+
+	if (!Succeeded(nResult))
+		throw CODBCException(CSQLException::E_FETCH, m_strQuery, m_hStmt, SQL_HANDLE_STMT);
 }

@@ -8,7 +8,10 @@
 #include <windows.h>
 #include <sql.h>
 
+#include <vector>
+
 class CODBCSource;
+class CField;
 
 class CODBCCursor : public CSQLCursor
 {
@@ -16,12 +19,15 @@ public:
 	// Rows fetched per block.
 	static const int ROWSET_SIZE = 10;
 
-	// Text columns declared with at most this many characters are held inside the row as fixed
-	// strings; longer, long and unknown text types are held as variable strings of their own
-	// length. Measured (bench/QueryBench): a variable string costs its text plus about 8 bytes of
-	// heap overhead, a fixed one its whole declared width, so the variable form is smaller unless
-	// the values fill the width to within about four characters; up to 32 characters the fixed
-	// form wastes at most about 50 bytes a row and saves an allocation per value.
+	// Text columns whose values take at most this many UTF-16 code units (16 characters, a
+	// character beyond the Basic Multilingual Plane taking two; or the ASCII text of a number, a
+	// time or a binary value) are held inside the row as fixed strings, where the database holds
+	// values to their declared length; longer, long and unknown text types are held as variable
+	// strings of whatever length their values have. Measured (bench/QueryBench): a variable string
+	// costs its text plus about 8 bytes of heap overhead, a fixed one its whole width, so the
+	// variable form is smaller unless the values fill the width to within about four code units;
+	// up to 32 code units the fixed form wastes at most about 50 bytes a row and saves an
+	// allocation per value.
 	static const int MAX_FIXED_LENGTH = 32;
 
 	// NUMERIC and DECIMAL columns of at most this many digits are doubles: a double keeps every
@@ -36,6 +42,9 @@ public:
 	// TIME columns arrive as the driver's text: a timestamp would carry a date the data does not
 	// hold (the driver's today). Up to hh:mm:ss with nine fraction digits and a zone offset.
 	static const int TIME_TEXT_LENGTH = 24;
+
+	// An unsigned 64-bit value arrives as the driver's text: 18446744073709551615 at most.
+	static const int UNSIGNED_BIGINT_TEXT_LENGTH = 20;
 
 	explicit CODBCCursor(CODBCSource& oSource);
 	virtual ~CODBCCursor();
@@ -57,9 +66,11 @@ public:
 	// Fills a description's SQL type, column type, size and nullability from what the driver
 	// reported for a column. The type name (null for none) tells exact numbers that a driver
 	// reports under another SQL type: SQLite reports NUMERIC(p,s) as SQL_DOUBLE and DECIMAL(p,s)
-	// as SQL_VARCHAR, each with the size p.
+	// as SQL_VARCHAR, each with the size p. bUnsigned: the driver flags an integer column
+	// unsigned (SQL_DESC_UNSIGNED). bLengthsHold: the database keeps values to their declared
+	// lengths (CODBCSource::LengthsHold).
 	static void Describe(SQLColumn& oColumn, SQLSMALLINT nSQLType, SQLULEN nSize, SQLSMALLINT nNullable,
-						 const tchar* pszTypeName = nullptr);
+						 const tchar* pszTypeName = nullptr, bool bUnsigned = false, bool bLengthsHold = true);
 
 private:
 	CODBCSource&    m_oSource;
@@ -75,8 +86,26 @@ private:
 	bool            m_bBound;
 	SQLULEN         m_nRowsFetched;
 	int             m_nCurrRow;
+	SQLULEN         m_nRowsBefore;      // Rows of the blocks before the current one.
+	SQLLEN          m_nBindOffset;      // Moves the bound buffers to the spare row while a row is fetched alone.
+	std::vector<tchar> m_vText;         // The text of a binary value.
 
 	void DescribeColumns();
+
+	// Whether column n's value in the bound slot was cut to its buffer.
+	bool WasCut(int n, const unsigned char* pValue, SQLLEN nInd) const;
+	// Stores column n's value of the bound slot in the field: text, or the text of bytes.
+	void StoreBound(int n, const unsigned char* pValue, SQLLEN nInd, CField& oField);
+	// Reads the values of the current row that were cut to their buffers whole, in pieces, and
+	// stores them in the row.
+	void StoreWholeValues(const unsigned char* pRow, CRow& oRow);
+	void StoreWhole(int n, SQLLEN nInd, CField& oField);
+	// Makes the current row the one SQLGetData reads: positions on it in the block, or, when the
+	// driver cannot read from a block, fetches it again on its own into the spare row after the
+	// block. EndRowRead returns to the end of the block, so the next fetch goes on after it, and
+	// puts back what the block's fetch said.
+	void BeginRowRead();
+	void EndRowRead(SQLULEN nRowsFetched, const SQLUSMALLINT* anRowStatus);
 
 	CODBCCursor(const CODBCCursor&) = delete;
 	CODBCCursor& operator=(const CODBCCursor&) = delete;

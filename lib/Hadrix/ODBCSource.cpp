@@ -3,11 +3,14 @@
 #include <Hadrix/ODBCParams.hpp>
 #include <Hadrix/ODBCException.hpp>
 #include <Core/Debug.hpp>
+#include <Core/StringUtils.hpp>
 #include <Tarvix/StrArray.hpp>
 
 #include <sqlext.h>
 #include <odbcinst.h>
 
+#include <cwchar>
+#include <memory>
 #include <vector>
 #include <cwctype>
 
@@ -39,6 +42,32 @@ private:
 	ScopedHandle& operator=(const ScopedHandle&) = delete;
 };
 
+// Makes a statement the one running on the connection, which Cancel() may stop, until the guard
+// is released (a cursor then owns the handle and the part) or goes, which it does before the
+// handle does.
+class RunningGuard
+{
+public:
+	RunningGuard(CODBCSource& rSource, SQLHSTMT hStmt) : m_rSource(rSource), m_hStmt(hStmt)
+	{
+		m_rSource.SetRunning(m_hStmt);
+	}
+
+	~RunningGuard() { if (m_hStmt != SQL_NULL_HSTMT) m_rSource.ClearRunning(m_hStmt); }
+
+	void Release() { m_hStmt = SQL_NULL_HSTMT; }
+
+	// No cancel reaches the statement from now on.
+	void Clear() { m_rSource.ClearRunning(m_hStmt); }
+
+private:
+	CODBCSource& m_rSource;
+	SQLHSTMT     m_hStmt;
+
+	RunningGuard(const RunningGuard&) = delete;
+	RunningGuard& operator=(const RunningGuard&) = delete;
+};
+
 SQLWCHAR* SqlText(const tchar* pszText)
 {
 	return reinterpret_cast<SQLWCHAR*>(const_cast<tchar*>(pszText));
@@ -66,6 +95,10 @@ CODBCSource::CODBCSource()
 	, m_hDBC(SQL_NULL_HDBC)
 	, m_bInTrans(false)
 	, m_bWideIntegers(false)
+	, m_bCancelClosesCursor(false)
+	, m_bLengthsHold(true)
+	, m_bBinaryAsHexText(true)
+	, m_bReadsInBlock(true)
 	, m_hRunning(SQL_NULL_HSTMT)
 {
 }
@@ -192,11 +225,34 @@ void CODBCSource::Open(const tchar* pszConnection)
 
 	oGuard.m_pSource = nullptr;
 
+	ReadDriverTraits();
+}
+
+void CODBCSource::ReadDriverTraits()
+{
 	SQLWCHAR    szDBMS[64] = { 0 };
 	SQLSMALLINT nDBMS = 0;
 
-	m_bWideIntegers = Succeeded(::SQLGetInfoW(m_hDBC, SQL_DBMS_NAME, szDBMS, sizeof(szDBMS), &nDBMS))
-				   && (_wcsnicmp(reinterpret_cast<const wchar_t*>(szDBMS), L"SQLite", 6) == 0);
+	if (!Succeeded(::SQLGetInfoW(m_hDBC, SQL_DBMS_NAME, szDBMS, sizeof(szDBMS), &nDBMS)))
+		szDBMS[0] = L'\0';
+
+	szDBMS[63] = L'\0';
+
+	const wchar_t* pszDBMS = reinterpret_cast<const wchar_t*>(szDBMS);
+
+	const bool bSQLite = (_wcsnicmp(pszDBMS, L"SQLite", 6) == 0);
+	const bool bMariaDB = (_wcsnicmp(pszDBMS, L"MariaDB", 7) == 0) || (_wcsnicmp(pszDBMS, L"MySQL", 5) == 0);
+
+	m_bWideIntegers       = bSQLite;
+	m_bCancelClosesCursor = bMariaDB;
+	m_bLengthsHold        = !bSQLite;
+	m_bBinaryAsHexText    = !bMariaDB;
+
+	SQLUINTEGER nGetData = 0;
+
+	m_bReadsInBlock = !bMariaDB
+				   && Succeeded(::SQLGetInfoW(m_hDBC, SQL_GETDATA_EXTENSIONS, &nGetData, sizeof(nGetData), nullptr))
+				   && ((nGetData & SQL_GD_BLOCK) != 0);
 }
 
 void CODBCSource::Close()
@@ -218,8 +274,12 @@ void CODBCSource::Close()
 		m_hEnv = SQL_NULL_HENV;
 	}
 
-	m_bInTrans      = false;
-	m_bWideIntegers = false;
+	m_bInTrans            = false;
+	m_bWideIntegers       = false;
+	m_bCancelClosesCursor = false;
+	m_bLengthsHold        = true;
+	m_bBinaryAsHexText    = true;
+	m_bReadsInBlock       = true;
 }
 
 bool CODBCSource::IsOpen() const
@@ -322,15 +382,13 @@ void CODBCSource::ExecQuery(const tchar* pszQuery, CODBCCursor& oCursor)
 	ScopedHandle oStmt(SQL_HANDLE_STMT);
 	*oStmt.Out() = AllocStmt(CSQLException::E_EXEC, pszQuery);
 
-	// Cancel() may stop the statement from now on; the guard goes before the handle does.
-	struct Running
-	{
-		CODBCSource& m_rSource;
-		SQLHSTMT     m_hStmt;
-		~Running() { if (m_hStmt != SQL_NULL_HSTMT) m_rSource.ClearRunning(m_hStmt); }
-	} oRunning = { *this, static_cast<SQLHSTMT>(oStmt.Get()) };
+	// Cancel() may stop the statement from now on.
+	RunningGuard oRunning(*this, static_cast<SQLHSTMT>(oStmt.Get()));
 
-	SetRunning(oRunning.m_hStmt);
+	// Asked for before the statement runs; a driver that cannot scroll keeps its forward-only
+	// cursor, and a value longer than its buffer then fails the fetch with the driver's message.
+	if (!m_bReadsInBlock)
+		::SQLSetStmtAttrW(oStmt.Get(), SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_STATIC), 0);
 
 	SQLRETURN nResult = ::SQLExecDirectW(oStmt.Get(), SqlText(pszQuery), SQL_NTS);
 
@@ -347,9 +405,15 @@ void CODBCSource::ExecQuery(const tchar* pszQuery, CODBCCursor& oCursor)
 	if (!Succeeded(nResult))
 		throw CODBCException(CSQLException::E_EXEC, pszQuery, oStmt.Get(), SQL_HANDLE_STMT);
 
+	// A driver whose cancel closes a statement that is not executing would close the cursor under
+	// the thread that fetches from it: its statement is cancelled only while it executes, and the
+	// fetch ends by the fetching side's own flag.
+	if (m_bCancelClosesCursor)
+		oRunning.Clear();
+
 	// From here the cursor owns the handle, also when describing the result fails; it stays the
 	// running statement until the cursor closes.
-	oRunning.m_hStmt = SQL_NULL_HSTMT;
+	oRunning.Release();
 	oCursor.Open(pszQuery, static_cast<SQLHSTMT>(oStmt.Release()));
 }
 
@@ -485,4 +549,104 @@ void CODBCSource::DataSources(CStrArray& astrNames)
 		astrNames.Add(CString(reinterpret_cast<const wchar_t*>(szName)));
 		nDirection = SQL_FETCH_NEXT;
 	}
+}
+
+CODBCCursor* CODBCSource::Catalogue(const tchar* pszCall, const std::function<SQLRETURN(SQLHSTMT)>& fnCall)
+{
+	ASSERT(pszCall != nullptr);
+	ASSERT(IsOpen());
+
+	std::unique_ptr<CODBCCursor> pCursor(new CODBCCursor(*this));
+	ScopedHandle oStmt(SQL_HANDLE_STMT);
+	*oStmt.Out() = AllocStmt(CSQLException::E_EXEC, pszCall);
+
+	RunningGuard oRunning(*this, static_cast<SQLHSTMT>(oStmt.Get()));
+
+	if (!Succeeded(fnCall(static_cast<SQLHSTMT>(oStmt.Get()))))
+		throw CODBCException(CSQLException::E_EXEC, pszCall, oStmt.Get(), SQL_HANDLE_STMT);
+
+	// As for a query: on a driver whose cancel closes a statement that is not executing, the
+	// listing can be cancelled only while the catalogue function runs.
+	if (m_bCancelClosesCursor)
+		oRunning.Clear();
+
+	// The cursor owns the handle from here, and keeps it the running statement until it closes.
+	oRunning.Release();
+	pCursor->Open(pszCall, static_cast<SQLHSTMT>(oStmt.Release()));
+
+	// Drivers describe catalogue columns as never null that hold nulls (MariaDB's SQLColumns
+	// does); most of them may be null, and every one is taken so.
+	for (int i = 0; i < pCursor->NumColumns(); ++i)
+		pCursor->Column(i).m_bNullable = true;
+
+	return pCursor.release();
+}
+
+CODBCCursor* CODBCSource::Tables()
+{
+	return Catalogue(L"SQLTables", [](SQLHSTMT hStmt)
+	{
+		return ::SQLTablesW(hStmt, nullptr, 0, nullptr, 0, nullptr, 0, SqlText(L"TABLE,VIEW"), SQL_NTS);
+	});
+}
+
+CODBCCursor* CODBCSource::Columns(const tchar* pszCatalog, const tchar* pszSchema, const tchar* pszTable)
+{
+	ASSERT(pszTable != nullptr);
+
+	const CString strEscape = SearchEscape();
+	const CString strSchema = (pszSchema != nullptr) ? SearchPattern(pszSchema, strEscape) : CString();
+	const CString strTable  = SearchPattern(pszTable, strEscape);
+	const CString strCall   = Core::Fmt(L"SQLColumns of the table '%s'", pszTable).c_str();
+
+	return Catalogue(strCall, [&](SQLHSTMT hStmt)
+	{
+		return ::SQLColumnsW(hStmt,
+			(pszCatalog != nullptr) ? SqlText(pszCatalog) : nullptr, (pszCatalog != nullptr) ? SQL_NTS : 0,
+			(pszSchema != nullptr) ? SqlText(strSchema) : nullptr, (pszSchema != nullptr) ? SQL_NTS : 0,
+			SqlText(strTable), SQL_NTS, nullptr, 0);
+	});
+}
+
+CString CODBCSource::SearchEscape() const
+{
+	ASSERT(IsOpen());
+
+	SQLWCHAR    szEscape[8] = { 0 };
+	SQLSMALLINT nBytes = 0;
+
+	if (!Succeeded(::SQLGetInfoW(m_hDBC, SQL_SEARCH_PATTERN_ESCAPE, szEscape, sizeof(szEscape), &nBytes)))
+		return CString();
+
+	szEscape[7] = 0;
+	return CString(reinterpret_cast<const wchar_t*>(szEscape));
+}
+
+CString CODBCSource::SearchPattern(const tchar* pszName, const tchar* pszEscape)
+{
+	ASSERT(pszName != nullptr);
+	ASSERT(pszEscape != nullptr);
+
+	if (*pszEscape == L'\0')
+		return CString(pszName);
+
+	const size_t nEscape = wcslen(pszEscape);
+	std::wstring strPattern;
+
+	for (const tchar* p = pszName; *p != L'\0'; )
+	{
+		if (wcsncmp(p, pszEscape, nEscape) == 0)
+		{
+			strPattern.append(pszEscape).append(pszEscape);
+			p += nEscape;
+			continue;
+		}
+
+		if ( (*p == L'_') || (*p == L'%') )
+			strPattern += pszEscape;
+
+		strPattern += *p++;
+	}
+
+	return CString(strPattern.c_str());
 }

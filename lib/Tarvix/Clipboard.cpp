@@ -2,6 +2,7 @@
 
 #include <Core/Debug.hpp>
 #include <Tarvix/MemStreamException.hpp>
+#include <cstdint>
 #include <cstring>
 #include <cwchar>
 
@@ -200,26 +201,28 @@ UINT CClipboard::ClipFormat() const
 	return m_nClipFormat;
 }
 
-bool CClipboard::CopyText(HWND hOwner, const tchar* pszText)
+namespace
 {
-	ASSERT(hOwner != NULL);
-	ASSERT(pszText != nullptr);
 
-	if (pszText == nullptr)
-		return false;
-
+// Replaces the clipboard's contents with nChars characters (and a terminator) that fnFill writes
+// into the clipboard's block.
+template<typename Fill>
+bool CopyUnicode(HWND hOwner, size_t nChars, Fill fnFill)
+{
 	ClipboardLock oLock(hOwner);
 
 	if (!oLock.IsOpen() || !::EmptyClipboard())
 		return false;
 
-	const size_t nBytes = (std::wcslen(pszText) + 1) * sizeof(wchar_t);
-	HGLOBAL      hData  = ::GlobalAlloc(GMEM_MOVEABLE, nBytes);
+	if (nChars >= (SIZE_MAX / sizeof(wchar_t)) - 1)
+		return false;
+
+	HGLOBAL hData = ::GlobalAlloc(GMEM_MOVEABLE, (nChars + 1) * sizeof(wchar_t));
 
 	if (hData == NULL)
 		return false;
 
-	void* pData = ::GlobalLock(hData);
+	wchar_t* pData = static_cast<wchar_t*>(::GlobalLock(hData));
 
 	if (pData == nullptr)
 	{
@@ -227,7 +230,8 @@ bool CClipboard::CopyText(HWND hOwner, const tchar* pszText)
 		return false;
 	}
 
-	std::memcpy(pData, pszText, nBytes);
+	fnFill(pData);
+	pData[nChars] = L'\0';
 	::GlobalUnlock(hData);
 
 	if (::SetClipboardData(CF_UNICODETEXT, hData) != hData)
@@ -237,6 +241,43 @@ bool CClipboard::CopyText(HWND hOwner, const tchar* pszText)
 	}
 
 	return true;
+}
+
+} // namespace
+
+bool CClipboard::CopyText(HWND hOwner, const tchar* pszText)
+{
+	ASSERT(hOwner != NULL);
+	ASSERT(pszText != nullptr);
+
+	if (pszText == nullptr)
+		return false;
+
+	const size_t nChars = std::wcslen(pszText);
+
+	return CopyUnicode(hOwner, nChars, [pszText, nChars](wchar_t* pData)
+	{
+		std::memcpy(pData, pszText, nChars * sizeof(wchar_t));
+	});
+}
+
+bool CClipboard::CopyText(HWND hOwner, const std::vector<std::wstring>& vBlocks)
+{
+	ASSERT(hOwner != NULL);
+
+	size_t nChars = 0;
+
+	for (const std::wstring& strBlock : vBlocks)
+		nChars += strBlock.size();
+
+	return CopyUnicode(hOwner, nChars, [&vBlocks](wchar_t* pData)
+	{
+		for (const std::wstring& strBlock : vBlocks)
+		{
+			std::memcpy(pData, strBlock.data(), strBlock.size() * sizeof(wchar_t));
+			pData += strBlock.size();
+		}
+	});
 }
 
 bool CClipboard::PasteText(CString& strText)

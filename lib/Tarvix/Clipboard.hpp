@@ -6,6 +6,8 @@
 #include <Tarvix/MemStream.hpp>
 #include <Tarvix/Stream.hpp>
 #include <Tarvix/String.hpp>
+#include <string>
+#include <vector>
 #include <windows.h>
 
 class CClipboard : public CStream
@@ -32,6 +34,9 @@ public:
 
 	// Replaces the clipboard's contents with the text (CF_UNICODETEXT) on behalf of hOwner.
 	static bool CopyText(HWND hOwner, const tchar* pszText);
+	// The same with a text made of blocks, one after another: a large text is put together once,
+	// in the clipboard's own memory. False also when that memory cannot be had.
+	static bool CopyText(HWND hOwner, const std::vector<std::wstring>& vBlocks);
 	// Takes the clipboard's CF_UNICODETEXT; false when there is none.
 	static bool PasteText(CString& strText);
 

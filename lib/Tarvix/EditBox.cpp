@@ -2,7 +2,7 @@
 #include <Core/Debug.hpp>
 
 CEditBox::CEditBox()
-	: m_bAllowWide(false)
+	: m_bAllowWide(false), m_bSelectAllKey(false)
 {
 }
 
@@ -71,6 +71,26 @@ bool CEditBox::IsFiltered(tchar ch) const
 	return !m_pFilter[nCode];
 }
 
+void CEditBox::SelectAllKey(bool bEnable)
+{
+	m_bSelectAllKey = bEnable;
+}
+
+bool CEditBox::OnSelectAllKey(UINT uMsg, WPARAM wParam)
+{
+	if (!m_bSelectAllKey)
+		return false;
+
+	if ( (uMsg == WM_KEYDOWN) && (wParam == 'A') && (::GetKeyState(VK_CONTROL) < 0) && (::GetKeyState(VK_MENU) >= 0) )
+	{
+		SendMessage(EM_SETSEL, 0, -1);
+		return true;
+	}
+
+	// The key's character follows it; the control would take it for a character typed.
+	return (uMsg == WM_CHAR) && (wParam == CTRL_A_CHAR);
+}
+
 void CEditBox::Append(const tchar* pszText)
 {
 	ASSERT(m_hWnd != NULL);
@@ -105,7 +125,7 @@ void CEditBox::GetCreateParams(WNDCREATE& rParams)
 
 LRESULT CEditBox::WindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
-	if ( (uMsg == WM_CHAR) && IsFiltered(static_cast<tchar>(wParam)) )
+	if ( OnSelectAllKey(uMsg, wParam) || ((uMsg == WM_CHAR) && IsFiltered(static_cast<tchar>(wParam))) )
 	{
 		MsgHandled(true);
 		MsgResult(0);

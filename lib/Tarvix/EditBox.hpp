@@ -1,5 +1,6 @@
 #pragma once
-// An edit control, with an optional filter of the characters typed into it.
+// An edit control, with an optional filter of the characters typed into it, and optionally Ctrl+A
+// selecting the whole text (the system's multi-line edit control leaves the key alone).
 //
 // The filter has one entry per character code 0-255. It is made on first use with every character
 // refused except backspace; without one every character is accepted. Setting every entry keeps
@@ -26,6 +27,10 @@ public:
 	// True when a filter exists and refuses the character.
 	virtual bool IsFiltered(tchar ch) const;
 
+	// Whether Ctrl+A (without Alt: Ctrl+Alt is AltGr, which types characters on some keyboards)
+	// selects the whole text; off until set.
+	void SelectAllKey(bool bEnable);
+
 	// Inserts the text at the end (no undo).
 	void Append(const tchar* pszText);
 
@@ -35,14 +40,17 @@ public:
 
 	// "EDIT", multi-line with a vertical scroll bar.
 	virtual void GetCreateParams(WNDCREATE& rParams) override;
-	// Refused characters are swallowed.
+	// Refused characters are swallowed; Ctrl+A selects all when enabled.
 	virtual LRESULT WindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
 
 private:
-	enum { FILTER_SIZE = 256, BACKSPACE = 8 };
+	enum { FILTER_SIZE = 256, BACKSPACE = 8, CTRL_A_CHAR = 1 };
 
 	std::unique_ptr<bool[]> m_pFilter;
 	bool                    m_bAllowWide;
+	bool                    m_bSelectAllKey;
 
 	void CreateFilter();
+	// True when the message is Ctrl+A or the character it makes, which then was handled.
+	bool OnSelectAllKey(UINT uMsg, WPARAM wParam);
 };

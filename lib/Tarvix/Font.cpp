@@ -64,6 +64,24 @@ bool CFont::Create(int iStockID)
 	return (m_hFont != NULL);
 }
 
+bool CFont::CreateForDpi(int iStockID, int nDpi)
+{
+	ASSERT(nDpi > 0);
+
+	if (nDpi == 96)
+		return Create(iStockID);
+
+	CLogFont oLogFont;
+
+	if (::GetObjectW(::GetStockObject(iStockID), sizeof(LOGFONTW), static_cast<LOGFONTW*>(&oLogFont)) == 0)
+		return false;
+
+	oLogFont.lfHeight = ::MulDiv(oLogFont.lfHeight, nDpi, 96);
+	oLogFont.lfWidth  = ::MulDiv(oLogFont.lfWidth, nDpi, 96);
+
+	return Create(oLogFont);
+}
+
 bool CFont::Create(const CLogFont& oLogFont)
 {
 	Release();

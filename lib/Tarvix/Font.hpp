@@ -22,6 +22,10 @@ public:
 
 	// A stock font (DEFAULT_GUI_FONT, ANSI_FIXED_FONT, ...), not owned.
 	bool Create(int iStockID);
+	// A stock font of a fixed size made for 96 DPI (ANSI_FIXED_FONT) at nDpi: the stock font
+	// itself at 96 (not owned), otherwise a font of its LOGFONT with the height and width scaled
+	// (owned).
+	bool CreateForDpi(int iStockID, int nDpi);
 	// CreateFontIndirectW, owned.
 	bool Create(const CLogFont& oLogFont);
 	// Takes the handle (non-null), owned or not.

@@ -153,6 +153,18 @@ LRESULT CFrameWnd::WindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam
 			OnActivateApp(wParam != 0);
 			break;
 
+		// Moved onto a screen of another DPI (the program is aware of it per monitor): the window
+		// takes the size and place the system proposes for it there.
+		case WM_DPICHANGED:
+		{
+			const RECT* pSuggested = reinterpret_cast<const RECT*>(lParam);
+
+			if (pSuggested != nullptr)
+				::SetWindowPos(m_hWnd, NULL, pSuggested->left, pSuggested->top, pSuggested->right - pSuggested->left,
+					pSuggested->bottom - pSuggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+			break;
+		}
+
 		case WM_DROPFILES:
 		{
 			HDROP hDrop = reinterpret_cast<HDROP>(wParam);

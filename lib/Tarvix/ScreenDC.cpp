@@ -39,3 +39,15 @@ bool CScreenDC::IsPrinter() const
 {
 	return false;
 }
+
+int CScreenDC::Dpi()
+{
+	CScreenDC oScreen;
+
+	return ::GetDeviceCaps(oScreen.m_hDC, LOGPIXELSY);
+}
+
+int CScreenDC::Scale(int nPixels)
+{
+	return ::MulDiv(nPixels, Dpi(), 96);
+}

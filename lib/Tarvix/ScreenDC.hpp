@@ -19,6 +19,11 @@ public:
 
 	bool IsPrinter() const override;
 
+	// The screen's DPI (96 unless the user has the display scaled), and a size of pixels at 96 DPI
+	// at the screen's DPI: the program is DPI-aware, so sizes it sets in pixels follow the scale.
+	static int Dpi();
+	static int Scale(int nPixels);
+
 private:
 	HWND m_hWnd;
 };

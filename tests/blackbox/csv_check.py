@@ -8,6 +8,16 @@
       byte-order mark exactly when some text does not fit in a byte, single-byte text otherwise.
   csv_check.py pairs ORVID.csv
       The file of the pairs table, byte for byte, and read back into the same fields.
+  csv_check.py copied COPIED.txt ORVID.csv NAME,NAME,...
+      The text Results -> Copy All put on the clipboard, read as a spreadsheet reads pasted text
+      (Python's csv module in its tab-separated dialect): a line of the column names given, then the
+      rows of the program's CSV file of the same result, field by field, with its null text empty.
+  csv_check.py server ORVID.csv SERVER.tsv
+      The program's file, byte for byte, against the rows as the server holds them: SERVER.tsv is
+      what `mariadb --batch --skip-column-names` wrote for the same statement (tab-separated,
+      escaped, NULL for a null). The expected file is those rows written by the program's rules:
+      UTF-8 after a byte-order mark when some text does not fit in a byte, CR LF after each line,
+      a field quoted where it holds a comma, a quote or a line break, null fields as (null).
 
 Exit code 0 when the check holds; otherwise 1 with what differs.
 """
@@ -102,11 +112,78 @@ def check_pairs(path):
 	return faults, f"{len(data)} bytes, {len(fields)} rows"
 
 
+def check_copied(copied_path, csv_path, names, null_text="(null)"):
+	with open(copied_path, "rb") as f:
+		copied = read_rows_tab(f.read().decode("utf-8"))
+	with open(csv_path, "rb") as f:
+		saved, _ = program_text(f.read())
+	expected = [names] + [["" if field == null_text else field for field in row] for row in read_rows(saved)]
+	faults = []
+	if len(copied) != len(expected):
+		faults.append(f"{len(copied)} lines, the names and the CSV file make {len(expected)}")
+	for n, (a, b) in enumerate(zip(copied, expected), 1):
+		if a != b:
+			faults.append(f"line {n}: {a!r}, not {b!r}")
+	return faults, f"{len(copied)} lines of {len(names)} fields, tab-separated"
+
+
+def read_rows_tab(text):
+	return list(csv.reader(io.StringIO(text, newline=""), dialect="excel-tab"))
+
+
+BATCH_ESCAPES = {"t": "\t", "n": "\n", "r": "\r", "0": "\0", "\\": "\\"}
+
+
+def unescape_batch(field):
+	if field == "NULL":
+		return None
+	out, i = [], 0
+	while i < len(field):
+		if field[i] == "\\" and i + 1 < len(field) and field[i + 1] in BATCH_ESCAPES:
+			out.append(BATCH_ESCAPES[field[i + 1]])
+			i += 2
+		else:
+			out.append(field[i])
+			i += 1
+	return "".join(out)
+
+
+def csv_field(value):
+	if value is None:
+		return "(null)"
+	if any(ch in value for ch in ',"\r\n'):
+		return '"' + value.replace('"', '""') + '"'
+	return value
+
+
+def check_server(ours_path, server_path):
+	with open(ours_path, "rb") as f:
+		ours = f.read()
+	with open(server_path, "rb") as f:
+		lines = f.read().decode("utf-8").split("\n")
+	if lines and lines[-1] == "":
+		lines.pop()
+	rows = [[unescape_batch(field) for field in line.split("\t")] for line in lines]
+	text = "".join(",".join(csv_field(v) for v in row) + "\r\n" for row in rows)
+	wide = any(ord(ch) > 0xFF for ch in text)
+	expected = (UTF8_MARK + text.encode("utf-8")) if wide else text.encode("latin-1")
+	faults = []
+	if not rows:
+		faults.append("the server gave no rows: the comparison would prove nothing")
+	if ours != expected:
+		faults.append(f"the bytes are {ours!r}, not {expected!r}")
+	return faults, f"{len(ours)} bytes, {len(rows)} rows as the server holds them"
+
+
 def main(argv):
 	if len(argv) == 4 and argv[1] == "same":
 		faults, summary = check_same(argv[2], argv[3])
 	elif len(argv) == 3 and argv[1] == "pairs":
 		faults, summary = check_pairs(argv[2])
+	elif len(argv) == 5 and argv[1] == "copied":
+		faults, summary = check_copied(argv[2], argv[3], argv[4].split(","))
+	elif len(argv) == 4 and argv[1] == "server":
+		faults, summary = check_server(argv[2], argv[3])
 	else:
 		print(__doc__, file=sys.stderr)
 		return 2

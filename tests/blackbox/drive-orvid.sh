@@ -6,11 +6,14 @@
 # clipboard, the files it saves and its settings file. Every dialog is photographed into the output
 # folder; a failing step names the picture to look at.
 #
-# The steps: the connection dialogs (here), a query file and its result as CSV (query-files.sh),
-# the PostgreSQL login and a cancelled statement (postgres.sh), then the end: the settings kept,
-# a start without data sources, and no trace of the typed passwords in any file left behind.
+# The steps: the connection dialogs and the editor's Ctrl+A (here), a query file and its result as
+# CSV and as copied text (query-files.sh), the database's tables and a table's columns
+# (catalogue.sh), the PostgreSQL login and a cancelled statement (postgres.sh), a MariaDB
+# connection made from its driver's name and a non-Latin result saved as CSV (mariadb.sh), then
+# the end: the settings kept, a start without data sources, and no trace of the typed passwords in
+# any file left behind.
 #
-# Needs the test services (display, wineserver, test DSNs, PostgreSQL) and the release build:
+# Needs the test services (display, wineserver, test DSNs, PostgreSQL, MariaDB) and the release build:
 #   ORVID_BUILDS=release scripts/build.sh && scripts/with-services.sh tests/blackbox/drive-orvid.sh
 # Skipped (exit 77) without them. Keys go to the window that has the display's focus, so nothing
 # else may run on the display meanwhile (ctest runs it alone).
@@ -25,11 +28,13 @@ program="$out/program"
 
 [ -n "${DISPLAY:-}" ] || skip "no display (run under scripts/with-services.sh)"
 [ -f "$exe" ] || skip "no release build at $exe (ORVID_BUILDS=release scripts/build.sh)"
-for tool in wine xdotool xclip import convert identify sqlite3 python3; do
+for tool in wine xdotool xclip import convert identify sqlite3 mariadb python3; do
 	command -v "$tool" >/dev/null || skip "$tool is not installed (run scripts/setup.sh)"
 done
 [ -n "${ORVID_TEST_PG_PASSWORD:-}" ] && [ -f "${ODBCINI:-}" ] && grep -q '^\[OrvidTestPG\]' "$ODBCINI" ||
 	skip "no test PostgreSQL server (run under scripts/with-services.sh)"
+[ -n "${ORVID_TEST_MARIADB_PASSWORD:-}" ] && [ -n "${ORVID_TEST_MARIADB_SOCKET:-}" ] ||
+	skip "no test MariaDB server (run under scripts/with-services.sh)"
 
 rm -rf "$out"
 mkdir -p "$program"
@@ -56,7 +61,7 @@ say "program: $exe ($(date -r "$exe" '+%F %T'))"
 
 # --- The run -----------------------------------------------------------------------------------
 step "the program starts" 01-start.png
-start_orvid ODBCINI="$out/odbc.ini"
+start_orvid ODBCINI="$out/odbc.ini" MYSQL_TCP_PORT="$ORVID_TEST_MARIADB_PORT"
 sleep 0.7	# its first paint done
 shoot "$main" 01-start.png
 
@@ -123,6 +128,18 @@ shoot "$main" 08-main-result.png
 copy_cell 270 108
 expect_clipboard pear
 
+step "Ctrl+A in the editor selects the whole query: what is typed next replaces it" 08b-select-all.png
+keys ctrl+y
+keys ctrl+a
+shoot "$main" 08b-select-all.png
+type_text 'SELECT name, qty FROM items ORDER BY qty DESC'
+keys ctrl+a ctrl+c
+expect_clipboard 'SELECT name, qty FROM items ORDER BY qty DESC'
+keys ctrl+e
+sleep 0.5
+copy_cell 100 96
+expect_clipboard plum
+
 step "Tools, Options" 09-options.png
 keys alt+t o
 wait_window '^Options$'
@@ -138,24 +155,27 @@ keys Return
 wait_gone '^About Orvid$'
 
 . "$here/tests/blackbox/query-files.sh"
+. "$here/tests/blackbox/catalogue.sh"
 . "$here/tests/blackbox/postgres.sh"
+. "$here/tests/blackbox/mariadb.sh"
 
-step "Database, Exit asks to save the typed query; No ends the program" 21-save-question.png
+step "Database, Exit asks to save the typed query; No ends the program" 26-save-question.png
 keys alt+d x
 wait_box
-shoot "$win" 21-save-question.png
+shoot "$win" 26-save-question.png
 keys n
 wait_exit
 
-step "the settings file keeps both connections, the last one and the recent ones, and no password"
+step "the settings file keeps the three connections, the last one and the recent ones, and no password"
 ini="$program/Orvid.ini"
-for line in LastConnection=1 "1=Test PG" 2=Shop Name=Shop "Name=Test PG" DSN=OrvidTestPG Security=1; do
+for line in LastConnection=2 "1=Test MariaDB" "2=Test PG" 3=Shop Name=Shop "Name=Test PG" DSN=OrvidTestPG Security=1 \
+		"Name=Test MariaDB" "Driver=MariaDB Unicode" Server=127.0.0.1 Database=orvid_test Login=orvid_test; do
 	grep -qx "$line"$'\r' "$ini" || fail "no line '$line' in $ini"
 done
 ! grep -qi 'pwd\|password' "$ini" || fail "$ini mentions a password"
 
 # --- No data source at all: the DSN list is empty and its OK does nothing -----------------------
-step "with no data sources Select DSN is empty and Enter does not close it" 22-select-dsn-empty.png
+step "with no data sources Select DSN is empty and Enter does not close it" 27-select-dsn-empty.png
 : >"$out/no-dsn.ini"
 mkdir -p "$out/no-system-dsn"
 start_orvid ODBCINI="$out/no-dsn.ini" ODBCSYSINI="$out/no-system-dsn"
@@ -165,7 +185,7 @@ keys alt+a
 wait_window '^Configure Connection$'
 keys alt+s Tab space
 wait_window '^Select DSN$'
-shoot "$win" 22-select-dsn-empty.png
+shoot "$win" 27-select-dsn-empty.png
 keys Return
 sleep 0.5
 xdotool search --onlyvisible --name '^Select DSN$' >/dev/null || fail "Enter closed the empty Select DSN"
@@ -179,7 +199,7 @@ keys alt+d x
 wait_exit
 
 # --- What the run leaves behind ------------------------------------------------------------------
-step "neither typed password is in any file of the run nor in the Wine prefix's registry"
+step "no typed password is in any file of the run nor in the Wine prefix's registry"
 # The registry files on disk lag behind the wineserver's memory (it saves them now and then), so
 # the live registry is exported too. A marker value written just before shows that the search
 # sees what the export holds, and the test's own data sources that it sees a password in a file.
@@ -200,7 +220,8 @@ wine regedit /E "$(windows_path "$out/registry.reg")" </dev/null >>"$out/wine.lo
 wine reg delete "$marker_key" /f </dev/null >>"$out/wine.log" 2>&1 || true
 expect_found "$marker" "$out/registry.reg" "the search does not see the exported registry"
 expect_found "$ORVID_TEST_PG_PASSWORD" "$ODBCINI" "the search misses the password in $ODBCINI"
-verdict="$(find_secret "$ORVID_TEST_PG_PASSWORD"$'\n'"$wrong_password" "$out" "$prefix"/*.reg)" ||
+verdict="$(find_secret "$ORVID_TEST_PG_PASSWORD"$'\n'"$ORVID_TEST_MARIADB_PASSWORD"$'\n'"$wrong_password" "$out" \
+	"$prefix"/*.reg)" ||
 	fail "$verdict"
 say "$verdict"
 rm -f "$out/registry.reg"

@@ -1,6 +1,7 @@
 # Steps of drive-orvid.sh, connected to Shop: a query file opened and run, its result saved as CSV
-# and compared with what sqlite3 makes of the same statement; a table of awkward texts run
-# through Execute File and saved, checked byte for byte and read back.
+# and compared with what sqlite3 makes of the same statement, and copied whole (Copy All) as a
+# spreadsheet reads it; a table of awkward texts run through Execute File and saved, checked byte
+# for byte and read back.
 # shellcheck shell=bash
 
 files="$out/files"
@@ -70,6 +71,17 @@ tail -c +4 "$files/report.sql" |
 verdict="$(python3 "$here/tests/blackbox/csv_check.py" same "$files/report.csv" "$files/report-sqlite3.csv")" ||
 	fail "report.csv differs from sqlite3's $files/report-sqlite3.csv: $verdict"
 say "report.csv: $verdict, as sqlite3 wrote them"
+
+step "Results, Copy All: the names, then report.csv's fields, tab-separated, as a spreadsheet reads a paste" 14b-copy-all.png
+set_clipboard "clipboard before the copy"
+keys alt+r a
+sleep 0.5
+shoot "$main" 14b-copy-all.png
+clipboard >"$files/report-copied.txt"
+verdict="$(python3 "$here/tests/blackbox/csv_check.py" copied "$files/report-copied.txt" "$files/report.csv" \
+	id,name,price,qty,total,note,label)" ||
+	fail "the copied text is not report.csv's result with its names: $verdict (text in $files/report-copied.txt)"
+say "Copy All: $verdict"
 
 step "Ctrl+F runs pairs.sql at once: texts with commas, quotes and line breaks, and a null" 15-pairs-result.png
 keys ctrl+f

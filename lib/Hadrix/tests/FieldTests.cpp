@@ -437,11 +437,20 @@ TEST_F(FieldTest, DatesWithoutATimeTNeverFormatGarbage)
 	}
 }
 
-TEST_F(FieldTest, SetRawCutsFixedStringsToTheColumn)
+TEST_F(FieldTest, SetRawCutsFixedStringsToTheColumnBetweenCharacters)
 {
 	F(m_nFxd).SetRaw(L"123456789012345678901234567890");
 	EXPECT_EQ(L"12345678901234567890", std::wstring(F(m_nFxd).GetString()));
 	EXPECT_FALSE(F(m_nFxd).IsNull());
+
+	// The length counts UTF-16 code units; a cut never keeps the first half of a surrogate pair.
+	F(m_nFxd).SetRaw(L"1234567890123456789\U0001F600");
+	EXPECT_EQ(L"1234567890123456789", std::wstring(F(m_nFxd).GetString()));
+	F(m_nFxd).SetRaw(L"123456789012345678\U0001F600\U0001F600");
+	EXPECT_EQ(L"123456789012345678\U0001F600", std::wstring(F(m_nFxd).GetString()));
+	// As a driver cut it to the column's buffer.
+	F(m_nFxd).SetRaw(L"1234567890123456789\xD83D");
+	EXPECT_EQ(L"1234567890123456789", std::wstring(F(m_nFxd).GetString()));
 
 	std::wstring strLong(300, L'v');
 

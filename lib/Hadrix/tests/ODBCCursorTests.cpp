@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <cwctype>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,8 @@ struct DescribeCase
 	int             m_nLength;
 	bool            m_bNullable;
 	const wchar_t*  m_pszTypeName = nullptr;
+	bool            m_bUnsigned = false;
+	bool            m_bLengthsHold = true;
 };
 
 void PrintTo(const DescribeCase& oCase, std::ostream* pOut)
@@ -42,6 +45,10 @@ void PrintTo(const DescribeCase& oCase, std::ostream* pOut)
 	*pOut << "SQL type " << oCase.m_nSQLType << " size " << oCase.m_nSize;
 	if (oCase.m_pszTypeName != nullptr)
 		*pOut << " named " << Narrow(oCase.m_pszTypeName);
+	if (oCase.m_bUnsigned)
+		*pOut << " unsigned";
+	if (!oCase.m_bLengthsHold)
+		*pOut << " of any length";
 }
 
 class CursorDescribe : public ::testing::TestWithParam<DescribeCase> {};
@@ -51,7 +58,8 @@ TEST_P(CursorDescribe, MapsTypeSizeAndNullability)
 	const DescribeCase& oCase = GetParam();
 	SQLColumn oColumn;
 
-	CODBCCursor::Describe(oColumn, oCase.m_nSQLType, oCase.m_nSize, oCase.m_nNullable, oCase.m_pszTypeName);
+	CODBCCursor::Describe(oColumn, oCase.m_nSQLType, oCase.m_nSize, oCase.m_nNullable, oCase.m_pszTypeName,
+						  oCase.m_bUnsigned, oCase.m_bLengthsHold);
 
 	EXPECT_EQ(oCase.m_nSQLType, oColumn.m_nSQLType);
 	EXPECT_EQ(oCase.m_eColType, oColumn.m_eColType);
@@ -68,6 +76,11 @@ INSTANTIATE_TEST_SUITE_P(Types, CursorDescribe, ::testing::Values(
 	DescribeCase{ "Integer10IsInt", SQL_INTEGER,        10,    SQL_NULLABLE,         MDCT_INT,       0,     true  },
 	DescribeCase{ "Smallint5NotNullIsInt", SQL_SMALLINT,       5,     SQL_NO_NULLS,         MDCT_INT,       0,     false },
 	DescribeCase{ "Bigint20IsInt64", SQL_BIGINT,         20,    SQL_NULLABLE,         MDCT_INT64,     0,     true  },
+	// Unsigned integers take a type that holds them; an unsigned 64-bit one is the driver's text.
+	DescribeCase{ "Tinyint3UnsignedIsInt", SQL_TINYINT,        3,     SQL_NULLABLE,         MDCT_INT,       0,     true,  nullptr, true },
+	DescribeCase{ "Smallint5UnsignedIsInt", SQL_SMALLINT,       5,     SQL_NULLABLE,         MDCT_INT,       0,     true,  nullptr, true },
+	DescribeCase{ "Integer10UnsignedIsInt64", SQL_INTEGER,        10,    SQL_NULLABLE,         MDCT_INT64,     0,     true,  nullptr, true },
+	DescribeCase{ "Bigint19UnsignedIsFxdstr", SQL_BIGINT,         19,    SQL_NO_NULLS,         MDCT_FXDSTR,    20,    false, nullptr, true },
 	DescribeCase{ "Real7IsDouble", SQL_REAL,           7,     SQL_NULLABLE,         MDCT_DOUBLE,    0,     true  },
 	DescribeCase{ "Double54NamedDoubleIsDouble", SQL_DOUBLE,         54,    SQL_NULLABLE,         MDCT_DOUBLE,    0,     true,  L"double" },
 	DescribeCase{ "Float17NamedFloat8IsDouble", SQL_FLOAT,          17,    SQL_NULLABLE,         MDCT_DOUBLE,    0,     true,  L"float8" },
@@ -87,15 +100,22 @@ INSTANTIATE_TEST_SUITE_P(Types, CursorDescribe, ::testing::Values(
 	DescribeCase{ "Double54NamedNumericIsVarstr", SQL_DOUBLE,         54,    SQL_NULLABLE,         MDCT_VARSTR,    NUMERIC_TEXT, true, L"Numeric" },
 	DescribeCase{ "Varchar10NamedDecimalIsDouble", SQL_VARCHAR,        10,    SQL_NULLABLE,         MDCT_DOUBLE,    0,     true,  L"decimal" },
 	DescribeCase{ "Varchar20NamedDecimal204IsVarstr", SQL_VARCHAR,        20,    SQL_NULLABLE,         MDCT_VARSTR,    NUMERIC_TEXT, true, L"DECIMAL(20,4)" },
-	DescribeCase{ "Varchar10NamedDecimalsIsFxdstr", SQL_VARCHAR,        10,    SQL_NULLABLE,         MDCT_FXDSTR,    10,    true,  L"decimals" },
+	DescribeCase{ "Varchar10NamedDecimalsIsFxdstr", SQL_VARCHAR,        10,    SQL_NULLABLE,         MDCT_FXDSTR,    20,    true,  L"decimals" },
 	// A time is its text, long enough for nine fraction digits and a zone whatever the size says.
 	DescribeCase{ "TypeTime8IsFxdstr", SQL_TYPE_TIME,      8,     SQL_NULLABLE,         MDCT_FXDSTR,    24,    true  },
 	DescribeCase{ "TypeTime3NamedTimeIsFxdstr", SQL_TYPE_TIME,      3,     SQL_NULLABLE,         MDCT_FXDSTR,    24,    true,  L"time" },
-	// Short text stays in the row; longer, long and unsized text takes what its values need.
-	DescribeCase{ "Varchar10NamedVarcharIsFxdstr", SQL_VARCHAR,        10,    SQL_NULLABLE,         MDCT_FXDSTR,    10,    true,  L"varchar" },
-	DescribeCase{ "Wchar32IsFxdstr", SQL_WCHAR,          32,    SQL_NULLABLE,         MDCT_FXDSTR,    32,    true  },
-	DescribeCase{ "Wvarchar33IsVarstr", SQL_WVARCHAR,       33,    SQL_NULLABLE,         MDCT_VARSTR,    33,    true  },
-	DescribeCase{ "Varchar255IsVarstr", SQL_VARCHAR,        255,   SQL_NULLABLE,         MDCT_VARSTR,    255,   true  },
+	// Short text stays in the row; longer, long and unsized text takes what its values need. A
+	// character may take two UTF-16 code units.
+	DescribeCase{ "Varchar10NamedVarcharIsFxdstr", SQL_VARCHAR,        10,    SQL_NULLABLE,         MDCT_FXDSTR,    20,    true,  L"varchar" },
+	DescribeCase{ "Wchar16IsFxdstr", SQL_WCHAR,          16,    SQL_NULLABLE,         MDCT_FXDSTR,    32,    true  },
+	DescribeCase{ "Wchar17IsVarstr", SQL_WCHAR,          17,    SQL_NULLABLE,         MDCT_VARSTR,    34,    true  },
+	DescribeCase{ "Wvarchar33IsVarstr", SQL_WVARCHAR,       33,    SQL_NULLABLE,         MDCT_VARSTR,    66,    true  },
+	DescribeCase{ "Varchar255IsVarstr", SQL_VARCHAR,        255,   SQL_NULLABLE,         MDCT_VARSTR,    510,   true  },
+	DescribeCase{ "Wvarchar40000IsVarstr", SQL_WVARCHAR,       40000, SQL_NULLABLE,         MDCT_VARSTR,    65535, true  },
+	// Where the database keeps text of any length in a column of any declared length (SQLite).
+	DescribeCase{ "Varchar10OfAnyLengthIsVarstr", SQL_VARCHAR,        10,    SQL_NULLABLE,         MDCT_VARSTR,    20,    true,  nullptr, false, false },
+	DescribeCase{ "TypeTime8OfAnyLengthIsVarstr", SQL_TYPE_TIME,      8,     SQL_NULLABLE,         MDCT_VARSTR,    24,    true,  nullptr, false, false },
+	DescribeCase{ "Binary12OfAnyLengthIsVarstr", SQL_BINARY,         12,    SQL_NULLABLE,         MDCT_VARSTR,    27,    true,  nullptr, false, false },
 	DescribeCase{ "Longvarchar65536IsVarstr", SQL_LONGVARCHAR,    65536, SQL_NULLABLE,         MDCT_VARSTR,    65535, true  },
 	DescribeCase{ "Wlongvarchar8190IsVarstr", SQL_WLONGVARCHAR,   8190,  SQL_NULLABLE,         MDCT_VARSTR,    65535, true  },
 	DescribeCase{ "Longvarchar10IsVarstr", SQL_LONGVARCHAR,    10,    SQL_NULLABLE,         MDCT_VARSTR,    65535, true  },
@@ -108,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Types, CursorDescribe, ::testing::Values(
 	DescribeCase{ "Longvarbinary0IsVarstr", SQL_LONGVARBINARY,  0,     SQL_NULLABLE,         MDCT_VARSTR,    65535, true  },
 	// A GUID, and a type outside the mapping, are text.
 	DescribeCase{ "Guid37NotNullNamedUuidIsVarstr", SQL_GUID,           37,    SQL_NO_NULLS,         MDCT_VARSTR,    37,    false, L"uuid" },
-	DescribeCase{ "IntervalYear10IsFxdstr", SQL_INTERVAL_YEAR,  10,    SQL_NULLABLE,         MDCT_FXDSTR,    10,    true  }),
+	DescribeCase{ "IntervalYear10IsFxdstr", SQL_INTERVAL_YEAR,  10,    SQL_NULLABLE,         MDCT_FXDSTR,    20,    true  }),
 	[](const ::testing::TestParamInfo<DescribeCase>& oInfo) { return std::string(oInfo.param.m_pszName); });
 
 // The diagnostic trace reports of a describe.
@@ -176,6 +196,55 @@ protected:
 		return std::unique_ptr<CTable>(m_oDB.CreateTable(L"Query"));
 	}
 
+	bool MariaDB() const { return GetParam().m_bMariaDB; }
+	bool SQLite() const { return GetParam().SQLite(); }
+
+	// A text as an SQL expression. SQLite's driver refuses a statement that holds a character
+	// beyond the Basic Multilingual Plane, so SQLite is given those with char().
+	std::wstring Literal(const std::wstring& strText)
+	{
+		if (!SQLite())
+			return L"'" + strText + L"'";
+
+		std::wstring strSQL = L"''";
+		std::wstring strRun;
+
+		for (size_t i = 0; i < strText.size(); ++i)
+		{
+			const wchar_t c = strText[i];
+
+			if ( (c < 0xD800) || (c > 0xDBFF) || (i + 1 == strText.size()) )
+			{
+				strRun += c;
+				continue;
+			}
+
+			const unsigned long nCode = 0x10000 + ((c - 0xD800) << 10) + (strText[++i] - 0xDC00);
+
+			strSQL += L" || '" + strRun + L"' || char(" + std::to_wstring(nCode) + L")";
+			strRun.clear();
+		}
+
+		return strSQL + L" || '" + strRun + L"'";
+	}
+
+	// Two texts joined, as an SQL expression (MariaDB's || is OR).
+	std::wstring Concat(const std::wstring& strLeft, const std::wstring& strRight)
+	{
+		return MariaDB() ? L"CONCAT(" + strLeft + L", " + strRight + L")" : strLeft + L" || " + strRight;
+	}
+
+	// nCount times a character, as an SQL expression.
+	std::wstring Repeat(const std::wstring& strChar, int nCount)
+	{
+		const std::wstring strCount = std::to_wstring(nCount);
+
+		if (SQLite())
+			return L"replace(printf('%.*c', " + strCount + L", 'x'), 'x', " + Literal(strChar) + L")";
+
+		return L"repeat(" + Literal(strChar) + L", " + strCount + L")";
+	}
+
 	CMDB m_oDB;
 };
 
@@ -210,20 +279,72 @@ TEST_P(ODBCCursorTest, FetchesInBlocksOfTen)
 		EXPECT_EQ(i + 1, pTable->Row(i)[0].GetInt());
 }
 
-TEST_P(ODBCCursorTest, ShortTextIsAFixedStringWithItsBuffer)
+TEST_P(ODBCCursorTest, ShortTextHasTwoCodeUnitsForEachCharacter)
 {
 	CreateTable(L"cur_short", L"code VARCHAR(10)");
 	Exec(L"INSERT INTO cur_short VALUES ('abcdefghij')");
 
 	std::unique_ptr<CSQLCursor> pCursor(m_oSource.ExecQuery(L"SELECT code FROM cur_short"));
 
+	// SQLite keeps a text of any length in the column: it cannot stay inside the row.
 	ASSERT_EQ(1, pCursor->NumColumns());
-	EXPECT_EQ(MDCT_FXDSTR, pCursor->Column(0).m_eColType);
-	EXPECT_EQ(10, pCursor->Column(0).m_nSize);
+	EXPECT_EQ(SQLite() ? MDCT_VARSTR : MDCT_FXDSTR, pCursor->Column(0).m_eColType);
+	EXPECT_EQ(20, pCursor->Column(0).m_nSize);
 	ASSERT_TRUE(pCursor->Fetch());
-	// 11 characters raised to a multiple of 4 bytes.
-	EXPECT_EQ(24, pCursor->Column(0).m_nSize);
+	// 21 code units raised to a multiple of 4 bytes.
+	EXPECT_EQ(44, pCursor->Column(0).m_nSize);
 	EXPECT_EQ(SQL_C_WCHAR, pCursor->Column(0).m_nCType);
+}
+
+// Characters beyond the Basic Multilingual Plane, each two UTF-16 code units, in columns of a
+// declared length, in long text and in literals: every one arrives, and no half of one.
+TEST_P(ODBCCursorTest, TextKeepsEveryCharacterBeyondTheBasicPlane)
+{
+	const std::wstring strGrin = L"\U0001F600";
+	const std::wstring strGrins = strGrin + strGrin + strGrin;
+	const std::wstring strHello = L"h\u00e9llo \u20ac " + strGrin;
+	const std::wstring strCjk = L"\U00020000\U00020001 \u4e2d";
+
+	CreateTable(L"cur_astral", L"id INTEGER, v VARCHAR(3), c CHAR(2), t TEXT");
+	Exec(L"INSERT INTO cur_astral VALUES (1, " + Literal(strGrins) + L", " + Literal(L"a" + strGrin) + L", "
+		 + Literal(strHello) + L")");
+	Exec(L"INSERT INTO cur_astral VALUES (2, 'abc', 'ab', " + Literal(strCjk) + L")");
+
+	std::unique_ptr<CTable> pTable = Query(L"SELECT v, c, t FROM cur_astral ORDER BY id");
+
+	ASSERT_EQ(2, pTable->RowCount());
+	EXPECT_TRUE(strGrins == Wide(pTable->Row(0)[0].Format())) << Narrow(Wide(pTable->Row(0)[0].Format()));
+	EXPECT_TRUE(L"a" + strGrin == Wide(pTable->Row(0)[1].Format())) << Narrow(Wide(pTable->Row(0)[1].Format()));
+	EXPECT_TRUE(strHello == Wide(pTable->Row(0)[2].Format())) << Narrow(Wide(pTable->Row(0)[2].Format()));
+	EXPECT_EQ(L"abc", Wide(pTable->Row(1)[0].Format()));
+	EXPECT_EQ(L"ab", Wide(pTable->Row(1)[1].Format()));
+	EXPECT_TRUE(strCjk == Wide(pTable->Row(1)[2].Format())) << Narrow(Wide(pTable->Row(1)[2].Format()));
+
+	// Literals of a declared length, as each engine writes them.
+	const std::wstring strLiterals = Postgres()
+		? L"SELECT '" + strGrins + L"'::varchar(3), 'a" + strGrin + L"'::char(2), '" + strHello + L"'"
+		: MariaDB()
+		? L"SELECT CAST('" + strGrins + L"' AS CHAR(3)), CAST('a" + strGrin + L"' AS CHAR(2)), _utf8mb4'" + strHello + L"'"
+		: L"SELECT CAST(" + Literal(strGrins) + L" AS VARCHAR(3)), CAST(" + Literal(L"a" + strGrin) + L" AS CHAR(2)), "
+		  + Literal(strHello);
+
+	pTable = Query(strLiterals);
+
+	ASSERT_EQ(1, pTable->RowCount());
+	EXPECT_TRUE(strGrins == Wide(pTable->Row(0)[0].Format())) << Narrow(Wide(pTable->Row(0)[0].Format()));
+	EXPECT_TRUE(L"a" + strGrin == Wide(pTable->Row(0)[1].Format())) << Narrow(Wide(pTable->Row(0)[1].Format()));
+	EXPECT_TRUE(strHello == Wide(pTable->Row(0)[2].Format())) << Narrow(Wide(pTable->Row(0)[2].Format()));
+
+	// SQLite holds a text of any length whatever the column declares.
+	if (SQLite())
+	{
+		Exec(L"INSERT INTO cur_astral VALUES (3, " + Literal(L"abcdefgh" + strGrins) + L", 'abcdef', 'x')");
+		pTable = Query(L"SELECT v, c FROM cur_astral WHERE id = 3");
+
+		ASSERT_EQ(1, pTable->RowCount());
+		EXPECT_TRUE(L"abcdefgh" + strGrins == Wide(pTable->Row(0)[0].Format()));
+		EXPECT_EQ(L"abcdef", Wide(pTable->Row(0)[1].Format()));
+	}
 }
 
 TEST_P(ODBCCursorTest, ConvertsEveryType)
@@ -232,7 +353,7 @@ TEST_P(ODBCCursorTest, ConvertsEveryType)
 
 	CreateTable(L"cur_types",
 		std::wstring(L"i INTEGER, big BIGINT, num NUMERIC(10,2), dbl DOUBLE PRECISION, code VARCHAR(10), txt TEXT, ")
-		+ L"d DATE, tm TIME, ts TIMESTAMP, flag " + oDriver.BoolType());
+		+ L"d DATE, tm TIME, ts " + oDriver.TimestampType() + L", flag " + oDriver.BoolType());
 	Exec(std::wstring(L"INSERT INTO cur_types VALUES (-7, 9007199254740993, 12.50, 0.1, ")
 		+ L"'Gr\u00fc\u00dfe', '\u20ac \u041f\u0440\u0438\u0432\u0435\u0442', "
 		+ L"'2024-03-05', '14:07:09', '2024-03-05 14:07:09', " + oDriver.TrueLiteral() + L")");
@@ -243,9 +364,10 @@ TEST_P(ODBCCursorTest, ConvertsEveryType)
 	ASSERT_EQ(10, pTable->ColumnCount());
 	ASSERT_EQ(2, pTable->RowCount());
 
-	// SQLite's integers are 64-bit whatever the declaration.
-	const COLTYPE aeTypes[] = { Postgres() ? MDCT_INT : MDCT_INT64, MDCT_INT64, MDCT_DOUBLE, MDCT_DOUBLE, MDCT_FXDSTR,
-								MDCT_VARSTR, MDCT_TIMESTAMP, MDCT_FXDSTR, MDCT_TIMESTAMP, MDCT_BOOL };
+	// SQLite's integers are 64-bit whatever the declaration, and its texts of any length.
+	const COLTYPE eShortText = SQLite() ? MDCT_VARSTR : MDCT_FXDSTR;
+	const COLTYPE aeTypes[] = { SQLite() ? MDCT_INT64 : MDCT_INT, MDCT_INT64, MDCT_DOUBLE, MDCT_DOUBLE, eShortText,
+								MDCT_VARSTR, MDCT_TIMESTAMP, eShortText, MDCT_TIMESTAMP, MDCT_BOOL };
 
 	for (int c = 0; c < 10; ++c)
 	{
@@ -253,7 +375,7 @@ TEST_P(ODBCCursorTest, ConvertsEveryType)
 		EXPECT_TRUE(pTable->Column(c).Nullable()) << "column " << c;
 	}
 
-	// PostgreSQL sorts NULL last, SQLite first.
+	// PostgreSQL sorts NULL last, SQLite and MariaDB first.
 	const CRow& oRow  = pTable->Row(Postgres() ? 0 : 1);
 	const CRow& oNull = pTable->Row(Postgres() ? 1 : 0);
 
@@ -278,8 +400,8 @@ TEST_P(ODBCCursorTest, ConvertsEveryType)
 
 TEST_P(ODBCCursorTest, IntegersBeyondThirtyTwoBitsArriveWhole)
 {
-	if (Postgres())
-		GTEST_SKIP() << "a PostgreSQL integer holds 32 bits; its bigint is a BIGINT column";
+	if (!SQLite())
+		GTEST_SKIP() << "a PostgreSQL or MariaDB integer holds 32 bits; its bigint is a BIGINT column";
 
 	CreateTable(L"cur_wide", L"n INTEGER");
 	Exec(L"INSERT INTO cur_wide VALUES (3000000000), (-3000000000), (9223372036854775807), (7)");
@@ -295,34 +417,37 @@ TEST_P(ODBCCursorTest, IntegersBeyondThirtyTwoBitsArriveWhole)
 	EXPECT_EQ(L"3000000001", Wide(pTable->Row(2)[1].Format()));
 }
 
-// A double fetched and shown: the driver's literal for it, the text each driver's value shows as
-// (null: the driver cannot deliver it). SQLite's driver reads a REAL through SQLite's text of
-// 15 significant digits, so it delivers those digits only.
+// A double fetched and shown: each driver's literal for it and the text its value shows as (null:
+// the database cannot hold it). SQLite's driver reads a REAL through SQLite's text of 15
+// significant digits, so it delivers those digits only. MariaDB holds no infinity, no NaN and no
+// negative zero.
 struct DoubleFetchCase
 {
 	const wchar_t*  m_pszPostgres;
 	const wchar_t*  m_pszSQLite;
+	const wchar_t*  m_pszMariaDB;
 	const wchar_t*  m_pszPostgresText;
 	const wchar_t*  m_pszSQLiteText;
+	const wchar_t*  m_pszMariaDBText;
 };
 
 const DoubleFetchCase s_aDoubleFetches[] =
 {
-	{ L"'12345.67'",                  L"12345.67",                L"12345.67",                L"12345.67" },
-	{ L"'12345678.91'",               L"12345678.91",             L"12345678.91",             L"12345678.91" },
-	{ L"'0.1'",                       L"0.1",                     L"0.1",                     L"0.1" },
-	{ L"'12.5'",                      L"12.5",                    L"12.5",                    L"12.5" },
-	{ L"'1e20'",                      L"1e20",                    L"1e+020",                  L"1e+020" },
-	{ L"1.0::float8 / 3",             L"1.0 / 3",                 L"0.3333333333333333",      L"0.333333333333333" },
-	{ L"'9007199254740993'",          L"9007199254740993.0",      L"9007199254740992",        L"9.00719925474099e+015" },
-	{ L"'4.9406564584124654e-324'",   L"4.9406564584124654e-324", L"4.94066e-324",            L"4.94066e-324" },
-	{ L"'2.2250738585072014e-308'",   L"2.2250738585072014e-308", L"2.2250738585072014e-308", L"2.2250738585072e-308" },
+	{ L"'12345.67'",                L"12345.67",                L"12345.67",                L"12345.67",                L"12345.67",              L"12345.67" },
+	{ L"'12345678.91'",             L"12345678.91",             L"12345678.91",             L"12345678.91",             L"12345678.91",           L"12345678.91" },
+	{ L"'0.1'",                     L"0.1",                     L"0.1",                     L"0.1",                     L"0.1",                   L"0.1" },
+	{ L"'12.5'",                    L"12.5",                    L"12.5",                    L"12.5",                    L"12.5",                  L"12.5" },
+	{ L"'1e20'",                    L"1e20",                    L"1e20",                    L"1e+020",                  L"1e+020",                L"1e+020" },
+	{ L"1.0::float8 / 3",           L"1.0 / 3",                 L"1e0 / 3",                 L"0.3333333333333333",      L"0.333333333333333",     L"0.3333333333333333" },
+	{ L"'9007199254740993'",        L"9007199254740993.0",      L"9007199254740993e0",      L"9007199254740992",        L"9.00719925474099e+015", L"9007199254740992" },
+	{ L"'4.9406564584124654e-324'", L"4.9406564584124654e-324", L"4.9406564584124654e-324", L"4.94066e-324",            L"4.94066e-324",          L"4.94066e-324" },
+	{ L"'2.2250738585072014e-308'", L"2.2250738585072014e-308", L"2.2250738585072014e-308", L"2.2250738585072014e-308", L"2.2250738585072e-308",  L"2.2250738585072014e-308" },
 	// SQLite's 15 digits of the largest double read as more than the largest: infinity.
-	{ L"'1.7976931348623157e308'",    L"1.7976931348623157e308",  L"1.7976931348623157e+308", L"Infinity" },
-	{ L"'-0'",                        L"-0.0",                    L"-0",                      L"0" },
-	{ L"'Infinity'",                  L"9e999",                   L"Infinity",                L"Infinity" },
-	{ L"'-Infinity'",                 L"-9e999",                  L"-Infinity",               L"-Infinity" },
-	{ L"'NaN'",                       nullptr,                    L"NaN",                     nullptr },
+	{ L"'1.7976931348623157e308'",  L"1.7976931348623157e308",  L"1.7976931348623157e308",  L"1.7976931348623157e+308", L"Infinity",              L"1.7976931348623157e+308" },
+	{ L"'-0'",                      L"-0.0",                    L"-0e0",                    L"-0",                      L"0",                     L"0" },
+	{ L"'Infinity'",                L"9e999",                   nullptr,                    L"Infinity",                L"Infinity",              nullptr },
+	{ L"'-Infinity'",               L"-9e999",                  nullptr,                    L"-Infinity",               L"-Infinity",             nullptr },
+	{ L"'NaN'",                     nullptr,                    nullptr,                    L"NaN",                     nullptr,                  nullptr },
 };
 
 TEST_P(ODBCCursorTest, DoublesArriveWithAllTheirDigits)
@@ -333,7 +458,7 @@ TEST_P(ODBCCursorTest, DoublesArriveWithAllTheirDigits)
 
 	for (const DoubleFetchCase& oCase : s_aDoubleFetches)
 	{
-		const wchar_t* pszLiteral = Postgres() ? oCase.m_pszPostgres : oCase.m_pszSQLite;
+		const wchar_t* pszLiteral = Postgres() ? oCase.m_pszPostgres : MariaDB() ? oCase.m_pszMariaDB : oCase.m_pszSQLite;
 
 		if (pszLiteral == nullptr)
 			continue;
@@ -355,7 +480,8 @@ TEST_P(ODBCCursorTest, DoublesArriveWithAllTheirDigits)
 		wchar_t*           pszEnd = nullptr;
 		const double       dRead = wcstod(strText.c_str(), &pszEnd);
 
-		EXPECT_EQ(Postgres() ? vCases[r]->m_pszPostgresText : vCases[r]->m_pszSQLiteText, strText);
+		EXPECT_EQ(Postgres() ? vCases[r]->m_pszPostgresText : MariaDB() ? vCases[r]->m_pszMariaDBText : vCases[r]->m_pszSQLiteText,
+				  strText);
 		EXPECT_EQ(L'\0', *pszEnd) << Narrow(strText);
 		if (std::isnan(dValue))
 			EXPECT_TRUE(std::isnan(dRead));
@@ -368,8 +494,9 @@ TEST_P(ODBCCursorTest, DoublesArriveWithAllTheirDigits)
 // them. The numbers fill their declared precision.
 TEST_P(ODBCCursorTest, DeclaredTypesArriveAsTheDatabaseHoldsThem)
 {
-	CreateTable(L"cur_declared", L"id INTEGER, wide NUMERIC(38,10), money NUMERIC(10,2), price DECIMAL(10,2), "
-								 L"big DECIMAL(20,4), tm TIME, tmf TIME, d DATE, ts TIMESTAMP, u UUID");
+	// (MariaDB's TIME keeps no fraction unless it is declared with one.)
+	CreateTable(L"cur_declared", std::wstring(L"id INTEGER, wide NUMERIC(38,10), money NUMERIC(10,2), price DECIMAL(10,2), ")
+								 + L"big DECIMAL(20,4), tm TIME, tmf TIME(6), d DATE, ts " + GetParam().TimestampType() + L", u UUID");
 	Exec(L"INSERT INTO cur_declared VALUES (1, 123456789012345678.1234567890, 12345678.91, -12345678.91, "
 		 L"1234567890123456.7891, '14:07:09', '14:07:09.123456', '2024-03-05', '2024-03-05 14:07:09', "
 		 L"'a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11')");
@@ -379,25 +506,26 @@ TEST_P(ODBCCursorTest, DeclaredTypesArriveAsTheDatabaseHoldsThem)
 	ASSERT_EQ(1, pTable->RowCount());
 	ASSERT_EQ(9, pTable->ColumnCount());
 
-	// SQLite holds the wide numbers as it stored them (an integer, a REAL of 15 digits); the
-	// PostgreSQL driver writes a uuid in capitals.
-	const struct { COLTYPE m_eType; const wchar_t* m_pszPostgres; const wchar_t* m_pszSQLite; } aExpected[] =
+	// SQLite holds the wide numbers as it stored them (an integer, a REAL of 15 digits), and a
+	// time as a text of any length; the PostgreSQL driver writes a uuid in capitals.
+	const COLTYPE eTime = SQLite() ? MDCT_VARSTR : MDCT_FXDSTR;
+	const struct { COLTYPE m_eType; const wchar_t* m_pszPostgres; const wchar_t* m_pszSQLite; const wchar_t* m_pszMariaDB; } aExpected[] =
 	{
-		{ MDCT_VARSTR,    L"123456789012345678.1234567890",        L"123456789012345680" },
-		{ MDCT_DOUBLE,    L"12345678.91",                          L"12345678.91" },
-		{ MDCT_DOUBLE,    L"-12345678.91",                         L"-12345678.91" },
-		{ MDCT_VARSTR,    L"1234567890123456.7891",                L"1.23456789012346e+15" },
-		{ MDCT_FXDSTR,    L"14:07:09",                             L"14:07:09" },
-		{ MDCT_FXDSTR,    L"14:07:09.123456",                      L"14:07:09.123456" },
-		{ MDCT_TIMESTAMP, L"05/03/24 00:00:00",                    L"05/03/24 00:00:00" },
-		{ MDCT_TIMESTAMP, L"05/03/24 14:07:09",                    L"05/03/24 14:07:09" },
-		{ MDCT_VARSTR,    L"A0EEBC99-9C0B-4EF8-BB6D-6BB9BD380A11", L"a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11" },
+		{ MDCT_VARSTR,    L"123456789012345678.1234567890",        L"123456789012345680",                   L"123456789012345678.1234567890" },
+		{ MDCT_DOUBLE,    L"12345678.91",                          L"12345678.91",                          L"12345678.91" },
+		{ MDCT_DOUBLE,    L"-12345678.91",                         L"-12345678.91",                         L"-12345678.91" },
+		{ MDCT_VARSTR,    L"1234567890123456.7891",                L"1.23456789012346e+15",                 L"1234567890123456.7891" },
+		{ eTime,          L"14:07:09",                             L"14:07:09",                             L"14:07:09" },
+		{ eTime,          L"14:07:09.123456",                      L"14:07:09.123456",                      L"14:07:09.123456" },
+		{ MDCT_TIMESTAMP, L"05/03/24 00:00:00",                    L"05/03/24 00:00:00",                    L"05/03/24 00:00:00" },
+		{ MDCT_TIMESTAMP, L"05/03/24 14:07:09",                    L"05/03/24 14:07:09",                    L"05/03/24 14:07:09" },
+		{ MDCT_VARSTR,    L"A0EEBC99-9C0B-4EF8-BB6D-6BB9BD380A11", L"a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11", L"a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11" },
 	};
 
 	for (int c = 0; c < 9; ++c)
 	{
 		EXPECT_EQ(aExpected[c].m_eType, pTable->Column(c).ColType()) << "column " << c;
-		EXPECT_EQ(Postgres() ? aExpected[c].m_pszPostgres : aExpected[c].m_pszSQLite,
+		EXPECT_EQ(Postgres() ? aExpected[c].m_pszPostgres : MariaDB() ? aExpected[c].m_pszMariaDB : aExpected[c].m_pszSQLite,
 				  Wide(pTable->Row(0)[c].Format())) << "column " << c;
 	}
 }
@@ -408,9 +536,11 @@ TEST_P(ODBCCursorTest, NumbersOfUnboundedPrecisionArriveWhole)
 	Exec(L"INSERT INTO cur_sums VALUES (1, 9999999999999999999999999999.9999999999)");
 	Exec(L"INSERT INTO cur_sums VALUES (2, 9999999999999999999999999999.9999999999)");
 
-	// PostgreSQL reports a sum with its default precision of 28 digits; the text has 40.
+	// PostgreSQL reports a sum with its default precision of 28 digits; the text has 40. MariaDB's
+	// widest DECIMAL has 65 digits, 30 of them after the point.
 	std::unique_ptr<CTable> pTable = Query(Postgres()
 		? L"SELECT sum(amount), 2::numeric ^ 200 FROM cur_sums"
+		: MariaDB() ? L"SELECT sum(amount), CAST(CONCAT(REPEAT('9', 35), '.', REPEAT('9', 30)) AS DECIMAL(65,30)) FROM cur_sums"
 		: L"SELECT (SELECT sum(amount) FROM cur_sums), amount FROM cur_sums WHERE id = 1");
 
 	ASSERT_EQ(1, pTable->RowCount());
@@ -421,6 +551,11 @@ TEST_P(ODBCCursorTest, NumbersOfUnboundedPrecisionArriveWhole)
 		EXPECT_EQ(L"1606938044258990275541962092341162602522202993782792835301376.0000000000000000",
 				  Wide(pTable->Row(0)[1].Format()));
 	}
+	else if (MariaDB())
+	{
+		EXPECT_EQ(L"19999999999999999999999999999.9999999998", Wide(pTable->Row(0)[0].Format()));
+		EXPECT_EQ(L"99999999999999999999999999999999999.999999999999999999999999999999", Wide(pTable->Row(0)[1].Format()));
+	}
 	else
 	{
 		// SQLite holds the number as a REAL and sums it into a double.
@@ -429,52 +564,150 @@ TEST_P(ODBCCursorTest, NumbersOfUnboundedPrecisionArriveWhole)
 	}
 }
 
-TEST_P(ODBCCursorTest, LongTextTakesItsLengthAndIsCutBeyondTheBound)
+// Texts beyond the fetch bound among short ones, NULL and empty in blocks of ten rows: each is
+// read whole where its row lies in its block (first, inside, last), and the rows and columns after
+// it keep their own values. One holds characters of two code units, which MariaDB's driver
+// counts as one when it cuts them.
+TEST_P(ODBCCursorTest, LongTextArrivesWholeInAnyRowOfABlock)
 {
-	CreateTable(L"cur_long", L"id INTEGER, txt TEXT");
+	CreateTable(L"cur_long", std::wstring(L"id INTEGER, txt ") + (MariaDB() ? L"MEDIUMTEXT" : L"TEXT") + L", tail INTEGER");
 
-	std::wstring strMiddle(1000, L'\u00e9');
-	std::wstring strHuge(70000, L'a');
-	strHuge[65534] = L'b';
+	std::map<int, std::wstring> mapTexts;
 
-	Exec(L"INSERT INTO cur_long VALUES (1, '" + strMiddle + L"')");
-	Exec(L"INSERT INTO cur_long VALUES (2, '" + strHuge + L"')");
-	Exec(L"INSERT INTO cur_long VALUES (3, '')");
+	for (int nId = 1; nId <= 25; ++nId)
+		mapTexts[nId] = L"r" + std::to_wstring(nId);
 
-	std::unique_ptr<CTable> pTable = Query(L"SELECT id, txt FROM cur_long ORDER BY id");
+	for (int nId : { 2, 10, 11, 20 })
+		mapTexts[nId] = std::wstring(70000 + nId, L'a') + L"end" + std::to_wstring(nId);
 
-	ASSERT_EQ(3, pTable->RowCount());
+	std::wstring strGrins;
+	for (int i = 0; i < 40000; ++i)
+		strGrins += L"\U0001F600";
+
+	mapTexts[17] = strGrins + L"z";
+	mapTexts[6]  = L"";
+
+	for (const auto& oText : mapTexts)
+	{
+		const std::wstring strId = std::to_wstring(oText.first);
+		const std::wstring strValue = (oText.first == 5) ? L"NULL"
+									: (oText.first == 17) ? Concat(Repeat(L"\U0001F600", 40000), L"'z'")
+									: L"'" + oText.second + L"'";
+
+		Exec(L"INSERT INTO cur_long VALUES (" + strId + L", " + strValue + L", " + strId + L"0)");
+	}
+
+	std::unique_ptr<CTable> pTable = Query(L"SELECT id, txt, tail FROM cur_long ORDER BY id");
+
+	ASSERT_EQ(25, pTable->RowCount());
 	EXPECT_EQ(MDCT_VARSTR, pTable->Column(1).ColType());
-	EXPECT_TRUE(strMiddle == Wide(pTable->Row(0)[1].Format())) << Narrow(Wide(pTable->Row(0)[1].Format()).substr(0, 40));
-	std::wstring strCut = Wide(pTable->Row(1)[1].Format());
-	EXPECT_EQ(65535u, strCut.size());
-	EXPECT_TRUE(strCut == strHuge.substr(0, 65535)) << "the text differs before the bound";
-	EXPECT_FALSE(pTable->Row(2)[1].IsNull());
-	EXPECT_EQ(L"", Wide(pTable->Row(2)[1].Format()));
+
+	for (int r = 0; r < 25; ++r)
+	{
+		const CRow& oRow = pTable->Row(r);
+		const int   nId = r + 1;
+
+		EXPECT_EQ(std::to_wstring(nId), Wide(oRow[0].Format())) << "row " << r;
+		EXPECT_EQ(std::to_wstring(nId) + L"0", Wide(oRow[2].Format())) << "row " << r;
+
+		if (nId == 5)
+		{
+			EXPECT_TRUE(oRow[1].IsNull());
+			continue;
+		}
+
+		const std::wstring strText = Wide(oRow[1].Format());
+
+		EXPECT_FALSE(oRow[1].IsNull()) << "row " << r;
+		EXPECT_EQ(mapTexts[nId].size(), strText.size()) << "row " << r;
+		EXPECT_TRUE(mapTexts[nId] == strText) << "row " << r << " ends " << Narrow(strText.substr(strText.size() > 8 ? strText.size() - 8 : 0));
+	}
 }
 
+// Binary values as hexadecimal text, short, empty and beyond the fetch bound: PostgreSQL's driver
+// writes the digits, SQLite's a literal, and MariaDB's bytes are written as the literal too.
 TEST_P(ODBCCursorTest, BinaryArrivesAsWholeHexadecimalText)
 {
-	CreateTable(L"cur_bin", Postgres() ? L"b BYTEA" : L"b BLOB");
+	CreateTable(L"cur_bin", std::wstring(L"id INTEGER, b ") + (Postgres() ? L"BYTEA" : L"BLOB"));
 
-	std::wstring strHex;
-	for (int i = 0; i < 200; ++i)
-		strHex += L"a5";
+	std::wstring strLong;
+	for (int i = 0; i < 40000; ++i)
+		strLong += (i % 2 == 0) ? L"A5" : L"0F";
 
-	Exec(Postgres() ? L"INSERT INTO cur_bin VALUES ('\\x" + strHex + L"')" : L"INSERT INTO cur_bin VALUES (x'" + strHex + L"')");
+	const auto Literal = [this](const std::wstring& strHex)
+	{
+		return Postgres() ? L"'\\x" + strHex + L"'" : L"X'" + strHex + L"'";
+	};
 
-	std::unique_ptr<CTable> pTable = Query(L"SELECT b FROM cur_bin");
+	Exec(L"INSERT INTO cur_bin VALUES (1, " + Literal(L"00FF10") + L")");
+	Exec(L"INSERT INTO cur_bin VALUES (2, " + Literal(L"") + L")");
+	Exec(L"INSERT INTO cur_bin VALUES (3, " + Literal(strLong) + L")");
+
+	std::unique_ptr<CTable> pTable = Query(L"SELECT b FROM cur_bin ORDER BY id");
+
+	ASSERT_EQ(3, pTable->RowCount());
+
+	const auto Text = [this](const std::wstring& strHex)
+	{
+		std::wstring strLower(strHex);
+		for (wchar_t& c : strLower)
+			c = static_cast<wchar_t>(towlower(c));
+
+		return Postgres() ? strLower : L"X'" + strHex + L"'";
+	};
+
+	EXPECT_EQ(Text(L"00FF10"), Wide(pTable->Row(0)[0].Format()));
+	EXPECT_EQ(Text(L""), Wide(pTable->Row(1)[0].Format()));
+	EXPECT_TRUE(Text(strLong) == Wide(pTable->Row(2)[0].Format())) << Wide(pTable->Row(2)[0].Format()).size();
+
+	// MariaDB's binary strings and bits.
+	if (MariaDB())
+	{
+		pTable = Query(L"SELECT UNHEX('00FF10'), b'1', b'100000001', CAST(b'1' AS UNSIGNED)");
+
+		ASSERT_EQ(1, pTable->RowCount());
+		EXPECT_EQ(L"X'00FF10'", Wide(pTable->Row(0)[0].Format()));
+		EXPECT_EQ(L"X'01'", Wide(pTable->Row(0)[1].Format()));
+		EXPECT_EQ(L"X'0101'", Wide(pTable->Row(0)[2].Format()));
+		EXPECT_EQ(L"1", Wide(pTable->Row(0)[3].Format()));
+	}
+}
+
+// Unsigned integer columns (MariaDB's) at their largest, beside the signed ones at theirs.
+TEST_P(ODBCCursorTest, UnsignedIntegersKeepTheirValue)
+{
+	if (!MariaDB())
+		GTEST_SKIP() << "the engine has no unsigned integer types";
+
+	CreateTable(L"cur_unsigned", L"t TINYINT UNSIGNED, s SMALLINT UNSIGNED, m MEDIUMINT UNSIGNED, "
+								 L"i INT UNSIGNED, b BIGINT UNSIGNED, st TINYINT, si INT, sb BIGINT");
+	Exec(L"INSERT INTO cur_unsigned VALUES (255, 65535, 16777215, 4294967295, 18446744073709551615, "
+		 L"-128, -2147483648, -9223372036854775808)");
+	Exec(L"INSERT INTO cur_unsigned VALUES (0, 0, 0, 0, 0, 127, 2147483647, 9223372036854775807)");
+
+	std::unique_ptr<CTable> pTable = Query(L"SELECT t, s, m, i, b, st, si, sb FROM cur_unsigned ORDER BY b DESC");
+
+	ASSERT_EQ(2, pTable->RowCount());
+
+	const wchar_t* const aaExpected[2][8] =
+	{
+		{ L"255", L"65535", L"16777215", L"4294967295", L"18446744073709551615", L"-128", L"-2147483648", L"-9223372036854775808" },
+		{ L"0", L"0", L"0", L"0", L"0", L"127", L"2147483647", L"9223372036854775807" },
+	};
+
+	for (int r = 0; r < 2; ++r)
+		for (int c = 0; c < 8; ++c)
+			EXPECT_EQ(aaExpected[r][c], Wide(pTable->Row(r)[c].Format())) << "row " << r << " column " << c;
+
+	EXPECT_EQ(MDCT_INT64, pTable->Column(3).ColType());
+	EXPECT_EQ(MDCT_INT, pTable->Column(6).ColType());
+
+	pTable = Query(L"SELECT CAST(18446744073709551615 AS UNSIGNED), CAST(4294967295 AS UNSIGNED), CAST(-1 AS SIGNED)");
 
 	ASSERT_EQ(1, pTable->RowCount());
-	std::wstring strValue = Wide(pTable->Row(0)[0].Format());
-
-	// All 200 bytes, whatever the driver's case and literal form (X'...' has no other hex digit).
-	std::wstring strDigits;
-	for (wchar_t c : strValue)
-		if (iswxdigit(c))
-			strDigits += static_cast<wchar_t>(towlower(c));
-
-	EXPECT_EQ(strHex, strDigits) << Narrow(strValue);
+	EXPECT_EQ(L"18446744073709551615", Wide(pTable->Row(0)[0].Format()));
+	EXPECT_EQ(L"4294967295", Wide(pTable->Row(0)[1].Format()));
+	EXPECT_EQ(L"-1", Wide(pTable->Row(0)[2].Format()));
 }
 
 TEST_P(ODBCCursorTest, StatementWithoutResultGivesAnEmptyTable)

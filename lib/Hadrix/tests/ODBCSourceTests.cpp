@@ -13,7 +13,9 @@
 #include <Hadrix/Row.hpp>
 #include <Tarvix/StrArray.hpp>
 
+#include <algorithm>
 #include <cstring>
+#include <cwctype>
 #include <memory>
 #include <vector>
 #include <regex>
@@ -119,6 +121,15 @@ std::wstring WrongPassword()
 	return L"DRIVER={PostgreSQL Unicode};SERVER=127.0.0.1;PORT=" + Env("ORVID_TEST_PG_PORT")
 		 + L";DATABASE=orvid_test;UID=orvid_test;PWD={hidden;}}PWD=x};";
 }
+std::wstring DeadMariaDBServer()
+{
+	return L"DRIVER={MariaDB Unicode};SERVER=127.0.0.1;PORT=1;DATABASE=x;UID=u;PWD=hidden;";
+}
+std::wstring WrongMariaDBPassword()
+{
+	return L"DRIVER={MariaDB Unicode};SERVER=127.0.0.1;PORT=" + Env("ORVID_TEST_MARIADB_PORT")
+		 + L";DATABASE=orvid_test;UID=orvid_test;PWD={hidden;}}PWD=x};";
+}
 
 class FailedOpen : public ::testing::TestWithParam<BadConnection> {};
 
@@ -150,7 +161,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailedOpen, ::testing::Values(
 	BadConnection{ "MissingDriver", MissingDriver },
 	BadConnection{ "WrongDsn", WrongDsn },
 	BadConnection{ "DeadServer", DeadServer },
-	BadConnection{ "WrongPassword", WrongPassword }),
+	BadConnection{ "WrongPassword", WrongPassword },
+	BadConnection{ "DeadMariaDBServer", DeadMariaDBServer },
+	BadConnection{ "WrongMariaDBPassword", WrongMariaDBPassword }),
 	[](const ::testing::TestParamInfo<BadConnection>& oInfo) { return std::string(oInfo.param.m_pszName); });
 
 // ---------------------------------------------------------------------------------------------
@@ -336,13 +349,15 @@ TEST_P(ODBCSourceTest, UpdateTouchingNoRowsIsNoResult)
 {
 	CreateTable(L"src_nodata", L"id INTEGER");
 
-	// The driver answers SQL_NO_DATA: neither call fails, the query has no columns and no rows.
+	// Neither call fails, the query has no columns and no rows. The SQLite and PostgreSQL drivers
+	// answer SQL_NO_DATA and the cursor stays closed; MariaDB's answers success with a result of
+	// no columns, which the cursor holds until it closes.
 	EXPECT_EQ(L"", MessageOf([&] { m_oSource.ExecStmt(L"UPDATE src_nodata SET id = 2 WHERE id = 1"); }));
 
 	CODBCCursor oCursor(m_oSource);
 	m_oSource.ExecQuery(L"UPDATE src_nodata SET id = 2 WHERE id = 1", oCursor);
 
-	EXPECT_FALSE(oCursor.IsOpen());
+	EXPECT_EQ(MariaDB(), oCursor.IsOpen());
 	EXPECT_EQ(0, oCursor.NumColumns());
 	EXPECT_FALSE(oCursor.Fetch());
 
@@ -369,7 +384,8 @@ TEST_P(ODBCSourceTest, UpdateTouchingNoRowsIsNoResult)
 
 TEST_P(ODBCSourceTest, BatchSkipsResultsWithoutColumns)
 {
-	if (!Postgres())
+	// MariaDB's driver runs a batch with its multiple-statements flag, which the test connection sets.
+	if (SQLite())
 		GTEST_SKIP() << "the SQLite driver runs one statement per call";
 
 	CreateTable(L"src_batch", L"id INTEGER");
@@ -416,6 +432,9 @@ TEST_P(ODBCSourceTest, CommitKeepsAndRollbackDiscards)
 TEST_P(ODBCSourceTest, FailingCommitStaysInTransaction)
 {
 	// A constraint checked only at commit time makes the commit fail.
+	if (MariaDB())
+		GTEST_SKIP() << "MariaDB checks every constraint as its statement runs: nothing fails at commit";
+
 	if (Postgres())
 	{
 		CreateTable(L"src_commit", L"id INTEGER, CONSTRAINT src_commit_u UNIQUE (id) DEFERRABLE INITIALLY DEFERRED");
@@ -446,12 +465,13 @@ TEST_P(ODBCSourceTest, FailingCommitStaysInTransaction)
 
 TEST_P(ODBCSourceTest, LongDiagnosticIsCutTo255Characters)
 {
-	if (!Postgres())
+	if (SQLite())
 		GTEST_SKIP() << "needs a message of the statement's own making";
 
 	std::wstring strLong(300, L'x');
 	std::wstring strMessage = MessageOf([&] {
-		m_oSource.ExecStmt((L"DO $$ BEGIN RAISE EXCEPTION '" + strLong + L"'; END $$").c_str()); });
+		m_oSource.ExecStmt((Postgres() ? L"DO $$ BEGIN RAISE EXCEPTION '" + strLong + L"'; END $$"
+									   : L"SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = '" + strLong + L"'").c_str()); });
 
 	std::wsmatch oMatch;
 	ASSERT_TRUE(std::regex_search(strMessage, oMatch, std::wregex(L"\n\nReason:\n\n[0-9A-Z]{5} - ([^\\n]*)\n"))) << Narrow(strMessage);
@@ -461,7 +481,7 @@ TEST_P(ODBCSourceTest, LongDiagnosticIsCutTo255Characters)
 TEST_P(ODBCSourceTest, ServerGoingAwayDuringFetch)
 {
 	if (!Postgres())
-		GTEST_SKIP() << "needs a server";
+		GTEST_SKIP() << "needs a server that hands over the rows a block at a time (MariaDB's case follows)";
 
 	// A second connection that fetches from the server in blocks, then loses its server process.
 	CODBCSource oVictim;
@@ -491,6 +511,48 @@ TEST_P(ODBCSourceTest, ServerGoingAwayDuringFetch)
 	EXPECT_TRUE(oVictim.IsOpen());
 }
 
+// MariaDB's driver reads the whole result while the statement executes (it has no fetch from the
+// server in blocks): a session ended while the rows arrive fails the execution.
+TEST_P(ODBCSourceTest, ServerGoingAwayWhileTheRowsArrive)
+{
+	if (!MariaDB())
+		GTEST_SKIP() << "the MariaDB driver's case";
+
+	CODBCSource oVictim;
+	oVictim.Open(m_strConnection.c_str());
+
+	CMDB oDB;
+	std::unique_ptr<CTable> pIdTable(oDB.Query(L"Id", oVictim, L"SELECT CONNECTION_ID() AS id"));
+	ASSERT_EQ(1, pIdTable->RowCount());
+	const std::wstring strKill = L"KILL " + Wide(pIdTable->Row(0)[0].Format());
+
+	// The rows come slowly; once some have come, another session ends the victim's.
+	std::wstring strKillMessage;
+	std::thread oKiller([&]
+	{
+		::Sleep(700);
+		strKillMessage = MessageOf([&] { m_oSource.ExecStmt(strKill.c_str()); });
+	});
+
+	int eKind = -1;
+	std::wstring strMessage = MessageOf([&] {
+		delete oVictim.ExecQuery(GetParam().Numbers(20000, L", SLEEP(0.001) AS pause").c_str()); }, &eKind);
+	oKiller.join();
+
+	EXPECT_EQ(L"", strKillMessage);
+
+	EXPECT_EQ(CSQLException::E_EXEC, eKind) << Narrow(strMessage);
+	EXPECT_EQ(0u, strMessage.find(L"Failed to execute the statement:\n\nSELECT seq AS g")) << Narrow(strMessage);
+	EXPECT_NE(std::wstring::npos, strMessage.find(L"Lost connection")) << Narrow(strMessage);
+	ExpectDiagnosticLines(strMessage);
+
+	// The session is gone: the next statement says so; the source takes the next Open.
+	EXPECT_NE(L"", MessageOf([&] { oVictim.ExecStmt(L"SELECT 1"); }));
+	oVictim.Close();
+	EXPECT_EQ(L"", MessageOf([&] { oVictim.Open(m_strConnection.c_str()); }));
+	EXPECT_EQ(L"", MessageOf([&] { oVictim.ExecStmt(L"SELECT 1"); }));
+}
+
 // Stops the fetch after a number of rows, remembering the counts it was told.
 class StopAfter : public IFetchObserver
 {
@@ -509,9 +571,7 @@ public:
 
 TEST_P(ODBCSourceTest, AnObserverSeesEveryRowAndCanStopTheFetch)
 {
-	const std::wstring strQuery = Postgres()
-		? L"SELECT g FROM generate_series(1, 100) AS g"
-		: L"WITH RECURSIVE r(g) AS (SELECT 1 UNION ALL SELECT g + 1 FROM r WHERE g < 100) SELECT g FROM r";
+	const std::wstring strQuery = GetParam().Numbers(100);
 
 	CMDB oDB;
 	StopAfter oAll(1000);
@@ -540,9 +600,7 @@ TEST_P(ODBCSourceTest, CancelWithNothingRunningDoesNothing)
 TEST_P(ODBCSourceTest, CancelFromAnotherThreadStopsAnExecutingStatement)
 {
 	// Long enough that only a cancel ends it within the test's time.
-	const std::wstring strQuery = Postgres()
-		? L"SELECT pg_sleep(20)"
-		: L"WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r WHERE i < 300000000) SELECT COUNT(*) FROM r";
+	const std::wstring strQuery = GetParam().Slow(20);
 
 	std::atomic<bool> bDone(false);
 	std::thread oCanceller([&]
@@ -563,12 +621,172 @@ TEST_P(ODBCSourceTest, CancelFromAnotherThreadStopsAnExecutingStatement)
 
 	EXPECT_LT(::GetTickCount64() - nStart, 10000u);
 	EXPECT_EQ(CSQLException::E_EXEC, eKind) << Narrow(strMessage);
-	EXPECT_NE(std::wstring::npos, strMessage.find(Postgres() ? L"57014" : L"interrupted")) << Narrow(strMessage);
+	EXPECT_NE(std::wstring::npos, strMessage.find(GetParam().CancelledMark())) << Narrow(strMessage);
 
 	// The connection goes on.
 	EXPECT_EQ(1, Rows(L"SELECT 1 AS one"));
 }
 
+// MariaDB's driver takes a cancel of a statement that is not executing as closing its cursor: once
+// the rows have come (its driver reads them all in the execution), a cancel must not reach it.
+TEST_P(ODBCSourceTest, ACancelAfterTheRowsHaveComeLeavesMariaDBsCursorWhole)
+{
+	if (!MariaDB())
+		GTEST_SKIP() << "the MariaDB driver's case";
+
+	std::unique_ptr<CSQLCursor> pCursor(m_oSource.ExecQuery(GetParam().Numbers(1000).c_str()));
+	int nRows = 0;
+
+	try
+	{
+		while (pCursor->Fetch())
+		{
+			if (++nRows == 15)
+			{
+				EXPECT_FALSE(m_oSource.Cancel());
+			}
+		}
+	}
+	catch (const CSQLException& e)
+	{
+		ADD_FAILURE() << "after " << nRows << " rows: " << Narrow(Wide(e.m_strError));
+	}
+
+	EXPECT_EQ(1000, nRows);
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, ODBCSourceTest, ODBC_DRIVERS);
 
 } // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The data source's catalogue, loaded into tables as query results are.
+
+TEST(SearchPattern, EscapesTheWildcardsAndTheEscapeAndNothingElse)
+{
+	const struct { const wchar_t* m_pszName; const wchar_t* m_pszEscape; const wchar_t* m_pszPattern; } aCases[] =
+	{
+		{ L"orders",     L"\\", L"orders" },
+		{ L"my_table",   L"\\", L"my\\_table" },
+		{ L"100%_done",  L"\\", L"100\\%\\_done" },
+		{ L"a\\b",       L"\\", L"a\\\\b" },
+		{ L"my_table",   L"",   L"my_table" },	// a driver without an escape
+		{ L"x_y!z",      L"!",  L"x!_y!!z" },
+		{ L"",           L"\\", L"" },
+	};
+
+	for (const auto& rCase : aCases)
+		EXPECT_EQ(std::wstring(rCase.m_pszPattern),
+			Wide(CODBCSource::SearchPattern(rCase.m_pszName, rCase.m_pszEscape))) << Narrow(rCase.m_pszName);
+}
+
+class ODBCCatalogueTest : public DriverTest
+{
+protected:
+	// The catalogue result as a table.
+	std::unique_ptr<CTable> Load(CODBCCursor* pCursor)
+	{
+		std::unique_ptr<CODBCCursor> pOwned(pCursor);
+
+		return std::unique_ptr<CTable>(m_oDB.Load(L"Catalogue", *pOwned));
+	}
+
+	// The texts of one column, row by row, of the rows whose column nKey holds a name of this
+	// test's (starting with the prefix).
+	static std::vector<std::wstring> Column(const CTable& oTable, int nKey, int nColumn, const std::wstring& strPrefix)
+	{
+		std::vector<std::wstring> vTexts;
+
+		for (int i = 0; i < oTable.RowCount(); ++i)
+		{
+			const std::wstring strKey = Wide(oTable.Row(i)[nKey].Format());
+
+			if (strKey.compare(0, strPrefix.size(), strPrefix) == 0)
+				vTexts.push_back(Wide(oTable.Row(i)[nColumn].Format()));
+		}
+
+		return vTexts;
+	}
+
+	// Every text of one column, upper-cased.
+	static std::vector<std::wstring> AllUpper(const CTable& oTable, int nColumn)
+	{
+		std::vector<std::wstring> vTexts;
+
+		for (int i = 0; i < oTable.RowCount(); ++i)
+		{
+			std::wstring strText = Wide(oTable.Row(i)[nColumn].Format());
+			for (wchar_t& c : strText)
+				c = towupper(c);
+			vTexts.push_back(strText);
+		}
+
+		return vTexts;
+	}
+
+	CMDB m_oDB;
+};
+
+TEST_P(ODBCCatalogueTest, TablesListsTheTablesAndViewsWithTheirTypesAndNoSystemTables)
+{
+	Exec(L"DROP VIEW IF EXISTS cat_tables_v");
+	CreateTable(L"cat_tables_t", L"a INTEGER");
+	Exec(L"CREATE VIEW cat_tables_v AS SELECT a FROM cat_tables_t");
+
+	std::unique_ptr<CTable> pTables = Load(m_oSource.Tables());
+
+	ASSERT_GE(pTables->ColumnCount(), 5);
+	const wchar_t* const apszNames[] = { L"TABLE_CAT", L"TABLE_SCHEM", L"TABLE_NAME", L"TABLE_TYPE", L"REMARKS" };
+	for (int i = 0; i < 5; ++i)
+	{
+		std::wstring strName = Wide(pTables->Column(i).Name());
+		for (wchar_t& c : strName)
+			c = towupper(c);
+		EXPECT_EQ(apszNames[i], strName);
+	}
+
+	EXPECT_EQ((std::vector<std::wstring>{ L"cat_tables_t", L"cat_tables_v" }), Column(*pTables, 2, 2, L"cat_tables_"));
+	EXPECT_EQ((std::vector<std::wstring>{ L"TABLE", L"VIEW" }), Column(*pTables, 2, 3, L"cat_tables_"));
+
+	const std::vector<std::wstring> vNames = AllUpper(*pTables, 2);
+	for (const wchar_t* pszSystem : { L"SQLITE_MASTER", L"PG_CLASS", L"PG_TABLES" })
+		EXPECT_EQ(vNames.end(), std::find(vNames.begin(), vNames.end(), pszSystem)) << Narrow(pszSystem);
+
+	const std::vector<std::wstring> vTypes = AllUpper(*pTables, 3);
+	for (const std::wstring& strType : vTypes)
+		EXPECT_TRUE( (strType == L"TABLE") || (strType == L"VIEW") ) << Narrow(strType);
+}
+
+TEST_P(ODBCCatalogueTest, ColumnsOfANameWithAnUnderscoreAreThatTablesAlone)
+{
+	CreateTable(L"cat_cols_my_table", L"a INTEGER, b VARCHAR(10)");
+	CreateTable(L"cat_cols_myxtable", L"z INTEGER");
+
+	std::unique_ptr<CTable> pColumns = Load(m_oSource.Columns(nullptr, nullptr, L"cat_cols_my_table"));
+
+	ASSERT_GE(pColumns->ColumnCount(), 4);
+	EXPECT_EQ((std::vector<std::wstring>{ L"cat_cols_my_table", L"cat_cols_my_table" }), Column(*pColumns, 2, 2, L""));
+	EXPECT_EQ((std::vector<std::wstring>{ L"a", L"b" }), Column(*pColumns, 2, 3, L""));
+
+	// The same with the schema the table list names.
+	std::unique_ptr<CTable> pTables = Load(m_oSource.Tables());
+	for (int i = 0; i < pTables->RowCount(); ++i)
+	{
+		const CRow& oRow = pTables->Row(i);
+
+		if (Wide(oRow[2].Format()) != L"cat_cols_my_table")
+			continue;
+
+		const CString strCatalog = oRow[0].Format();
+		const CString strSchema  = oRow[1].Format();
+		pColumns = Load(m_oSource.Columns(oRow[0].IsNull() ? nullptr : static_cast<const tchar*>(strCatalog),
+			oRow[1].IsNull() ? nullptr : static_cast<const tchar*>(strSchema), L"cat_cols_my_table"));
+		EXPECT_EQ((std::vector<std::wstring>{ L"a", L"b" }), Column(*pColumns, 2, 3, L"")) << Narrow(Wide(strSchema));
+	}
+
+	// A table that is not there has no columns.
+	EXPECT_EQ(0, Load(m_oSource.Columns(nullptr, nullptr, L"cat_cols_missing"))->RowCount());
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, ODBCCatalogueTest,
+	::testing::Values(OdbcTest::SQLITE, OdbcTest::POSTGRES, OdbcTest::MARIADB), OdbcTest::DriverName);

@@ -77,6 +77,47 @@ struct Driver
 	// its true value.
 	const wchar_t* BoolType() const         { return m_bPostgres ? L"BOOLEAN" : L"BIT"; }
 	const wchar_t* TrueLiteral() const      { return m_bPostgres ? L"TRUE" : L"1"; }
+
+	// The type of a date with a time (MariaDB's TIMESTAMP ends in 2038 and follows the session's
+	// time zone; its DATETIME is the others' TIMESTAMP).
+	const wchar_t* TimestampType() const    { return m_bMariaDB ? L"DATETIME" : L"TIMESTAMP"; }
+
+	// A query of the numbers 1 to nRows as the column g, with more columns after it.
+	std::wstring Numbers(int nRows, const std::wstring& strMore = std::wstring()) const
+	{
+		const std::wstring strCount = std::to_wstring(nRows);
+
+		if (m_bPostgres)
+			return L"SELECT g" + strMore + L" FROM generate_series(1, " + strCount + L") AS g";
+
+		if (m_bMariaDB)
+			return L"SELECT seq AS g" + strMore + L" FROM seq_1_to_" + strCount;
+
+		return L"WITH RECURSIVE r(g) AS (SELECT 1 UNION ALL SELECT g + 1 FROM r WHERE g < " + strCount
+			 + L") SELECT g" + strMore + L" FROM r";
+	}
+
+	// A statement that runs for about the seconds given (or until it is cancelled) and returns one
+	// row, its column named slept.
+	std::wstring Slow(int nSeconds) const
+	{
+		const std::wstring strSeconds = std::to_wstring(nSeconds);
+
+		if (m_bPostgres)
+			return L"SELECT " + strSeconds + L" AS slept FROM pg_sleep(" + strSeconds + L")";
+
+		if (m_bMariaDB)
+			return L"SELECT SLEEP(" + strSeconds + L") AS slept";
+
+		return L"WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r WHERE i < "
+			 + std::to_wstring(nSeconds * 2000000) + L") SELECT COUNT(*) AS slept FROM r";
+	}
+
+	// What a cancelled statement's message holds: the driver's SQLSTATE or words for it.
+	const wchar_t* CancelledMark() const
+	{
+		return m_bPostgres ? L"57014" : m_bMariaDB ? L"HY018" : L"interrupted";
+	}
 };
 
 inline void PrintTo(const Driver& oDriver, std::ostream* pOut)
@@ -93,7 +134,7 @@ inline std::string DriverName(const ::testing::TestParamInfo<Driver>& oInfo)
 	return oInfo.param.m_pszName;
 }
 
-#define ODBC_DRIVERS ::testing::Values(OdbcTest::SQLITE, OdbcTest::POSTGRES), OdbcTest::DriverName
+#define ODBC_DRIVERS ::testing::Values(OdbcTest::SQLITE, OdbcTest::POSTGRES, OdbcTest::MARIADB), OdbcTest::DriverName
 
 // A fixture with an open connection to the driver's test database. Each test names its own
 // tables (the server databases are shared by tests running at the same time).

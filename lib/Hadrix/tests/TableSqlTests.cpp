@@ -246,8 +246,11 @@ protected:
 
 	void CreateItems()
 	{
+		const std::wstring strTimestamp = GetParam().TimestampType();
+
 		CreateTable(m_strItems, std::wstring(L"id INTEGER PRIMARY KEY, name VARCHAR(20), amount DOUBLE PRECISION, ")
-								   + L"made TIMESTAMP, flag " + GetParam().BoolType() + L", note TEXT, due TIMESTAMP, grade CHAR(1), big BIGINT");
+								   + L"made " + strTimestamp + L", flag " + GetParam().BoolType() + L", note TEXT, due "
+								   + strTimestamp + L", grade CHAR(1), big BIGINT");
 	}
 
 	// A new row named pszName, every other persistent field null and the flag off.

@@ -68,6 +68,22 @@ TEST_F(ClipboardTest, CopiedTextPastesBack)
 	EXPECT_TRUE(strText.Empty());
 }
 
+TEST_F(ClipboardTest, BlocksOfTextPasteBackAsOneText)
+{
+	const std::vector<std::wstring> vBlocks = { L"a\tb\r\n", L"", std::wstring(70000, L'x'), L"\x20AC\r\n" };
+
+	ASSERT_TRUE(CClipboard::CopyText(m_hWnd, vBlocks));
+
+	CString strText;
+	ASSERT_TRUE(CClipboard::PasteText(strText));
+	EXPECT_EQ(L"a\tb\r\n" + std::wstring(70000, L'x') + L"\x20AC\r\n", tstring(strText));
+
+	// No block at all is an empty text.
+	ASSERT_TRUE(CClipboard::CopyText(m_hWnd, std::vector<std::wstring>()));
+	ASSERT_TRUE(CClipboard::PasteText(strText));
+	EXPECT_TRUE(strText.Empty());
+}
+
 TEST_F(ClipboardTest, PasteWithoutTextIsFalse)
 {
 	ASSERT_TRUE(::OpenClipboard(m_hWnd));

@@ -78,3 +78,67 @@ TEST_F(CControlsTest, appendInsertsAtTheEndWhateverTheSelection)
 	ASSERT_EQ(16u + 20000u, strText.Length());
 	EXPECT_EQ(L'q', strText[strText.Length() - 1]);
 }
+
+namespace
+{
+
+// A key pressed and released with the modifiers held, as the keyboard sends it to the focus:
+// through the thread's loop, whose TranslateMessage adds the key's character.
+void PressKey(CTestApp& rApp, HWND hControl, UINT nKey, std::initializer_list<UINT> lModifiers)
+{
+	BYTE aKeys[256] = {};
+
+	::GetKeyboardState(aKeys);
+	for (UINT nModifier : lModifiers)
+		aKeys[nModifier] = 0x80;
+	::SetKeyboardState(aKeys);
+
+	const LPARAM lScan = static_cast<LPARAM>(::MapVirtualKeyW(nKey, MAPVK_VK_TO_VSC)) << 16;
+
+	::PostMessageW(hControl, WM_KEYDOWN, nKey, lScan | 1);
+	::PostMessageW(hControl, WM_KEYUP, nKey, lScan | 0xC0000001);
+	Pump(rApp);
+
+	for (UINT nModifier : lModifiers)
+		aKeys[nModifier] = 0;
+	::SetKeyboardState(aKeys);
+}
+
+} // namespace
+
+TEST_F(CControlsTest, ctrlASelectsTheWholeTextOnlyWhenEnabledAndNotWithAlt)
+{
+	CEditBox oEdit;
+	ASSERT_TRUE(oEdit.Create(m_oHost, 700, CRect(0, 0, 300, 200)));
+
+	const struct { bool m_bEnabled; std::initializer_list<UINT> m_lModifiers; DWORD m_nStart; DWORD m_nEnd; } aCases[] =
+	{
+		{ false, { VK_CONTROL },          3, 3 },	// the system's multi-line edit control: nothing
+		{ true,  { VK_CONTROL },          0, 18 },
+		{ true,  { VK_CONTROL, VK_MENU }, 3, 3 },	// AltGr+A
+	};
+
+	for (const auto& rCase : aCases)
+	{
+		oEdit.SelectAllKey(rCase.m_bEnabled);
+		oEdit.Text(L"SELECT 1\r\nFROM old");
+		oEdit.SendMessage(EM_SETSEL, 3, 3);
+		oEdit.Focus();
+
+		PressKey(m_oApp, oEdit.Handle(), 'A', rCase.m_lModifiers);
+
+		DWORD nStart = 99;
+		DWORD nEnd   = 99;
+		oEdit.SendMessage(EM_GETSEL, reinterpret_cast<WPARAM>(&nStart), reinterpret_cast<LPARAM>(&nEnd));
+		EXPECT_EQ(rCase.m_nStart, nStart) << rCase.m_bEnabled << " " << rCase.m_lModifiers.size();
+		EXPECT_EQ(rCase.m_nEnd, nEnd) << rCase.m_bEnabled << " " << rCase.m_lModifiers.size();
+		// The key's character never reaches the text.
+		EXPECT_STREQ(L"SELECT 1\r\nFROM old", oEdit.Text().c_str());
+	}
+
+	// Typing after it replaces the whole text.
+	oEdit.SelectAllKey(true);
+	PressKey(m_oApp, oEdit.Handle(), 'A', { VK_CONTROL });
+	Type(oEdit, L"new");
+	EXPECT_STREQ(L"new", oEdit.Text().c_str());
+}

@@ -301,3 +301,24 @@ TEST(Font, FontDialogConfirmedCreatesTheChosenFont)
 	EXPECT_TRUE(oFont.Owner());
 	EXPECT_NE(CLogFont(oFont.Handle()).lfFaceName[0], L'\0');
 }
+
+TEST(Font, AStockFontForAnotherDpiIsItsLogFontScaled)
+{
+	LOGFONTW oStock = {};
+	ASSERT_NE(0, ::GetObjectW(::GetStockObject(ANSI_FIXED_FONT), sizeof(oStock), &oStock));
+
+	CFont oAt96;
+	ASSERT_TRUE(oAt96.CreateForDpi(ANSI_FIXED_FONT, 96));
+	EXPECT_EQ(static_cast<HFONT>(::GetStockObject(ANSI_FIXED_FONT)), oAt96.Handle());
+	EXPECT_FALSE(oAt96.Owner());
+
+	CFont oAt144;
+	ASSERT_TRUE(oAt144.CreateForDpi(ANSI_FIXED_FONT, 144));
+	EXPECT_TRUE(oAt144.Owner());
+
+	CLogFont oScaled(oAt144.Handle());
+	EXPECT_EQ(::MulDiv(oStock.lfHeight, 144, 96), oScaled.lfHeight);
+	EXPECT_EQ(::MulDiv(oStock.lfWidth, 144, 96), oScaled.lfWidth);
+	EXPECT_EQ(tstring(oStock.lfFaceName), tstring(oScaled.lfFaceName));
+	EXPECT_EQ(oStock.lfPitchAndFamily, oScaled.lfPitchAndFamily);
+}

@@ -147,6 +147,17 @@ TEST_F(FrameWndTest, SessionEndAsksAndClosesOnlyWhenItEnds)
 	EXPECT_EQ(vExpected, s_vCalls);
 }
 
+TEST_F(FrameWndTest, OnAScreenOfAnotherDpiTheFrameTakesTheRectangleProposed)
+{
+	RECT rcSuggested = { 40, 30, 40 + 600, 30 + 450 };
+
+	Frame().SendMessage(WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&rcSuggested));
+
+	RECT rcWindow = {};
+	GetWindowRect(Frame().m_hWnd, &rcWindow);
+	EXPECT_EQ(CRect(rcSuggested), CRect(rcWindow));
+}
+
 TEST_F(FrameWndTest, DroppedFilesArriveInOrder)
 {
 	HDROP hDrop = MakeDrop({ L"C:\\one.sql", L"C:\\two words.sql", L"Z:\\tmp\\three.txt" });

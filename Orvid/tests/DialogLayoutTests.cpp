@@ -1,0 +1,10 @@
+// The query tool's dialogs at the display's DPI (the suite runs at 96; the DPI run also at 144):
+// every text fits its control and no controls overlap.
+#include <Orvid/Resource.h>
+#include <Tarvix/tests/DialogLayoutUtils.hpp>
+
+TEST(DialogLayoutTest, EveryDialogsTextsFitTheirControlsWhichDoNotOverlap)
+{
+	// The main dialog's editor and grid are the pages of its tab host.
+	DialogLayout::ExpectEveryDialogLaidOut(13, { IDD_MAIN });
+}
