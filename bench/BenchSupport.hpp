@@ -5,6 +5,7 @@
 // running one measurement in a process of its own (so that its peak memory is its own).
 
 #include <Hadrix/ODBCBinding.hpp>
+#include <Hadrix/ODBCCursor.hpp>
 #include <Hadrix/ODBCSource.hpp>
 #include <Hadrix/SQLException.hpp>
 
@@ -141,7 +142,7 @@ inline double RawFetch(SQLHDBC hDBC, const wchar_t* pszQuery, int& nRows)
 	SQLExecDirectW(hStmt, (SQLWCHAR*)pszQuery, SQL_NTS);
 
 	const SQLSMALLINT anCTypes[] = { SQL_C_LONG, SQL_C_DOUBLE, SQL_C_WCHAR, SQL_C_WCHAR, SQL_C_TYPE_TIMESTAMP };
-	const int anLens[] = { 4, 8, 44, (ODBC_MAX_TEXT_LENGTH + 1) * 2, 16 };
+	const int anLens[] = { 4, 8, 44, (CODBCCursor::FETCH_TEXT_LENGTH + 1) * 2, 16 };
 	int anOffsets[5], nRowSize = 0;
 
 	for (int c = 0; c < 5; ++c)
