@@ -98,32 +98,41 @@ CRow::CRow(CTable& oTable, bool bNull, unsigned char* pFields, size_t nBlockByte
 	ConstructFields(bNull);
 }
 
+size_t CRow::SlotBytes(int nColumns, size_t nBlockBytes)
+{
+	const size_t nBytes = FIELDS_OFFSET + FieldBytes(nColumns) + nBlockBytes;
+
+	return (nBytes + sizeof(void*) - 1) & ~(sizeof(void*) - 1);
+}
+
 CRow* CRow::Create(CTable& oTable, bool bNull)
 {
-	const size_t nBlockBytes = BlockBytes(oTable);
-	const size_t nBytes = FIELDS_OFFSET + FieldBytes(oTable.ColumnCount()) + nBlockBytes;
-	CRowStore& rStore = oTable.RowStore((nBytes + sizeof(void*) - 1) & ~(sizeof(void*) - 1));
+	CTable::RowLayout& rLayout = oTable.Layout();
+
+	if (rLayout.m_pStore == nullptr)
+		rLayout.m_pStore = &oTable.RowStore(rLayout.m_nSlotBytes);
+
+	CRowStore& rStore = *rLayout.m_pStore;
 	unsigned char* pSlot = static_cast<unsigned char*>(rStore.NewSlot());
 
 	StoreWord(pSlot + OBJECT_OFFSET) = &rStore;
 
-	return new (pSlot + OBJECT_OFFSET) CRow(oTable, bNull, pSlot + FIELDS_OFFSET, nBlockBytes);
+	return new (pSlot + OBJECT_OFFSET) CRow(oTable, bNull, pSlot + FIELDS_OFFSET, rLayout.m_nBlockBytes);
 }
 
 void CRow::ConstructFields(bool bNull)
 {
 	*(reinterpret_cast<CRow**>(m_pFields) - 1) = this;
 
+	const CTable::RowLayout& rLayout = m_oTable.Layout();
 	unsigned char* const pBlock = ValueBlock();
-	int nOffset = 0;
 
 	for (int i = 0; i < m_nColumns; ++i)
 	{
-		CColumn& oColumn = m_oTable.Column(i);
-		void* pValue = (oColumn.StgType() == MDST_POINTER) ? nullptr : pBlock + nOffset;
+		const CTable::RowLayout::Field& rField = rLayout.m_vFields[static_cast<size_t>(i)];
+		void* pValue = (rField.m_nOffset < 0) ? nullptr : pBlock + rField.m_nOffset;
 
-		new (&m_pFields[i]) CField(*this, oColumn, i, bNull, pValue);
-		nOffset += oColumn.AllocSize();
+		new (&m_pFields[i]) CField(*this, *rField.m_pColumn, i, bNull, pValue);
 	}
 }
 

@@ -78,6 +78,8 @@ public:
 	int ValueBlockSize() const			{ return m_nBlockSize; }
 
 private:
+	friend class CTable;
+
 	CRow(const CRow&) = delete;
 	CRow& operator=(const CRow&) = delete;
 
@@ -86,9 +88,11 @@ private:
 	static void* operator new(size_t nSize, void* pPlace)	{ return pPlace; }
 	static void operator delete(void*, void*)				{}
 
-	//! Bytes of the fields and of the value block, for the table's current columns.
+	//! Bytes of the fields and of the value block, for the table's current columns, and of a slot
+	//! in a row store for a row of them.
 	static size_t FieldBytes(int nColumns);
 	static size_t BlockBytes(const CTable& oTable);
+	static size_t SlotBytes(int nColumns, size_t nBlockBytes);
 	void ConstructFields(bool bNull);
 	bool InSlot() const;
 	void ReadText(Tarvix::IInputStream& rStream, CField& oField);

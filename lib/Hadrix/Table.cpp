@@ -113,6 +113,7 @@ CTable::CTable(CMDB& oDB, const tchar* pszName, int nFlags)
 	, m_nIdentCol(-1)
 	, m_nIdentVal(0)
 	, m_pNullRow(nullptr)
+	, m_oLayout{ {}, 0, 0, nullptr, false, false }
 {
 	ASSERT(pszName != nullptr);
 }
@@ -162,6 +163,8 @@ int CTable::AddColumn(const tchar* pszName, CTable& oFKTable, int nFKColumn, int
 
 	const int nColumn = m_vColumns.Add(new CColumn(*this, pszName, &oFKTable, nFKColumn, oFKColumn, nFlags));
 
+	ColumnsChanged();
+
 	if ((nFlags & CColumn::UNIQUE) != 0)
 		AddIndex(nColumn);
 
@@ -204,6 +207,8 @@ int CTable::AddColumn(const tchar* pszName, COLTYPE eColType, int nLength, int n
 	const int nAllocSize = CColumn::DefaultAllocSize(eColType, nLength);
 	const int nColumn = m_vColumns.Add(new CColumn(*this, pszName, eColType, nLength, nAllocSize, nFlags));
 
+	ColumnsChanged();
+
 	if (eColType == MDCT_IDENTITY)
 		m_nIdentCol = nColumn;
 
@@ -228,6 +233,7 @@ void CTable::DropColumn(int nColumn)
 
 	delete m_vColumns[nColumn];
 	m_vColumns.Delete(nColumn);
+	ColumnsChanged();
 
 	// The indexes of the columns after it know their column by position: make them again.
 	for (int i = nColumn; i < ColumnCount(); ++i)
@@ -284,6 +290,7 @@ void CTable::AddIndex(int nColumn)
 			ASSERT(false);
 			break;
 	}
+
 }
 
 void CTable::DropIndex(int nColumn)
@@ -320,6 +327,35 @@ CRow* CTable::CreateRow()
 	return CRow::Create(*this, false);
 }
 
+CTable::RowLayout& CTable::Layout()
+{
+	RowLayout& rLayout = m_oLayout;
+
+	// A table of a class of its own may change its columns in other ways than this class's.
+	if ( rLayout.m_bValid && (rLayout.m_vFields.size() == static_cast<size_t>(ColumnCount())) )
+		return rLayout;
+
+	rLayout.m_vFields.clear();
+	rLayout.m_bIndexed    = false;
+	rLayout.m_nBlockBytes = CRow::BlockBytes(*this);
+	rLayout.m_nSlotBytes  = CRow::SlotBytes(ColumnCount(), rLayout.m_nBlockBytes);
+	rLayout.m_pStore      = nullptr;
+
+	int nOffset = 0;
+
+	for (int i = 0; i < ColumnCount(); ++i)
+	{
+		CColumn& oColumn = Column(i);
+
+		rLayout.m_vFields.push_back({ &oColumn, (oColumn.StgType() == MDST_POINTER) ? -1 : nOffset });
+		rLayout.m_bIndexed = rLayout.m_bIndexed || (oColumn.Index() != nullptr);
+		nOffset += oColumn.AllocSize();
+	}
+
+	rLayout.m_bValid = true;
+	return rLayout;
+}
+
 CRowStore& CTable::RowStore(size_t nSlotSize)
 {
 	for (const std::unique_ptr<CRowStore>& pStore : m_vRowStores)
@@ -346,10 +382,12 @@ int CTable::InsertRow(CRow& oRow, bool bNew)
 	ASSERT(CheckIndexes());
 
 	int nAdded = 0;
+	// Without an index nothing is added to one.
+	const int nIndexed = Layout().m_bIndexed ? ColumnCount() : 0;
 
 	try
 	{
-		for (; nAdded < ColumnCount(); ++nAdded)
+		for (; nAdded < nIndexed; ++nAdded)
 		{
 			CIndex* pIndex = Column(nAdded).Index();
 

@@ -2,6 +2,8 @@
 
 #include "HadrixTest.hpp"
 #include <Hadrix/Index.hpp>
+#include <Hadrix/StrMapIndex.hpp>
+#include <Hadrix/UniqIndex.hpp>
 #include <Hadrix/Where.hpp>
 #include <memory>
 #include <string>
@@ -247,6 +249,43 @@ TEST_F(TableTest, DroppingAColumnKeepsTheLaterIndexesRight)
 
 	EXPECT_EQ(pRow, oTable.SelectRow(0, CValue(L"k1")));
 	EXPECT_EQ(0, oTable.Column(0).Index()->ColumnIndex());
+}
+
+TEST_F(TableTest, RowsFollowColumnsAndIndexesChangedAfterRowsWereMade)
+{
+	CTable oTable(m_oDB, L"T", 0);
+
+	oTable.AddColumn(L"Key", MDCT_INT, 0, CColumn::UNIQUE);
+	oTable.DropIndex(0);
+	std::unique_ptr<CRow> pBefore(oTable.CreateRow());
+
+	// An index made afterwards, through the table or set on the column, gets the rows inserted.
+	oTable.AddIndex(0);
+	(*pBefore)[0].SetInt(7);
+	oTable.InsertRow(*pBefore.release(), true);
+	EXPECT_NE(nullptr, oTable.SelectRow(0, CValue(7)));
+
+	CTable oOther(m_oDB, L"U", 0);
+
+	oOther.AddColumn(L"Name", MDCT_FXDSTR, 10, CColumn::UNIQUE);
+	oOther.DropIndex(0);
+	delete oOther.CreateRow();
+	oOther.Column(0).SetIndex(new CStrMapIndex(oOther, 0));
+
+	CRow* pRow = oOther.CreateRow();
+	(*pRow)[0].SetString(L"n");
+	oOther.InsertRow(*pRow, true);
+	EXPECT_EQ(pRow, static_cast<const CUniqIndex*>(oOther.Column(0).Index())->FindRow(CValue(L"n")));
+
+	// A column added after rows were made: a row made now has its field.
+	oOther.Truncate();
+	oOther.DropIndex(0);
+	oOther.AddColumn(L"More", MDCT_DOUBLE, 0, 0);
+	std::unique_ptr<CRow> pAfter(oOther.CreateRow());
+
+	ASSERT_EQ(2, pAfter->ColumnCount());
+	(*pAfter)[1].SetDouble(2.5);
+	EXPECT_EQ(2.5, (*pAfter)[1].GetDouble());
 }
 
 TEST_F(TableTest, CopyTableAppendsNewCopies)
