@@ -96,8 +96,35 @@ bool CanHold(COLTYPE eType, const CString& strValue)
 
 } // namespace
 
+namespace
+{
+
+// The longest run of digits in the text.
+size_t DigitRun(const tchar* pszText)
+{
+	size_t nLongest = 0;
+
+	for (size_t nRun = 0; *pszText != L'\0'; ++pszText)
+	{
+		nRun = ((*pszText >= L'0') && (*pszText <= L'9')) ? nRun + 1 : 0;
+		nLongest = (nRun > nLongest) ? nRun : nLongest;
+	}
+
+	return nLongest;
+}
+
+// Whether each part of a timestamp's default text ("dd/mm/yy HH:MM:SS") has at most two digits.
+bool TwoDigitParts(const MDTIMESTAMP& oStamp)
+{
+	return (oStamp.month <= 99) && (oStamp.day <= 99) && (oStamp.hour <= 99) && (oStamp.minute <= 99)
+		&& (oStamp.second <= 99);
+}
+
+} // namespace
+
 CResultFinder::CResultFinder(const CTable& oTable, const CString& strValue)
-	: m_oTable(oTable), m_strValue(strValue), m_vFirst(LowerCase().Sources(strValue[0u]))
+	: m_oTable(oTable), m_strValue(strValue), m_vFirst(LowerCase().Sources(strValue[0u])),
+	  m_bLongDigitRun(DigitRun(strValue) > 2)
 {
 	ASSERT(!strValue.Empty());
 
@@ -175,6 +202,10 @@ bool CResultFinder::RowMatches(const CRow& oRow) const
 		if (oField.IsNull())
 			continue;
 
+		// A run of three digits or more is in no date or time of at most two digits a part.
+		if (m_bLongDigitRun && SkipsDigitRuns(oField))
+			continue;
+
 		size_t nLength = 0;
 		const tchar* pszText = oField.DisplayText(szBuffer, nLength);
 
@@ -183,6 +214,24 @@ bool CResultFinder::RowMatches(const CRow& oRow) const
 	}
 
 	return false;
+}
+
+bool CResultFinder::SkipsDigitRuns(const CField& oField)
+{
+	switch (oField.Column().ColType())
+	{
+		case MDCT_DATETIME:
+		case MDCT_DATE:
+		case MDCT_TIME:
+			// From the local time: every part has two digits (the year shows two).
+			return true;
+
+		case MDCT_TIMESTAMP:
+			return TwoDigitParts(*oField.GetTimeStamp());
+
+		default:
+			return false;
+	}
 }
 
 int CResultFinder::Find(int nStart) const

@@ -8,6 +8,7 @@
 #include <Tarvix/String.hpp>
 #include <vector>
 
+class CField;
 class CRow;
 class CTable;
 
@@ -32,8 +33,12 @@ private:
 	std::vector<int>  m_vColumns;
 	// The characters that lower-case to the value's first one.
 	std::vector<tchar> m_vFirst;
+	// The value holds three digits in a row or more.
+	bool              m_bLongDigitRun;
 
 	bool Holds(const tchar* pszText, size_t nLength) const;
 	// Whether the value's characters after its first follow at the text (its first one matched).
 	bool MatchesAt(const tchar* pszText) const;
+	// Whether the field is a date or time whose text has no run of more than two digits.
+	static bool SkipsDigitRuns(const CField& oField);
 };

@@ -68,6 +68,9 @@ protected:
 			MDTIMESTAMP oStamp = { static_cast<SQLSMALLINT>(1990 + r % 40), static_cast<SQLUSMALLINT>(1 + r % 12),
 				static_cast<SQLUSMALLINT>(1 + r % 28), static_cast<SQLUSMALLINT>(r % 24), static_cast<SQLUSMALLINT>(r % 60),
 				static_cast<SQLUSMALLINT>(r % 59), 0 };
+			// One stamp out of range: its hour shows five digits.
+			if (r == 123)
+				oStamp.hour = 54321;
 			oRow[4].SetTimeStamp(oStamp);
 			oRow[5].SetBool((r % 3) == 0);
 			oRow[6].SetChar(static_cast<tchar>(L"A\x00c9\x03a3z"[r % 4]));
@@ -89,7 +92,7 @@ TEST_F(ResultFinderTest, RowsMatchAsTheirFormattedTextsDo)
 {
 	// Values taken from the fields' own texts, in other cases, and some that only look alike.
 	std::vector<std::wstring> vValues = { L"nan", L"inf", L"-inf", L"e+0", L"e-324", L"-0", L"0.5", L"/03/", L"14:",
-		L"yes", L"no", L"\x00e9" L"cole", L"\x03c9", L"\x03c3", L"stra\x00df", L"i\x0307", L" ", L":5", L"--", L"-1", L"x" };
+		L"yes", L"no", L"543", L"5432", L"\x00e9" L"cole", L"\x03c9", L"\x03c3", L"stra\x00df", L"i\x0307", L" ", L":5", L"--", L"-1", L"x" };
 	std::mt19937 oRandom(7);
 
 	for (int i = 0; i < 300; ++i)
