@@ -102,7 +102,11 @@ void CAppDlg::ShowResults(const CTable& oTable)
 
 void CAppDlg::ClearResults()
 {
+	// A grid on view would repaint for every column deleted.
+	m_oGrid.Redraw(false);
 	m_oGrid.Clear();
+	m_oGrid.Redraw(true);
+	m_oGrid.Invalidate();
 }
 
 void CAppDlg::SelectPage(int nPage)

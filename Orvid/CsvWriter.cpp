@@ -9,41 +9,93 @@
 namespace
 {
 
-// Lines are gathered and written in blocks of about this many bytes.
-const size_t BLOCK_SIZE = 64 * 1024;
+// The bytes are gathered and written in blocks of about this size.
+const size_t BLOCK_SIZE = 256 * 1024;
 
 const unsigned char UTF8_MARK[] = { 0xEF, 0xBB, 0xBF };
 
-void AppendUtf8(unsigned long nCode, std::string& strBuffer)
+// The most bytes one character of a text takes in the file: three in UTF-8 (a surrogate pair
+// takes four for its two characters), and twice that when it is a doubled quote.
+const size_t MAX_BYTES_PER_CHAR = 6;
+
+char* AppendUtf8(unsigned long nCode, char* p)
 {
 	if (nCode < 0x80)
 	{
-		strBuffer += static_cast<char>(nCode);
+		*p++ = static_cast<char>(nCode);
 	}
 	else if (nCode < 0x800)
 	{
-		strBuffer += static_cast<char>(0xC0 | (nCode >> 6));
-		strBuffer += static_cast<char>(0x80 | (nCode & 0x3F));
+		*p++ = static_cast<char>(0xC0 | (nCode >> 6));
+		*p++ = static_cast<char>(0x80 | (nCode & 0x3F));
 	}
 	else if (nCode < 0x10000)
 	{
-		strBuffer += static_cast<char>(0xE0 | (nCode >> 12));
-		strBuffer += static_cast<char>(0x80 | ((nCode >> 6) & 0x3F));
-		strBuffer += static_cast<char>(0x80 | (nCode & 0x3F));
+		*p++ = static_cast<char>(0xE0 | (nCode >> 12));
+		*p++ = static_cast<char>(0x80 | ((nCode >> 6) & 0x3F));
+		*p++ = static_cast<char>(0x80 | (nCode & 0x3F));
 	}
 	else
 	{
-		strBuffer += static_cast<char>(0xF0 | (nCode >> 18));
-		strBuffer += static_cast<char>(0x80 | ((nCode >> 12) & 0x3F));
-		strBuffer += static_cast<char>(0x80 | ((nCode >> 6) & 0x3F));
-		strBuffer += static_cast<char>(0x80 | (nCode & 0x3F));
+		*p++ = static_cast<char>(0xF0 | (nCode >> 18));
+		*p++ = static_cast<char>(0x80 | ((nCode >> 12) & 0x3F));
+		*p++ = static_cast<char>(0x80 | ((nCode >> 6) & 0x3F));
+		*p++ = static_cast<char>(0x80 | (nCode & 0x3F));
 	}
+
+	return p;
+}
+
+// The characters as single bytes (each fits in one), quotes doubled when bQuoted.
+char* AppendBytes(const tchar* pszText, size_t nLength, bool bQuoted, char* p)
+{
+	for (size_t i = 0; i < nLength; ++i)
+	{
+		const tchar c = pszText[i];
+
+		if (bQuoted && (c == L'"'))
+			*p++ = '"';
+
+		*p++ = static_cast<char>(c);
+	}
+
+	return p;
+}
+
+// The characters in UTF-8, quotes doubled when bQuoted; a lone surrogate is written as its own
+// three bytes.
+char* AppendUtf8Text(const tchar* pszText, size_t nLength, bool bQuoted, char* p)
+{
+	for (size_t i = 0; i < nLength; ++i)
+	{
+		unsigned long nCode = pszText[i];
+
+		if (nCode < 0x80)
+		{
+			if (bQuoted && (nCode == L'"'))
+				*p++ = '"';
+
+			*p++ = static_cast<char>(nCode);
+			continue;
+		}
+
+		if ( (nCode >= 0xD800) && (nCode <= 0xDBFF) && (i + 1 < nLength)
+		  && (pszText[i + 1] >= 0xDC00) && (pszText[i + 1] <= 0xDFFF) )
+		{
+			nCode = 0x10000 + ((nCode - 0xD800) << 10) + (pszText[i + 1] - 0xDC00);
+			++i;
+		}
+
+		p = AppendUtf8(nCode, p);
+	}
+
+	return p;
 }
 
 } // namespace
 
 CCsvWriter::CCsvWriter(const CTable& oTable, const tchar* pszNullValue)
-	: m_oTable(oTable), m_strNullValue(pszNullValue), m_bUtf8(false)
+	: m_oTable(oTable), m_strNullValue(pszNullValue), m_bUtf8(false), m_nUsed(0)
 {
 	m_bUtf8 = NeedsUtf8();
 }
@@ -59,30 +111,31 @@ bool CCsvWriter::IsWide(const tchar* pszText)
 
 bool CCsvWriter::NeedsUtf8() const
 {
-	const bool bWideNull = IsWide(m_strNullValue);
+	const int nRows = m_oTable.RowCount();
 
-	for (int nRow = 0; nRow < m_oTable.RowCount(); ++nRow)
+	// Column by column: only texts, characters and nulls can hold a wide character.
+	for (int nCol = 0; nCol < m_oTable.ColumnCount(); ++nCol)
 	{
-		const CRow& oRow = m_oTable.Row(nRow);
+		const CColumn& oColumn = m_oTable.Column(nCol);
+		const bool bText = (oColumn.StgType() == MDST_STRING);
+		const bool bChar = (oColumn.StgType() == MDST_CHAR);
+		const bool bNullWide = oColumn.Nullable() && IsWide(m_strNullValue);
 
-		for (int nCol = 0; nCol < m_oTable.ColumnCount(); ++nCol)
+		if (!bText && !bChar && !bNullWide)
+			continue;
+
+		for (int nRow = 0; nRow < nRows; ++nRow)
 		{
-			const CField& oField = oRow[nCol];
+			const CField& oField = m_oTable.Row(nRow)[nCol];
 
 			if (oField.IsNull())
 			{
-				if (bWideNull)
+				if (bNullWide)
 					return true;
 			}
-			else if (m_oTable.Column(nCol).StgType() == MDST_STRING)
+			else if (bText ? IsWide(oField.GetString()) : (bChar && (oField.GetChar() > 0xFF)))
 			{
-				if (IsWide(oField.GetString()))
-					return true;
-			}
-			else if (m_oTable.Column(nCol).StgType() == MDST_CHAR)
-			{
-				if (oField.GetChar() > 0xFF)
-					return true;
+				return true;
 			}
 		}
 	}
@@ -90,9 +143,22 @@ bool CCsvWriter::NeedsUtf8() const
 	return false;
 }
 
+bool CCsvWriter::NeedsQuotes(const tchar* pszText, size_t nLength)
+{
+	for (size_t i = 0; i < nLength; ++i)
+	{
+		const tchar c = pszText[i];
+
+		if ( (c == L',') || (c == L'"') || (c == L'\r') || (c == L'\n') )
+			return true;
+	}
+
+	return false;
+}
+
 CString CCsvWriter::FieldText(const tchar* pszText)
 {
-	if (wcspbrk(pszText, L",\"\r\n") == nullptr)
+	if (!NeedsQuotes(pszText, wcslen(pszText)))
 		return pszText;
 
 	CString strQuoted(pszText);
@@ -102,66 +168,98 @@ CString CCsvWriter::FieldText(const tchar* pszText)
 	return CString(L"\"") + strQuoted + L"\"";
 }
 
-void CCsvWriter::AppendText(const CString& strText, std::string& strBuffer) const
+char* CCsvWriter::Reserve(CStream& rStream, size_t nBytes)
 {
-	const tchar* p = strText;
-
-	for (size_t i = 0; p[i] != L'\0'; ++i)
+	if (m_nUsed + nBytes > m_vBuffer.size())
 	{
-		unsigned long nCode = p[i];
+		Flush(rStream);
 
-		if (!m_bUtf8)
-		{
-			strBuffer += static_cast<char>(nCode);
-			continue;
-		}
-
-		if ( (nCode >= 0xD800) && (nCode <= 0xDBFF) && (p[i + 1] >= 0xDC00) && (p[i + 1] <= 0xDFFF) )
-		{
-			nCode = 0x10000 + ((nCode - 0xD800) << 10) + (p[i + 1] - 0xDC00);
-			++i;
-		}
-
-		AppendUtf8(nCode, strBuffer);
+		// A field longer than a block gets a buffer of its own size.
+		if (nBytes > m_vBuffer.size())
+			m_vBuffer.resize(nBytes);
 	}
+
+	return m_vBuffer.data() + m_nUsed;
 }
 
-void CCsvWriter::AppendLine(int nRow, std::string& strBuffer) const
+void CCsvWriter::Flush(CStream& rStream)
 {
-	const CRow& oRow = m_oTable.Row(nRow);
+	if (m_nUsed > 0)
+		rStream.Write(m_vBuffer.data(), m_nUsed);
 
-	for (int nCol = 0; nCol < m_oTable.ColumnCount(); ++nCol)
-	{
-		if (nCol > 0)
-			strBuffer += ',';
+	m_nUsed = 0;
+}
 
-		const CField& oField = oRow[nCol];
+void CCsvWriter::AppendField(CStream& rStream, const tchar* pszText, size_t nLength, bool bMayQuote)
+{
+	const bool bQuoted = bMayQuote && NeedsQuotes(pszText, nLength);
+	// The text, its quotes, the separator or line end after it.
+	char* const pStart = Reserve(rStream, nLength * MAX_BYTES_PER_CHAR + 4);
+	char* p = pStart;
 
-		AppendText(oField.IsNull() ? m_strNullValue : FieldText(oField.Format()), strBuffer);
-	}
+	if (bQuoted)
+		*p++ = '"';
 
-	strBuffer += "\r\n";
+	p = m_bUtf8 ? AppendUtf8Text(pszText, nLength, bQuoted, p) : AppendBytes(pszText, nLength, bQuoted, p);
+
+	if (bQuoted)
+		*p++ = '"';
+
+	m_nUsed += static_cast<size_t>(p - pStart);
 }
 
 void CCsvWriter::Write(CStream& rStream)
 {
-	std::string strBuffer;
-	strBuffer.reserve(BLOCK_SIZE + 4096);
+	m_vBuffer.assign(BLOCK_SIZE, '\0');
+	m_nUsed = 0;
 
 	if (m_bUtf8)
-		strBuffer.append(reinterpret_cast<const char*>(UTF8_MARK), sizeof(UTF8_MARK));
+	{
+		char* p = Reserve(rStream, sizeof(UTF8_MARK));
+
+		for (unsigned char c : UTF8_MARK)
+			*p++ = static_cast<char>(c);
+
+		m_nUsed += sizeof(UTF8_MARK);
+	}
+
+	const int nColumns = m_oTable.ColumnCount();
+	tchar szBuffer[CField::TEXT_SIZE];
 
 	for (int nRow = 0; nRow < m_oTable.RowCount(); ++nRow)
 	{
-		AppendLine(nRow, strBuffer);
+		const CRow& oRow = m_oTable.Row(nRow);
 
-		if (strBuffer.size() >= BLOCK_SIZE)
+		for (int nCol = 0; nCol < nColumns; ++nCol)
 		{
-			rStream.Write(strBuffer.data(), strBuffer.size());
-			strBuffer.clear();
+			// AppendField() leaves room for the separator.
+			if (nCol > 0)
+				m_vBuffer[m_nUsed++] = ',';
+
+			const CField& oField = oRow[nCol];
+
+			// The null text stands as it is, never quoted.
+			if (oField.IsNull())
+			{
+				AppendField(rStream, m_strNullValue, m_strNullValue.Length(), false);
+			}
+			else
+			{
+				size_t nLength = 0;
+				const tchar* pszText = oField.DisplayText(szBuffer, nLength);
+
+				AppendField(rStream, pszText, nLength, true);
+			}
 		}
+
+		char* p = Reserve(rStream, 2);
+
+		p[0] = '\r';
+		p[1] = '\n';
+		m_nUsed += 2;
 	}
 
-	if (!strBuffer.empty())
-		rStream.Write(strBuffer.data(), strBuffer.size());
+	Flush(rStream);
+	m_vBuffer.clear();
+	m_vBuffer.shrink_to_fit();
 }

@@ -6,7 +6,7 @@
 // fits in a byte, otherwise UTF-8 with its mark.
 
 #include <Tarvix/String.hpp>
-#include <string>
+#include <vector>
 
 class CTable;
 class CField;
@@ -25,13 +25,22 @@ public:
 
 	// A field's text as it stands in the file (quoted when it must be).
 	static CString FieldText(const tchar* pszText);
+	// Whether a text must be quoted: it holds a comma, a double quote, a CR or an LF.
+	static bool NeedsQuotes(const tchar* pszText, size_t nLength);
 
 private:
 	const CTable& m_oTable;
 	CString       m_strNullValue;
 	bool          m_bUtf8;
+	// The bytes gathered for the stream, and how many of them are in use.
+	std::vector<char> m_vBuffer;
+	size_t        m_nUsed;
 
-	void AppendLine(int nRow, std::string& strBuffer) const;
-	void AppendText(const CString& strText, std::string& strBuffer) const;
+	// A field's text, in quotes when bMayQuote and it needs them.
+	void AppendField(CStream& rStream, const tchar* pszText, size_t nLength, bool bMayQuote);
+	// Room for nBytes more at the end of the gathered bytes, which are written out first when the
+	// buffer cannot hold them.
+	char* Reserve(CStream& rStream, size_t nBytes);
+	void Flush(CStream& rStream);
 	static bool IsWide(const tchar* pszText);
 };

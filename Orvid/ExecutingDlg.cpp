@@ -36,12 +36,27 @@ void CExecutingDlg::OnInitDialog()
 {
 	Refresh();
 	StartTimer(REFRESH_TIMER, REFRESH_INTERVAL);
+	m_rRun.NotifyWhenDone(m_hWnd, WM_RUN_DONE);
 }
 
 void CExecutingDlg::OnDestroy()
 {
+	m_rRun.NotifyWhenDone(NULL, 0);
 	StopTimer(REFRESH_TIMER);
 	CDialog::OnDestroy();
+}
+
+void CExecutingDlg::OnAppMsg(UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+	if (uMsg != WM_RUN_DONE)
+	{
+		CDialog::OnAppMsg(uMsg, wParam, lParam);
+		return;
+	}
+
+	Refresh();
+	EndDialog(IDOK);
+	MsgHandled(true);
 }
 
 bool CExecutingDlg::OnCancel()

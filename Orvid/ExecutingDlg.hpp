@@ -25,9 +25,12 @@ protected:
 	virtual bool OnCancel() override;
 	virtual void OnTimer(UINT iTimerID) override;
 	virtual void OnDestroy() override;
+	// The statement has finished: the dialog closes at once, not at its next refresh.
+	virtual void OnAppMsg(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
 
 private:
 	enum { REFRESH_TIMER = 1, REFRESH_INTERVAL = 200 };
+	enum { WM_RUN_DONE = WM_APP + 1 };
 
 	CQueryRun& m_rRun;
 	CLabel     m_oRows;

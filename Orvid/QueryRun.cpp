@@ -19,8 +19,9 @@ CQueryRun::CQueryRun(CMDB& rDB, CODBCSource& rSource, const tchar* pszStatement)
 
 CQueryRun::CQueryRun(CODBCSource& rSource, Fetch fnFetch)
 	: m_rSource(rSource), m_fnFetch(fnFetch), m_hThread(NULL), m_bCancel(false), m_nRows(0),
-	  m_nStarted(0), m_eOutcome(RUNNING)
+	  m_nStarted(0), m_eOutcome(RUNNING), m_hNotify(NULL), m_uNotifyMsg(0)
 {
+	::InitializeSRWLock(&m_oNotifyLock);
 }
 
 CQueryRun::~CQueryRun()
@@ -49,6 +50,7 @@ void CQueryRun::Start()
 	{
 		m_eOutcome = FAILED;
 		m_strError = L"The statement could not be started: the system has no thread for it.";
+		Finished();
 	}
 }
 
@@ -64,6 +66,19 @@ void CQueryRun::Cancel()
 		return;
 
 	m_rSource.Cancel();
+}
+
+void CQueryRun::NotifyWhenDone(HWND hWnd, UINT uMsg)
+{
+	::AcquireSRWLockExclusive(&m_oNotifyLock);
+
+	m_hNotify    = hWnd;
+	m_uNotifyMsg = uMsg;
+
+	if ( (hWnd != NULL) && m_bExecuted )
+		::PostMessageW(hWnd, uMsg, 0, 0);
+
+	::ReleaseSRWLockExclusive(&m_oNotifyLock);
 }
 
 bool CQueryRun::IsDone() const
@@ -147,4 +162,18 @@ void CQueryRun::Execute()
 		m_eOutcome = FAILED;
 		m_strError = L"The statement failed for an unknown reason.";
 	}
+
+	Finished();
+}
+
+void CQueryRun::Finished()
+{
+	// The outcome is there; the thread's handle is signalled only a moment later.
+	::AcquireSRWLockExclusive(&m_oNotifyLock);
+	m_bExecuted = true;
+
+	if (m_hNotify != NULL)
+		::PostMessageW(m_hNotify, m_uNotifyMsg, 0, 0);
+
+	::ReleaseSRWLockExclusive(&m_oNotifyLock);
 }

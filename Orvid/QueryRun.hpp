@@ -49,6 +49,9 @@ public:
 	void Cancel();
 	bool CancelRequested() const { return m_bCancel; }
 
+	// Posts the message to the window when the statement has finished (at once when it already
+	// has); a null window stops it. The window must stop it before it goes.
+	void NotifyWhenDone(HWND hWnd, UINT uMsg);
 	// Whether the thread has ended (or could not start).
 	bool IsDone() const;
 	// Waits up to the milliseconds (INFINITE for no limit) while the thread's queue is handled;
@@ -78,8 +81,14 @@ private:
 	Outcome                 m_eOutcome;
 	CString                 m_strError;
 	std::unique_ptr<CTable> m_pTable;
+	SRWLOCK                 m_oNotifyLock;	// a lock that never needs a handle
+	bool                    m_bExecuted = false;	// Execute() is through (under the lock)
+	HWND                    m_hNotify;
+	UINT                    m_uNotifyMsg;
 
 	void Execute();
+	// Tells the window asked for, if any, that the outcome is there.
+	void Finished();
 	static unsigned __stdcall ThreadProc(void* pRun);
 
 	CQueryRun(const CQueryRun&) = delete;

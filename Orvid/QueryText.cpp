@@ -195,31 +195,56 @@ void EncodeUtf8(const CString& strText, std::vector<unsigned char>& vBytes)
 
 CString NormaliseLineEnds(const tchar* pszText, size_t nLength)
 {
-	std::wstring strText;
-	strText.reserve(nLength + nLength / 16);
+	// The characters the bare CRs and LFs add.
+	size_t nAdded = 0;
+
+	for (size_t i = 0; i < nLength; ++i)
+	{
+		if (pszText[i] == L'\r')
+		{
+			if ( (i + 1 < nLength) && (pszText[i + 1] == L'\n') )
+				++i;
+			else
+				++nAdded;
+		}
+		else if (pszText[i] == L'\n')
+		{
+			++nAdded;
+		}
+	}
+
+	CString strText;
+
+	if (nAdded == 0)
+	{
+		strText.Copy(pszText, nLength);
+		return strText;
+	}
+
+	strText.BufferSize(nLength + nAdded + 1);
+
+	tchar* pszOut = strText.Buffer();
 
 	for (size_t i = 0; i < nLength; ++i)
 	{
 		const tchar c = pszText[i];
 
-		if (c == L'\r')
+		if ( (c == L'\r') || (c == L'\n') )
 		{
-			strText += L"\r\n";
+			*pszOut++ = L'\r';
+			*pszOut++ = L'\n';
 
-			if ( (i + 1 < nLength) && (pszText[i + 1] == L'\n') )
+			if ( (c == L'\r') && (i + 1 < nLength) && (pszText[i + 1] == L'\n') )
 				++i;
-		}
-		else if (c == L'\n')
-		{
-			strText += L"\r\n";
 		}
 		else
 		{
-			strText += c;
+			*pszOut++ = c;
 		}
 	}
 
-	return CString(strText);
+	*pszOut = L'\0';
+	return strText;
 }
 
 size_t FindNulCharacter(const std::vector<unsigned char>& vBytes)
@@ -273,6 +298,8 @@ CString DecodeQuery(const std::vector<unsigned char>& vBytes, QueryEncoding& eEn
 std::vector<unsigned char> EncodeQuery(const CString& strText, QueryEncoding& eEncoding)
 {
 	std::vector<unsigned char> vBytes;
+	const tchar* const pszText = strText;
+	const size_t nLength = strText.Length();
 
 	if ( (eEncoding == QUERY_SINGLE_BYTE) && (!FitsInBytes(strText) || StartsLikeAMark(strText)) )
 		eEncoding = QUERY_UTF8;
@@ -280,22 +307,26 @@ std::vector<unsigned char> EncodeQuery(const CString& strText, QueryEncoding& eE
 	switch (eEncoding)
 	{
 		case QUERY_UTF16:
-			vBytes.assign(UTF16_MARK, UTF16_MARK + sizeof(UTF16_MARK));
-			for (const tchar* p = strText; *p != L'\0'; ++p)
+			vBytes.resize(sizeof(UTF16_MARK) + 2 * nLength);
+			vBytes[0] = UTF16_MARK[0];
+			vBytes[1] = UTF16_MARK[1];
+			for (size_t i = 0; i < nLength; ++i)
 			{
-				vBytes.push_back(static_cast<unsigned char>(*p & 0xFF));
-				vBytes.push_back(static_cast<unsigned char>(*p >> 8));
+				vBytes[sizeof(UTF16_MARK) + 2 * i]     = static_cast<unsigned char>(pszText[i] & 0xFF);
+				vBytes[sizeof(UTF16_MARK) + 2 * i + 1] = static_cast<unsigned char>(pszText[i] >> 8);
 			}
 			break;
 
 		case QUERY_UTF8:
+			vBytes.reserve(sizeof(UTF8_MARK) + nLength + nLength / 2);
 			vBytes.assign(UTF8_MARK, UTF8_MARK + sizeof(UTF8_MARK));
 			EncodeUtf8(strText, vBytes);
 			break;
 
 		default:
-			for (const tchar* p = strText; *p != L'\0'; ++p)
-				vBytes.push_back(static_cast<unsigned char>(*p));
+			vBytes.resize(nLength);
+			for (size_t i = 0; i < nLength; ++i)
+				vBytes[i] = static_cast<unsigned char>(pszText[i]);
 			break;
 	}
 

@@ -95,6 +95,7 @@ void CResultText::AppendRow(const CTable& oTable, int nRow)
 {
 	const CRow&   oRow     = oTable.Row(nRow);
 	std::wstring& strBlock = Block();
+	tchar         szBuffer[CField::TEXT_SIZE];
 
 	for (int nCol = 0; nCol < oTable.ColumnCount(); ++nCol)
 	{
@@ -106,9 +107,10 @@ void CResultText::AppendRow(const CTable& oTable, int nRow)
 		if (oField.IsNull())
 			continue;
 
-		const CString strField = oField.Format();
+		size_t nLength = 0;
+		const tchar* pszText = oField.DisplayText(szBuffer, nLength);
 
-		AppendField(strField, strField.Length(), strBlock);
+		AppendField(pszText, nLength, strBlock);
 	}
 
 	strBlock += L"\r\n";

@@ -4,6 +4,7 @@
 #include <Orvid/FindDlg.hpp>
 #include <Orvid/LinePrinter.hpp>
 #include <Orvid/OrvidApp.hpp>
+#include <Orvid/ResultFinder.hpp>
 #include <Orvid/ResultText.hpp>
 #include <Orvid/RowDataDlg.hpp>
 #include <Hadrix/Field.hpp>
@@ -35,24 +36,6 @@ void ToLower(CString& strText)
 {
 	if (!strText.Empty())
 		::CharLowerBuffW(strText.Buffer(), static_cast<DWORD>(strText.Length()));
-}
-
-// Whether some field of the row holds the (lower-case) value.
-bool RowMatches(const CRow& oRow, const CString& strValue)
-{
-	for (int nCol = 0; nCol < oRow.ColumnCount(); ++nCol)
-	{
-		if (oRow[nCol].IsNull())
-			continue;
-
-		CString strText = oRow[nCol].Format();
-		ToLower(strText);
-
-		if (wcsstr(strText, strValue) != nullptr)
-			return true;
-	}
-
-	return false;
 }
 
 // A result row as a printed line: each field's text followed by a space.
@@ -101,24 +84,22 @@ void CAppCmds::OnResultsFindNext()
 	if (strValue.Empty())
 		return;
 
-	const CTable& oTable = ResultTable();
-	CTableGrid&   rGrid  = App.m_AppWnd.AppDlg().Grid();
+	const CTable&       oTable = ResultTable();
+	CTableGrid&         rGrid  = App.m_AppWnd.AppDlg().Grid();
+	const CResultFinder oFinder(oTable, strValue);
 
 	for (bool bWrapped = false; ; bWrapped = true)
 	{
 		const size_t nStart = (App.m_nLastFound == Core::npos) ? 0 : App.m_nLastFound + 1;
+		const int    nRow   = (nStart < static_cast<size_t>(oTable.RowCount())) ? oFinder.Find(static_cast<int>(nStart)) : -1;
 
-		for (size_t nRow = nStart; nRow < static_cast<size_t>(oTable.RowCount()); ++nRow)
+		if (nRow >= 0)
 		{
-			if (RowMatches(oTable.Row(static_cast<int>(nRow)), strValue))
-			{
-				rGrid.SetItemState(static_cast<int>(nRow), LVIS_SELECTED | LVIS_FOCUSED,
-					LVIS_SELECTED | LVIS_FOCUSED);
-				// The match may lie outside the rows on view.
-				rGrid.SendMessage(LVM_ENSUREVISIBLE, nRow, FALSE);
-				App.m_nLastFound = nRow;
-				return;
-			}
+			rGrid.Select(nRow);
+			// The match may lie outside the rows on view.
+			rGrid.SendMessage(LVM_ENSUREVISIBLE, nRow, FALSE);
+			App.m_nLastFound = static_cast<size_t>(nRow);
+			return;
 		}
 
 		if ( (nStart == 0) || bWrapped )

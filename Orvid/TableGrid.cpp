@@ -8,6 +8,7 @@
 #include <cwchar>
 
 CTableGrid::CTableGrid()
+	: m_nItems(0)
 {
 }
 
@@ -43,13 +44,18 @@ void CTableGrid::AddRows(const CTable& oTable, int nSelect)
 	const int nRows  = oTable.RowCount();
 
 	NoteNullText(nFirst);
-	m_vRows.reserve(nFirst + nRows);
 
-	for (int i = 0; i < nRows; ++i)
-		m_vRows.push_back(const_cast<CRow*>(&oTable.Row(i)));
+	if (nRows > 0)
+		Append(Segment{ nFirst, nRows, &oTable, nullptr });
 
-	SetItemCount(static_cast<int>(m_vRows.size()));
+	SetItemCount(m_nItems);
 	Select(nSelect);
+}
+
+void CTableGrid::Append(const Segment& oSegment)
+{
+	m_vSegments.push_back(oSegment);
+	m_nItems += oSegment.m_nItems;
 }
 
 int CTableGrid::InsertRow(CRow* pRow, bool bSelect)
@@ -59,8 +65,8 @@ int CTableGrid::InsertRow(CRow* pRow, bool bSelect)
 	const int nItem = RowCount();
 
 	NoteNullText(nItem);
-	m_vRows.push_back(pRow);
-	SendMessage(LVM_SETITEMCOUNT, m_vRows.size(), LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL);
+	Append(Segment{ nItem, 1, nullptr, pRow });
+	SendMessage(LVM_SETITEMCOUNT, m_nItems, LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL);
 
 	if (bSelect)
 		Select(nItem);
@@ -70,15 +76,35 @@ int CTableGrid::InsertRow(CRow* pRow, bool bSelect)
 
 void CTableGrid::Select(int nItem)
 {
-	if ( (nItem >= 0) && (nItem < RowCount()) )
-		SetItemState(nItem, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+	if ( (nItem < 0) || (nItem >= RowCount()) )
+		return;
+
+	const UINT nState = LVIS_SELECTED | LVIS_FOCUSED;
+	const int  nSelected = (RowCount() > SELECT_ALONE_ROWS) ? Selection() : -1;
+
+	if ( (nSelected < 0) || (nSelected == nItem) )
+	{
+		SetItemState(nItem, nState, nState);
+		return;
+	}
+
+	// Wine's list view has a single-selection list of owner data deselect its other items one at a
+	// time when it selects one, selected or not (0.7 s for a million rows). A large grid selects
+	// with the single-selection style lifted for the moment and deselects its one selected row
+	// itself.
+	const DWORD nStyle = Style();
+
+	::SetWindowLongW(m_hWnd, GWL_STYLE, static_cast<LONG>(nStyle & ~LVS_SINGLESEL));
+	SetItemState(nItem, nState, nState);
+	SetItemState(nSelected, 0, LVIS_SELECTED);
+	::SetWindowLongW(m_hWnd, GWL_STYLE, static_cast<LONG>(nStyle));
 }
 
 void CTableGrid::Clear()
 {
 	SetItemCount(0);
-	m_vRows.clear();
-	m_vRows.shrink_to_fit();
+	m_vSegments.clear();
+	m_nItems = 0;
 	m_vNullTexts.clear();
 	DeleteColumns();
 }
@@ -87,12 +113,23 @@ CRow& CTableGrid::Row(int nRow) const
 {
 	ASSERT( (nRow >= 0) && (nRow < RowCount()) );
 
-	return *m_vRows[nRow];
+	// The last segment that starts at or before the row.
+	auto it = std::upper_bound(m_vSegments.begin(), m_vSegments.end(), nRow,
+		[](int n, const Segment& rSegment) { return n < rSegment.m_nFirstItem; });
+
+	ASSERT(it != m_vSegments.begin());
+
+	const Segment& rSegment = *(it - 1);
+
+	if (rSegment.m_pTable == nullptr)
+		return *rSegment.m_pRow;
+
+	return const_cast<CRow&>(rSegment.m_pTable->Row(nRow - rSegment.m_nFirstItem));
 }
 
 int CTableGrid::RowCount() const
 {
-	return static_cast<int>(m_vRows.size());
+	return m_nItems;
 }
 
 void CTableGrid::SetNullValue(const tchar* pszNullValue)
@@ -129,7 +166,7 @@ CString CTableGrid::CellText(int nRow, int nColumn) const
 	if (nColumn == 0)
 		return CString::Fmt(L"%d", nRow + 1);
 
-	const CField& oField = (*m_vRows[nRow])[m_aColumns[nColumn - 1]->m_nField];
+	const CField& oField = Row(nRow)[m_aColumns[nColumn - 1]->m_nField];
 
 	return oField.IsNull() ? NullTextOf(nRow) : oField.Format();
 }

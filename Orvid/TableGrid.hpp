@@ -2,7 +2,8 @@
 // A results grid: one in-memory table shown as a report list view with a first column "#" holding
 // the row number and one column per table column. The list view holds no text of its own: it is an
 // owner-data view, and each cell is formatted when the view draws it, so a result of any size is
-// shown at once and costs one pointer per row.
+// shown at once. The grid refers to the tables whose rows it shows rather than holding a pointer
+// per row.
 
 #include <Legacy/Array.hpp>
 #include <Tarvix/ListView.hpp>
@@ -26,6 +27,9 @@ public:
 
 	// The width of the "#" column at 96 DPI (it follows the screen's DPI).
 	static constexpr int NUMBER_WIDTH = 50;
+	// From this many rows up, Select() does not leave the deselection to the list view (the two
+	// style changes it makes instead cost about as much as the list view's way for this many).
+	static constexpr int SELECT_ALONE_ROWS = 32768;
 
 	CTableGrid();
 	virtual ~CTableGrid();
@@ -43,6 +47,10 @@ public:
 	int RowCount() const;
 	int ColumnDefCount() const { return m_aColumns.Size(); }
 	const Column& ColumnDef(int nColumn) const { return *m_aColumns[nColumn]; }
+
+	// Selects and focuses the item, which becomes the only one selected; nothing for an index
+	// outside the rows.
+	void Select(int nItem);
 
 	// The text shown for a null field in the rows inserted from now on.
 	void SetNullValue(const tchar* pszNullValue);
@@ -67,14 +75,24 @@ private:
 		CString m_strText;
 	};
 
+	// Consecutive items: rows of a table in table order, or one row inserted on its own.
+	struct Segment
+	{
+		int           m_nFirstItem;
+		int           m_nItems;
+		const CTable* m_pTable;		// null for one row
+		CRow*         m_pRow;
+	};
+
 	TRefArray<Column>     m_aColumns;
-	std::vector<CRow*>    m_vRows;
+	std::vector<Segment>  m_vSegments;
+	int                   m_nItems;
 	CString               m_strNullValue;
 	std::vector<NullText> m_vNullTexts;
 
 	void DeleteColumns();
+	void Append(const Segment& oSegment);
 	// Records the current null text for the rows appended from nFirstRow on.
 	void NoteNullText(int nFirstRow);
 	const CString& NullTextOf(int nRow) const;
-	void Select(int nItem);
 };

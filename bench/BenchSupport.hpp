@@ -5,6 +5,7 @@
 // running one measurement in a process of its own (so that its peak memory is its own).
 
 #include <Hadrix/ODBCBinding.hpp>
+#include <Hadrix/ODBCCursor.hpp>
 #include <Hadrix/ODBCSource.hpp>
 #include <Hadrix/SQLException.hpp>
 
@@ -13,6 +14,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -140,7 +142,7 @@ inline double RawFetch(SQLHDBC hDBC, const wchar_t* pszQuery, int& nRows)
 	SQLExecDirectW(hStmt, (SQLWCHAR*)pszQuery, SQL_NTS);
 
 	const SQLSMALLINT anCTypes[] = { SQL_C_LONG, SQL_C_DOUBLE, SQL_C_WCHAR, SQL_C_WCHAR, SQL_C_TYPE_TIMESTAMP };
-	const int anLens[] = { 4, 8, 44, (ODBC_MAX_TEXT_LENGTH + 1) * 2, 16 };
+	const int anLens[] = { 4, 8, 44, (CODBCCursor::FETCH_TEXT_LENGTH + 1) * 2, 16 };
 	int anOffsets[5], nRowSize = 0;
 
 	for (int c = 0; c < 5; ++c)
@@ -183,6 +185,41 @@ inline double RawFetch(SQLHDBC hDBC, const wchar_t* pszQuery, int& nRows)
 
 	return dTime;
 }
+
+// The runs of one measurement: each figure a table shows is their median, with their least and
+// greatest value beside it.
+class Figures
+{
+public:
+	void Add(double dValue) { m_vValues.push_back(dValue); }
+
+	bool Empty() const { return m_vValues.empty(); }
+
+	double Median() const
+	{
+		std::vector<double> v = m_vValues;
+		std::sort(v.begin(), v.end());
+		const size_t n = v.size();
+		return (n == 0) ? 0.0 : ((n % 2) ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0);
+	}
+
+	double Min() const { return m_vValues.empty() ? 0.0 : *std::min_element(m_vValues.begin(), m_vValues.end()); }
+	double Max() const { return m_vValues.empty() ? 0.0 : *std::max_element(m_vValues.begin(), m_vValues.end()); }
+
+	// "median [min-max]" with the precision given.
+	std::string Text(int nDecimals) const
+	{
+		char szText[96];
+		snprintf(szText, sizeof(szText), "%.*f [%.*f-%.*f]", nDecimals, Median(), nDecimals, Min(), nDecimals, Max());
+		return szText;
+	}
+
+private:
+	std::vector<double> m_vValues;
+};
+
+// Runs per figure.
+const int RUNS = 5;
 
 // Runs this program again with the arguments and returns what it wrote to its result file.
 inline std::string RunChild(const std::wstring& strArgs)

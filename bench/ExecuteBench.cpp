@@ -1,8 +1,9 @@
 // Execute -> Current (Ctrl+E) until the grid shows the result, against the raw ODBC fetch of the
 // same rows, for 10,000, 100,000 and 1,000,000 rows of (int, double, varchar(20), text, timestamp)
-// from SQLite, PostgreSQL and MariaDB, with the peak memory of each. Every measurement runs in a process of
-// its own; and the same execution done all on the user-interface thread, for what running the
-// statement on a thread of its own costs. Prints a table; run the release build with the test
+// from SQLite, PostgreSQL and MariaDB, with the peak memory of each. Every measurement runs in a process of its own,
+// five runs of each with the commands taking turns; and the same execution done all on the
+// user-interface thread, for what running the statement on a thread of its own costs. Prints a
+// table of medians with their least and greatest value; run the release build with the test
 // services up:
 //   scripts/with-services.sh build/release/wine-run.sh build/release/bench/ExecuteBench.exe
 
@@ -18,28 +19,24 @@ COrvidApp App;
 namespace
 {
 
-// The raw fetch: seconds (best of three), peak and starting memory.
+// The raw fetch: seconds, peak and starting memory. One statement first, as the program runs one
+// before it is measured.
 int RunRaw(const Bench::Driver& rDriver, int nRows, const wchar_t* pszResult)
 {
 	CODBCSource oSource;
 	oSource.Open(rDriver.Connection(nRows).c_str());
 
 	const double dBase = Bench::PrivateMB();
-	const std::wstring strQuery = Bench::SelectAll(rDriver, nRows);
-	double dBest = 1e9;
+	int nFetched = 0;
 
-	for (int nPass = 0; nPass < ((nRows >= 1000000) ? 1 : 3); ++nPass)
-	{
-		int nFetched = 0;
-		const double dTime = Bench::RawFetch(oSource.Handle(), strQuery.c_str(), nFetched);
+	Bench::RawFetch(oSource.Handle(), L"SELECT 1", nFetched);
 
-		if (nFetched != nRows)
-			return 2;
+	const double dTime = Bench::RawFetch(oSource.Handle(), Bench::SelectAll(rDriver, nRows).c_str(), nFetched);
 
-		dBest = std::min(dBest, dTime);
-	}
+	if (nFetched != nRows)
+		return 2;
 
-	Bench::WriteResult(pszResult, "%.3f %.1f %.1f\n", dBest, Bench::PeakMB(), dBase);
+	Bench::WriteResult(pszResult, "%.3f %.1f %.1f\n", dTime, Bench::PeakMB(), dBase);
 	return 0;
 }
 
@@ -135,19 +132,20 @@ Measure Child(const wchar_t* pszMode, const Bench::Driver& rDriver, int nRows)
 	return oMeasure;
 }
 
-// The best of the children's times, with the memory of the first.
-Measure BestOf(int nRuns, const wchar_t* pszMode, const Bench::Driver& rDriver, int nRows)
+// The runs of one mode: seconds and the memory each run took above its start.
+struct Runs
 {
-	Measure oBest = Child(pszMode, rDriver, nRows);
+	Bench::Figures m_oSeconds;
+	Bench::Figures m_oMB;
+	bool           m_bOK = true;
 
-	for (int i = 1; (i < nRuns) && oBest.m_bOK; ++i)
+	void Add(const Measure& oMeasure)
 	{
-		const Measure oNext = Child(pszMode, rDriver, nRows);
-		oBest.m_dSeconds = std::min(oBest.m_dSeconds, oNext.m_dSeconds);
+		m_bOK = m_bOK && oMeasure.m_bOK;
+		m_oSeconds.Add(oMeasure.m_dSeconds);
+		m_oMB.Add(oMeasure.m_dPeakMB - oMeasure.m_dBaseMB);
 	}
-
-	return oBest;
-}
+};
 
 int Orchestrate()
 {
@@ -158,10 +156,11 @@ int Orchestrate()
 	}
 
 	printf("Execute -> Current until the grid shows the result (after one warm-up execution), against\n"
-	       "the raw ODBC fetch; (int, double, varchar(20), text, timestamp) rows; memory in MB above the\n"
-	       "process's start, at its peak.\n\n");
-	printf("%-10s %9s %8s %8s %6s %8s %8s %8s %10s %9s %7s\n", "driver", "rows", "raw s", "grid s", "ratio",
-	       "data MB", "drv MB", "Orvid MB", "Orvid/lim", "direct s", "thread");
+	       "the raw ODBC fetch; (int, double, varchar(20), text, timestamp) rows. Seconds and MB: the median\n"
+	       "of %d runs [least-greatest], the three commands taking turns in each run, each run a process of\n"
+	       "its own; memory in MB above the process's start, at its peak.\n\n", Bench::RUNS);
+	printf("%-10s %8s %22s %22s %6s %7s %7s %6s %7s %9s %22s %7s\n", "driver", "rows", "raw s", "grid s", "ratio",
+	       "+ms", "data MB", "drv MB", "Orvid MB", "Orvid/lim", "direct s", "thread");
 
 	for (const Bench::Driver& rDriver : Bench::DRIVERS)
 	{
@@ -181,32 +180,40 @@ int Orchestrate()
 				return 1;
 			}
 
-			const int nRuns = (nRows >= 1000000) ? 1 : 3;
-			const Measure oRaw  = BestOf(nRuns, L"raw", rDriver, nRows);
-			const Measure oGrid = BestOf(nRuns, L"grid", rDriver, nRows);
-			const Measure oDirect = BestOf(nRuns, L"direct", rDriver, nRows);
+			Runs oRaw, oGrid, oDirect;
+
+			for (int nRun = 0; nRun < Bench::RUNS; ++nRun)
+			{
+				oRaw.Add(Child(L"raw", rDriver, nRows));
+				oGrid.Add(Child(L"grid", rDriver, nRows));
+				oDirect.Add(Child(L"direct", rDriver, nRows));
+			}
 
 			if (!oRaw.m_bOK || !oGrid.m_bOK || !oDirect.m_bOK)
 			{
-				printf("%-10s %9d  a measurement failed\n", rDriver.m_pszName, nRows);
+				printf("%-10s %8d  a measurement failed\n", rDriver.m_pszName, nRows);
 				continue;
 			}
 
-			const double dDriver = oRaw.m_dPeakMB - oRaw.m_dBaseMB;
-			const double dOrvid  = oGrid.m_dPeakMB - oGrid.m_dBaseMB;
+			const double dRaw    = oRaw.m_oSeconds.Median();
+			const double dGrid   = oGrid.m_oSeconds.Median();
+			const double dDirect = oDirect.m_oSeconds.Median();
+			const double dDriver = oRaw.m_oMB.Median();
+			const double dOrvid  = oGrid.m_oMB.Median();
 
-			printf("%-10s %9d %8.3f %8.3f %6.2f %8.1f %8.1f %8.1f %10.2f %9.3f %+6.1f%%\n", rDriver.m_pszName, nRows,
-			       oRaw.m_dSeconds, oGrid.m_dSeconds, oGrid.m_dSeconds / oRaw.m_dSeconds, dRawData, dDriver,
-			       dOrvid, dOrvid / (2 * dRawData + dDriver), oDirect.m_dSeconds,
-			       100.0 * (oGrid.m_dSeconds - oDirect.m_dSeconds) / oDirect.m_dSeconds);
+			printf("%-10s %8d %22s %22s %6.2f %+7.0f %7.1f %6.1f %7.1f %9.2f %22s %+6.1f%%\n", rDriver.m_pszName, nRows,
+			       oRaw.m_oSeconds.Text(3).c_str(), oGrid.m_oSeconds.Text(3).c_str(), dGrid / dRaw,
+			       1000.0 * (dGrid - dRaw), dRawData, dDriver, dOrvid, dOrvid / (2 * dRawData + dDriver),
+			       oDirect.m_oSeconds.Text(3).c_str(), 100.0 * (dGrid - dDirect) / dDirect);
 			fflush(stdout);
 		}
 	}
 
-	printf("\ndirect s: the same statement run and shown all on the user-interface thread; thread: what the\n"
-	       "statement's own thread and the Executing dialog cost against it.\n");
-	printf("Targets: grid s <= 1.5 x raw s; a million rows shown; Orvid MB <= 2 x data MB + drv MB "
-	       "(Orvid/lim <= 1); thread <= +5%%.\n");
+	printf("\nratio: grid s / raw s (medians); +ms: grid s - raw s. direct s: the same statement run and shown\n"
+	       "all on the user-interface thread; thread: what the statement's own thread and the Executing\n"
+	       "dialog cost against it. MB figures are medians.\n");
+	printf("Targets: ratio <= 1.25 at 100,000 and 1,000,000 rows, +ms <= 30 at 10,000; Orvid MB <= 2 x data MB\n"
+	       "+ drv MB (Orvid/lim <= 1); thread <= +5%%.\n");
 	return 0;
 }
 

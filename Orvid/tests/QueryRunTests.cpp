@@ -93,6 +93,41 @@ TEST_P(LongQueryTest, AFastStatementShowsNoDialog)
 	EXPECT_TRUE(App.m_AppWnd.IsEnabled());
 }
 
+TEST_P(LongQueryTest, ARunTellsAWindowWhenItIsDoneAndOnlyWhileAsked)
+{
+	HWND hWnd = ::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, NULL, NULL, NULL);
+	ASSERT_NE(static_cast<HWND>(NULL), hWnd);
+
+	const UINT WM_DONE = WM_APP + 7;
+	CQueryRun oRun(App.m_oMDB, App.m_oConnection, SlowStatement(1).c_str());
+	MSG oMsg;
+
+	oRun.NotifyWhenDone(hWnd, WM_DONE);
+	oRun.Start();
+	EXPECT_FALSE(::PeekMessageW(&oMsg, hWnd, WM_DONE, WM_DONE, PM_REMOVE));
+
+	// The message comes once the outcome is there.
+	ASSERT_EQ(1, ::GetMessageW(&oMsg, hWnd, WM_DONE, WM_DONE));
+	EXPECT_EQ(CQueryRun::DONE, oRun.Result());
+	EXPECT_TRUE(oRun.Wait(INFINITE));
+	EXPECT_FALSE(::PeekMessageW(&oMsg, hWnd, WM_DONE, WM_DONE, PM_REMOVE));
+
+	// Asked afterwards, at once; stopped, never.
+	oRun.NotifyWhenDone(hWnd, WM_DONE + 1);
+	EXPECT_TRUE(::PeekMessageW(&oMsg, hWnd, WM_DONE + 1, WM_DONE + 1, PM_REMOVE));
+
+	CQueryRun oOther(App.m_oMDB, App.m_oConnection, L"SELECT 1 AS one");
+	oOther.NotifyWhenDone(hWnd, WM_DONE);
+	oOther.NotifyWhenDone(NULL, 0);
+	oOther.Start();
+	oOther.Wait(INFINITE);
+	EXPECT_FALSE(::PeekMessageW(&oMsg, hWnd, WM_DONE, WM_DONE, PM_REMOVE));
+
+	delete oRun.TakeTable();
+	delete oOther.TakeTable();
+	::DestroyWindow(hWnd);
+}
+
 TEST_P(LongQueryTest, ASlowStatementShowsItsProgressAndThenItsResult)
 {
 	UserScript oUser;

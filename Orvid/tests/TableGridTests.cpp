@@ -256,6 +256,17 @@ TEST_F(GridTest, AHundredThousandRowsAreShownAtOnceAndToTheLast)
 	EXPECT_EQ(L"row 100000", Cell(99999, 2));
 	EXPECT_EQ(0, Grid().Selection());
 
+	// A row selected in a grid this large is still the one row selected and focused, and the grid
+	// keeps its single selection (it lifts it for a moment to select quickly).
+	for (int nRow : { 99999, 5, 5, 70000 })
+	{
+		Grid().Select(nRow);
+		EXPECT_EQ(1, static_cast<int>(Grid().SendMessage(LVM_GETSELECTEDCOUNT)));
+		EXPECT_EQ(nRow, Grid().Selection());
+		EXPECT_EQ(nRow, static_cast<int>(Grid().SendMessage(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED)));
+	}
+	EXPECT_NE(0u, Grid().Style() & LVS_SINGLESEL);
+
 	// Executing again replaces everything.
 	Execute(L"SELECT 1 AS x");
 	EXPECT_EQ(1, Grid().RowCount());

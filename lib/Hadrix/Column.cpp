@@ -1,4 +1,5 @@
 #include <Hadrix/Column.hpp>
+#include <Hadrix/Table.hpp>
 #include <Hadrix/Index.hpp>
 #include <Core/Debug.hpp>
 
@@ -119,6 +120,9 @@ void CColumn::SetIndex(CIndex* pIndex)
 
 	delete m_pIndex;
 	m_pIndex = pIndex;
+
+	// The table's rows are added to the indexes there are.
+	m_oTable.ColumnsChanged();
 }
 
 int CColumn::DisplayWidth(bool bByStgType) const

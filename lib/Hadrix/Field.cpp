@@ -1,13 +1,15 @@
 #include <Hadrix/Field.hpp>
 #include <Hadrix/Row.hpp>
+#include <Hadrix/RowStore.hpp>
 #include <Hadrix/Column.hpp>
 #include <Hadrix/Table.hpp>
 #include <Hadrix/DoubleText.hpp>
 #include <Core/Debug.hpp>
 #include <Core/StringUtils.hpp>
+#include <algorithm>
 #include <cstdlib>
 
-static_assert(sizeof(CField) == 16, "a field takes sixteen bytes");
+static_assert(sizeof(CField) == 3 * sizeof(void*), "a field takes three words");
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
@@ -87,12 +89,110 @@ int YearDay(const DateFields& oDate)
 	return nDay;
 }
 
+//! Writes the decimal digits of n backwards, ending just before pszEnd; returns where they start.
+tchar* DigitsBefore(tchar* pszEnd, uint32_t n)
+{
+	do
+	{
+		*--pszEnd = static_cast<tchar>(L'0' + (n % 10));
+		n /= 10;
+	}
+	while (n != 0);
+
+	return pszEnd;
+}
+
+//! Writes the value as "%0*d" does with nDigits (at least one digit; a sign counts towards the
+//! width) and returns the end. Room for 21 characters, or nDigits, is needed.
+tchar* WriteNumber(tchar* p, int64_t nValue, int nDigits)
+{
+	// The magnitude as unsigned, also for the most negative value.
+	const uint64_t nMagnitude = (nValue < 0) ? (0 - static_cast<uint64_t>(nValue)) : static_cast<uint64_t>(nValue);
+	tchar szDigits[20];
+	tchar* const pszEnd = szDigits + 20;
+	tchar* pszStart = nullptr;
+
+	// Sixty-four-bit division is slow in 32 bits: nine digits at a time in 32 bits instead.
+	if (nMagnitude <= 0xFFFFFFFFu)
+	{
+		pszStart = DigitsBefore(pszEnd, static_cast<uint32_t>(nMagnitude));
+	}
+	else
+	{
+		uint64_t nRest = nMagnitude;
+		pszStart = pszEnd;
+
+		while (nRest > 0xFFFFFFFFu)
+		{
+			const uint32_t nLow = static_cast<uint32_t>(nRest % 1000000000u);
+
+			nRest /= 1000000000u;
+			tchar* pszLow = DigitsBefore(pszStart, nLow);
+
+			while (pszLow > pszStart - 9)
+				*--pszLow = L'0';
+
+			pszStart = pszLow;
+		}
+
+		pszStart = DigitsBefore(pszStart, static_cast<uint32_t>(nRest));
+	}
+
+	if (nValue < 0)
+	{
+		*p++ = L'-';
+		--nDigits;
+	}
+
+	for (int nPad = nDigits - static_cast<int>(pszEnd - pszStart); nPad > 0; --nPad)
+		*p++ = L'0';
+
+	while (pszStart != pszEnd)
+		*p++ = *pszStart++;
+
+	return p;
+}
+
 void AppendNumber(tstring& str, int nValue, int nDigits, bool bNoPad)
 {
-	if (bNoPad)
-		str += Core::Fmt(L"%d", nValue);
-	else
-		str += Core::Fmt(L"%0*d", nDigits, nValue);
+	tchar szText[32];
+	tchar* pszEnd = WriteNumber(szText, nValue, bNoPad ? 1 : nDigits);
+
+	str.append(szText, static_cast<size_t>(pszEnd - szText));
+}
+
+//! Writes the date in the default date and time formats ("%d/%m/%y %H:%M:%S" and its two halves).
+tchar* WriteDate(tchar* p, const DateFields& oDate)
+{
+	p = WriteNumber(p, oDate.m_nDay, 2);
+	*p++ = L'/';
+	p = WriteNumber(p, oDate.m_nMonth, 2);
+	*p++ = L'/';
+	return WriteNumber(p, ((oDate.m_nYear % 100) + 100) % 100, 2);
+}
+
+tchar* WriteTime(tchar* p, const DateFields& oDate)
+{
+	p = WriteNumber(p, oDate.m_nHour, 2);
+	*p++ = L':';
+	p = WriteNumber(p, oDate.m_nMinute, 2);
+	*p++ = L':';
+	return WriteNumber(p, oDate.m_nSecond, 2);
+}
+
+tchar* WriteDateTime(tchar* p, const DateFields& oDate)
+{
+	p = WriteDate(p, oDate);
+	*p++ = L' ';
+	return WriteTime(p, oDate);
+}
+
+tchar* WriteText(tchar* p, const tchar* pszText)
+{
+	while (*pszText != L'\0')
+		*p++ = *pszText++;
+
+	return p;
 }
 
 void AppendName(tstring& str, const tchar* const* apszNames, int nCount, int nIndex, bool bAbbrev)
@@ -253,20 +353,22 @@ CString ToCString(const tstring& str)
 // Construction and state.
 
 CField::CField(CRow& oRow, CColumn& oColumn, int nColumn, bool bNull, void* pValue)
-	: m_oRow(oRow)
-	, m_oColumn(oColumn)
+	: m_oColumn(oColumn)
 	, m_nColumn(static_cast<uint16_t>(nColumn))
 	, m_bModified(false)
 	, m_bNull(bNull)
+	, m_bStoredText(false)
 	, m_pValue(pValue)
 {
+	ASSERT(&Row() == &oRow);
+
 	if (oColumn.ColType() == MDCT_VARSTR)
 		m_pValue = s_szEmptyVarStr;
 }
 
 bool CField::InTable() const
 {
-	return m_oRow.InTable();
+	return Row().InTable();
 }
 
 void CField::CheckChange() const
@@ -278,7 +380,7 @@ void CField::CheckChange() const
 void CField::Changing(const CValue& oNewValue)
 {
 	if (InTable())
-		m_oRow.Table().OnFieldChanging(m_oRow, m_nColumn, oNewValue, true);
+		Row().Table().OnFieldChanging(Row(), m_nColumn, oNewValue, true);
 }
 
 void CField::MarkModified()
@@ -286,17 +388,18 @@ void CField::MarkModified()
 	if (InTable() && !m_oColumn.Transient())
 	{
 		m_bModified = true;
-		m_oRow.MarkUpdated();
-		m_oRow.Table().OnFieldModified();
+		Row().MarkUpdated();
+		Row().Table().OnFieldModified();
 	}
 }
 
-void CField::StoreString(const tchar* pszValue, size_t nLength)
+void CField::StoreString(const tchar* pszValue, size_t nLength, CRowStore* pStore)
 {
 	if (m_oColumn.ColType() == MDCT_VARSTR)
 	{
 		// A new block first: the text may lie in the old one.
-		tchar* pszNew = static_cast<tchar*>(malloc((nLength + 1) * sizeof(tchar)));
+		tchar* pszNew = (pStore != nullptr) ? pStore->NewText(nLength + 1)
+		              : static_cast<tchar*>(malloc((nLength + 1) * sizeof(tchar)));
 
 		if (pszNew == nullptr)
 			throw std::bad_alloc();
@@ -306,6 +409,7 @@ void CField::StoreString(const tchar* pszValue, size_t nLength)
 
 		FreeVarStr();
 		m_pValue = pszNew;
+		m_bStoredText = (pStore != nullptr);
 		return;
 	}
 
@@ -322,8 +426,12 @@ void CField::FreeVarStr()
 {
 	if ((m_oColumn.ColType() == MDCT_VARSTR) && (m_pValue != s_szEmptyVarStr))
 	{
-		free(m_pValue);
+		// A text in the row store goes with the store's other texts.
+		if (!m_bStoredText)
+			free(m_pValue);
+
 		m_pValue = s_szEmptyVarStr;
+		m_bStoredText = false;
 	}
 }
 
@@ -668,9 +776,15 @@ void CField::SetRaw(const void* pSource)
 
 		case MDCT_VARSTR:
 		{
+			// A loaded text of a row in a row store is kept with the store's texts.
 			const tchar* pszSource = static_cast<const tchar*>(pSource);
 
-			StoreString(pszSource, wcslen(pszSource));
+			size_t nLength = 0;
+
+			while (pszSource[nLength] != L'\0')
+				++nLength;
+
+			StoreString(pszSource, nLength, Row().SlotStore());
 			break;
 		}
 
@@ -683,6 +797,22 @@ void CField::SetRaw(const void* pSource)
 		case MDCT_ROWSETPTR:
 			ASSERT(false);
 			return;
+
+		// The common sizes copied without a call into the run time: this runs for every value a
+		// query loads.
+		case MDCT_INT:
+		case MDCT_IDENTITY:
+			memcpy(m_pValue, pSource, sizeof(int32_t));
+			break;
+
+		case MDCT_INT64:
+		case MDCT_DOUBLE:
+			memcpy(m_pValue, pSource, sizeof(int64_t));
+			break;
+
+		case MDCT_TIMESTAMP:
+			memcpy(m_pValue, pSource, sizeof(MDTIMESTAMP));
+			break;
 
 		default:
 			memcpy(m_pValue, pSource, m_oColumn.AllocSize());
@@ -856,16 +986,16 @@ CString CField::Format(const tchar* pszFormat) const
 	if (m_bNull)
 		return CString(L"");
 
-	if ((pszFormat == nullptr) && (m_oColumn.ColType() == MDCT_DOUBLE))
-	{
-		tchar szText[DOUBLE_TEXT_SIZE];
-
-		DoubleText(GetDouble(), szText);
-		return CString(szText);
-	}
-
 	if (pszFormat == nullptr)
-		pszFormat = DefaultFormat(m_oColumn.ColType());
+	{
+		tchar szBuffer[TEXT_SIZE];
+		size_t nLength = 0;
+		const tchar* pszText = DisplayText(szBuffer, nLength);
+		CString strText;
+
+		strText.Copy(pszText, nLength);
+		return strText;
+	}
 
 	tstring str;
 
@@ -929,6 +1059,95 @@ CString CField::Format(const tchar* pszFormat) const
 	}
 
 	return ToCString(str);
+}
+
+const tchar* CField::DisplayText(tchar (&szBuffer)[TEXT_SIZE], size_t& nLength) const
+{
+	static_assert(TEXT_SIZE >= DOUBLE_TEXT_SIZE, "a double's text fits");
+
+	tchar* p = szBuffer;
+
+	if (!m_bNull)
+	{
+		// The column type's default format, written out: what Core::Fmt() and FormatDate() make of it.
+		switch (m_oColumn.ColType())
+		{
+			case MDCT_INT:
+			case MDCT_IDENTITY:
+				p = WriteNumber(p, GetInt(), 1);
+				break;
+
+			case MDCT_INT64:
+				p = WriteNumber(p, GetInt64(), 1);
+				break;
+
+			case MDCT_DOUBLE:
+			{
+				tchar szText[DOUBLE_TEXT_SIZE];
+				const size_t nText = DoubleText(GetDouble(), szText);
+
+				wmemcpy(p, szText, nText);
+				p += nText;
+				break;
+			}
+
+			case MDCT_CHAR:
+				// "%c" of the character; a NUL ends the text at once.
+				if (GetChar() != L'\0')
+					*p++ = GetChar();
+				break;
+
+			case MDCT_FXDSTR:
+			case MDCT_VARSTR:
+			{
+				const tchar* pszText = GetString();
+
+				nLength = wcslen(pszText);
+				return pszText;
+			}
+
+			case MDCT_BOOL:
+				p = WriteText(p, GetBool() ? L"Yes" : L"No");
+				break;
+
+			case MDCT_DATETIME:
+			case MDCT_DATE:
+			case MDCT_TIME:
+			{
+				DateFields oDate;
+
+				// A MDTIME with no local-time representation shows as no text.
+				if (LocalFields(GetTimeT(), oDate))
+				{
+					const COLTYPE eType = m_oColumn.ColType();
+
+					p = (eType == MDCT_DATETIME) ? WriteDateTime(p, oDate)
+					  : (eType == MDCT_DATE) ? WriteDate(p, oDate) : WriteTime(p, oDate);
+				}
+				break;
+			}
+
+			case MDCT_TIMESTAMP:
+				p = WriteDateTime(p, StampFields(*GetTimeStamp()));
+				break;
+
+			case MDCT_VOIDPTR:
+			case MDCT_ROWPTR:
+			case MDCT_ROWSETPTR:
+			{
+				const tstring str = Core::Fmt(L"%p", m_pValue);
+				const size_t nText = std::min(str.length(), TEXT_SIZE - 1);
+
+				wmemcpy(p, str.c_str(), nText);
+				p += nText;
+				break;
+			}
+		}
+	}
+
+	*p = L'\0';
+	nLength = static_cast<size_t>(p - szBuffer);
+	return szBuffer;
 }
 
 CString CField::DumpText() const

@@ -10,11 +10,16 @@ class CRow;
 class CRowSet;
 class CColumn;
 class CTable;
+class CRowStore;
 
 class CField
 {
 public:
-	CRow& Row() const					{ return m_oRow; }
+	//! The row: its fields lie in one array, and the word before the array names the row.
+	CRow& Row() const
+	{
+		return **reinterpret_cast<CRow* const*>(reinterpret_cast<const unsigned char*>(this - m_nColumn) - sizeof(CRow*));
+	}
 	CColumn& Column() const				{ return m_oColumn; }
 	int ColumnIndex() const				{ return m_nColumn; }
 
@@ -82,6 +87,14 @@ public:
 	//! that a double without a format shows every digit it needs (DoubleText(): the "%g" text when
 	//! that reads back as the same double); a format given, "%g" included, is used as given.
 	CString Format(const tchar* pszFormat = nullptr) const;
+
+	//! Room for the display text of any field that holds no string, terminator included.
+	static const size_t TEXT_SIZE = 64;
+
+	//! The text Format() gives without a format, made without allocating: a string field's stored
+	//! text, or the text written into szBuffer; nLength receives its length. A null field gives "".
+	//! For everything that turns many fields into text (the grid, files, searches).
+	const tchar* DisplayText(tchar (&szBuffer)[TEXT_SIZE], size_t& nLength) const;
 	//! The diagnostic text used by the dumps; null gives "(null)".
 	CString DumpText() const;
 
@@ -110,16 +123,18 @@ private:
 	void CheckChange() const;
 	void Changing(const CValue& oNewValue);
 	void MarkModified();
-	void StoreString(const tchar* pszValue, size_t nLength);
+	//! A variable string's text goes into the row store given, or else into a heap block.
+	void StoreString(const tchar* pszValue, size_t nLength, CRowStore* pStore = nullptr);
 	void FreeVarStr();
 	int CompareValue(STGTYPE eType, const void* pOther, bool bOtherNull) const;
 
-	// A field is sixteen bytes: a result of a million rows holds millions of them.
-	CRow&		m_oRow;			//!< Row the field belongs to.
+	// A field is twelve bytes: a result of a million rows holds millions of them. Its row is
+	// found from its position (Row()).
 	CColumn&	m_oColumn;		//!< Its column.
 	uint16_t	m_nColumn;		//!< Position of the column in the table.
-	bool		m_bModified;	//!< Changed while the row is in a table.
-	bool		m_bNull;		//!< The value is null.
+	bool		m_bModified : 1;	//!< Changed while the row is in a table.
+	bool		m_bNull : 1;		//!< The value is null.
+	bool		m_bStoredText : 1;	//!< A variable string's text lies in the row's row store.
 	void*		m_pValue;		//!< The slot in the row's value block; a variable string's own
 								//!< block; a pointer column's pointer value.
 };

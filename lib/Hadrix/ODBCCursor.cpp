@@ -398,8 +398,12 @@ void CODBCCursor::Bind()
 	{
 		SQLColumn&  oColumn = m_pColumns[i];
 		ODBCBinding oBinding;
+		// A variable string is fetched into a buffer of at most FETCH_TEXT_LENGTH code units; a
+		// longer value is read in pieces.
+		const int nLength = (oColumn.m_eColType == MDCT_VARSTR) ? std::min(oColumn.m_nSize, FETCH_TEXT_LENGTH)
+		                  : oColumn.m_nSize;
 
-		bool bBindable = ODBCBindingOf(oColumn.m_eColType, oColumn.m_nSize, oBinding);
+		bool bBindable = ODBCBindingOf(oColumn.m_eColType, nLength, oBinding);
 
 		ASSERT(bBindable);
 
@@ -410,7 +414,7 @@ void CODBCCursor::Bind()
 		const bool bText = (oColumn.m_eColType == MDCT_FXDSTR) || (oColumn.m_eColType == MDCT_VARSTR);
 
 		if (bText && IsBinary(oColumn.m_nSQLType) && !m_oSource.BinaryAsHexText())
-			oBinding = ODBCBytesBinding(oColumn.m_nSize);
+			oBinding = ODBCBytesBinding(nLength);
 
 		oColumn.m_nCType = oBinding.m_nCType;
 		oColumn.m_nSize  = oBinding.m_nBufLen;

@@ -30,6 +30,13 @@ public:
 	// allocation per value.
 	static const int MAX_FIXED_LENGTH = 32;
 
+	// The code units of a variable string's fetch buffer: a longer value is read in pieces. Some
+	// drivers work on the whole bound buffer for every row: MariaDB's takes 30% less time for a
+	// million rows with this than with 65,535, and with the larger buffer, on a thread other than
+	// the first, the C library made and dropped a heap for each row (3.5 s in place of 0.8 s for
+	// 100,000 rows).
+	static constexpr int FETCH_TEXT_LENGTH = 16383;
+
 	// NUMERIC and DECIMAL columns of at most this many digits are doubles: a double keeps every
 	// decimal of 15 significant digits. Wider ones arrive as the driver's text, of up to
 	// NUMERIC_TEXT_LENGTH characters: the 1000 digits of the widest numeric PostgreSQL declares,

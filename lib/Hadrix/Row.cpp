@@ -1,6 +1,7 @@
 #include <Hadrix/Row.hpp>
 #include <Hadrix/Table.hpp>
 #include <Hadrix/Column.hpp>
+#include <Hadrix/RowStore.hpp>
 #include <Core/Debug.hpp>
 #include <Core/StringUtils.hpp>
 #include <Tarvix/Stream.hpp>
@@ -14,12 +15,20 @@
 namespace
 {
 
-//! The bytes the fields take at the start of a row's allocation, rounded up so that the value
-//! block that follows starts on an 8-byte boundary.
-size_t FieldBytes(int nColumns)
-{
-	return (static_cast<size_t>(nColumns) * sizeof(CField) + 7) & ~static_cast<size_t>(7);
-}
+// The fields of a row lie in one array preceded by a word holding the row's address (CField::Row()
+// finds it there), and followed by the value block. The values are laid out in column order at
+// multiples of 4 bytes.
+const size_t ROW_WORD = sizeof(CRow*);
+// A slot of a row store: the word naming the store, the row object, the row's word, the fields
+// and the value block.
+const size_t OBJECT_OFFSET = sizeof(void*);
+const size_t FIELDS_OFFSET = OBJECT_OFFSET + sizeof(CRow) + ROW_WORD;
+// A row made with new: its heap block starts with room for the word naming its store (none),
+// keeping the row aligned.
+const size_t HEAP_HEADER = 8;
+
+static_assert(HEAP_HEADER >= sizeof(void*), "the word fits before a heap row");
+static_assert((sizeof(CRow) % sizeof(void*)) == 0, "the fields after a row object are aligned");
 
 [[noreturn]] void ThrowDamaged(const CTable& oTable, const CColumn& oColumn, const tchar* pszWhat)
 {
@@ -28,51 +37,141 @@ size_t FieldBytes(int nColumns)
 									 static_cast<const tchar*>(oColumn.Name())));
 }
 
+CRowStore*& StoreWord(void* pRow)
+{
+	return *reinterpret_cast<CRowStore**>(static_cast<unsigned char*>(pRow) - sizeof(void*));
+}
+
 } // namespace
+
+size_t CRow::FieldBytes(int nColumns)
+{
+	return static_cast<size_t>(nColumns) * sizeof(CField);
+}
+
+size_t CRow::BlockBytes(const CTable& oTable)
+{
+	int64_t nBlockSize = 0;
+
+	for (int i = 0; i < oTable.ColumnCount(); ++i)
+		nBlockSize += oTable.Column(i).AllocSize();
+
+	// Columns whose sizes add up beyond what a 32-bit process can allocate.
+	if (nBlockSize + static_cast<int64_t>(FieldBytes(oTable.ColumnCount()) + FIELDS_OFFSET) > INT32_MAX)
+		throw std::bad_alloc();
+
+	return static_cast<size_t>(nBlockSize);
+}
 
 CRow::CRow(CTable& oTable, bool bNull)
 	: m_oTable(oTable)
 	, m_pFields(nullptr)
 	, m_nColumns(oTable.ColumnCount())
 	, m_nStatus(0)
-	, m_pBlock(nullptr)
 	, m_nBlockSize(0)
 {
 	if (m_nColumns == 0)
 		return;
 
-	int64_t nBlockSize = 0;
-
-	for (int i = 0; i < m_nColumns; ++i)
-		nBlockSize += oTable.Column(i).AllocSize();
-
+	const size_t nBlockBytes = BlockBytes(oTable);
 	const size_t nFieldBytes = FieldBytes(m_nColumns);
 
-	// Columns whose sizes add up beyond what a 32-bit process can allocate.
-	if (nBlockSize + static_cast<int64_t>(nFieldBytes) > INT32_MAX)
-		throw std::bad_alloc();
-
-	m_nBlockSize = static_cast<int>(nBlockSize);
-
-	// One zeroed allocation: the fields, then the value block.
-	void* pAlloc = calloc(1, nFieldBytes + static_cast<size_t>(m_nBlockSize));
+	// One zeroed allocation: the row's word, the fields, then the value block.
+	unsigned char* pAlloc = static_cast<unsigned char*>(calloc(1, ROW_WORD + nFieldBytes + nBlockBytes));
 
 	if (pAlloc == nullptr)
 		throw std::bad_alloc();
 
-	m_pFields = static_cast<CField*>(pAlloc);
-	m_pBlock = static_cast<unsigned char*>(pAlloc) + nFieldBytes;
+	m_pFields = reinterpret_cast<CField*>(pAlloc + ROW_WORD);
+	m_nBlockSize = static_cast<int>(nBlockBytes);
 
-	int nOffset = 0;
+	ConstructFields(bNull);
+}
+
+CRow::CRow(CTable& oTable, bool bNull, unsigned char* pFields, size_t nBlockBytes)
+	: m_oTable(oTable)
+	, m_pFields(reinterpret_cast<CField*>(pFields))
+	, m_nColumns(oTable.ColumnCount())
+	, m_nStatus(0)
+	, m_nBlockSize(static_cast<int>(nBlockBytes))
+{
+	ConstructFields(bNull);
+}
+
+size_t CRow::SlotBytes(int nColumns, size_t nBlockBytes)
+{
+	const size_t nBytes = FIELDS_OFFSET + FieldBytes(nColumns) + nBlockBytes;
+
+	return (nBytes + sizeof(void*) - 1) & ~(sizeof(void*) - 1);
+}
+
+CRow* CRow::Create(CTable& oTable, bool bNull)
+{
+	CTable::RowLayout& rLayout = oTable.Layout();
+
+	if (rLayout.m_pStore == nullptr)
+		rLayout.m_pStore = &oTable.RowStore(rLayout.m_nSlotBytes);
+
+	CRowStore& rStore = *rLayout.m_pStore;
+	unsigned char* pSlot = static_cast<unsigned char*>(rStore.NewSlot());
+
+	StoreWord(pSlot + OBJECT_OFFSET) = &rStore;
+
+	return new (pSlot + OBJECT_OFFSET) CRow(oTable, bNull, pSlot + FIELDS_OFFSET, rLayout.m_nBlockBytes);
+}
+
+void CRow::ConstructFields(bool bNull)
+{
+	*(reinterpret_cast<CRow**>(m_pFields) - 1) = this;
+
+	const CTable::RowLayout& rLayout = m_oTable.Layout();
+	unsigned char* const pBlock = ValueBlock();
 
 	for (int i = 0; i < m_nColumns; ++i)
 	{
-		CColumn& oColumn = oTable.Column(i);
-		void* pValue = (oColumn.StgType() == MDST_POINTER) ? nullptr : m_pBlock + nOffset;
+		const CTable::RowLayout::Field& rField = rLayout.m_vFields[static_cast<size_t>(i)];
+		void* pValue = (rField.m_nOffset < 0) ? nullptr : pBlock + rField.m_nOffset;
 
-		new (&m_pFields[i]) CField(*this, oColumn, i, bNull, pValue);
-		nOffset += oColumn.AllocSize();
+		new (&m_pFields[i]) CField(*this, *rField.m_pColumn, i, bNull, pValue);
 	}
+}
+
+bool CRow::InSlot() const
+{
+	// The fields of a row of its own allocation lie in a block of their own, never right after it.
+	return reinterpret_cast<const unsigned char*>(m_pFields)
+		== reinterpret_cast<const unsigned char*>(this) - OBJECT_OFFSET + FIELDS_OFFSET;
+}
+
+CRowStore* CRow::SlotStore() const
+{
+	return InSlot() ? StoreWord(const_cast<CRow*>(this)) : nullptr;
+}
+
+void* CRow::operator new(size_t nSize)
+{
+	void* pBlock = malloc(HEAP_HEADER + nSize);
+
+	if (pBlock == nullptr)
+		throw std::bad_alloc();
+
+	void* pRow = static_cast<unsigned char*>(pBlock) + HEAP_HEADER;
+
+	StoreWord(pRow) = nullptr;
+	return pRow;
+}
+
+void CRow::operator delete(void* pRow)
+{
+	if (pRow == nullptr)
+		return;
+
+	CRowStore* pStore = StoreWord(pRow);
+
+	if (pStore != nullptr)
+		pStore->FreeSlot(static_cast<unsigned char*>(pRow) - OBJECT_OFFSET);
+	else
+		free(static_cast<unsigned char*>(pRow) - HEAP_HEADER);
 }
 
 CRow::~CRow()
@@ -83,7 +182,8 @@ CRow::~CRow()
 		m_pFields[i].~CField();
 	}
 
-	free(m_pFields);
+	if (!InSlot() && (m_pFields != nullptr))
+		free(reinterpret_cast<unsigned char*>(m_pFields) - ROW_WORD);
 }
 
 CField& CRow::operator[](int nColumn)
@@ -134,7 +234,7 @@ void CRow::Write(Tarvix::IOutputStream& rStream) const
 
 	// The value block.
 	if (m_nBlockSize > 0)
-		rStream.Write(m_pBlock, static_cast<size_t>(m_nBlockSize));
+		rStream.Write(ValueBlock(), static_cast<size_t>(m_nBlockSize));
 
 	// The variable strings: a length in characters, then the text and its terminator.
 	for (int i = 0; i < m_nColumns; ++i)
@@ -191,7 +291,7 @@ void CRow::Read(Tarvix::IInputStream& rStream)
 
 	// The value block; a fixed string must end inside its slot.
 	if (m_nBlockSize > 0)
-		rStream.Read(m_pBlock, static_cast<size_t>(m_nBlockSize));
+		rStream.Read(ValueBlock(), static_cast<size_t>(m_nBlockSize));
 
 	for (int i = 0; i < m_nColumns; ++i)
 	{

@@ -5,6 +5,7 @@
 #include <Hadrix/Field.hpp>
 
 class CTable;
+class CRowStore;
 
 namespace Tarvix
 {
@@ -24,11 +25,24 @@ public:
 	};
 
 	//! A row for the table's current columns; every field starts null when bNull is true.
-	//! The fields and the value block live in one zeroed allocation.
+	//! The fields and the value block live in one zeroed allocation, after a word naming the row.
 	CRow(CTable& oTable, bool bNull);
+
+	//! A row as above that lives in one slot of the table's row store: the row, its fields and its
+	//! value block together, with no allocation of their own (what the table's CreateRow() makes).
+	//! Deleting it gives the slot back.
+	static CRow* Create(CTable& oTable, bool bNull);
 
 	//! Releases the variable-string blocks, then the allocation.
 	virtual ~CRow();
+
+	// A row made with new carries one word before it telling where its memory came from (none: a
+	// heap block of its own; else the row store of its slot), so that delete gives it back there.
+	static void* operator new(size_t nSize);
+	static void operator delete(void* pRow);
+
+	//! The row store whose slot the row lives in, or null.
+	CRowStore* SlotStore() const;
 
 	CField& operator[](int nColumn);
 	const CField& operator[](int nColumn) const;
@@ -56,20 +70,37 @@ public:
 	void Write(Tarvix::IOutputStream& rStream) const;
 
 	//! The row's value block (the values of all columns in column order).
-	unsigned char* ValueBlock() const	{ return m_pBlock; }
+	unsigned char* ValueBlock() const
+	{
+		return (m_pFields == nullptr) ? nullptr : reinterpret_cast<unsigned char*>(m_pFields + m_nColumns);
+	}
 	//! The size of the value block in bytes.
 	int ValueBlockSize() const			{ return m_nBlockSize; }
 
 private:
+	friend class CTable;
+
 	CRow(const CRow&) = delete;
 	CRow& operator=(const CRow&) = delete;
 
+	// A row in a slot: the slot's memory after the row object holds the fields and the values.
+	CRow(CTable& oTable, bool bNull, unsigned char* pFields, size_t nBlockBytes);
+	static void* operator new(size_t nSize, void* pPlace)	{ return pPlace; }
+	static void operator delete(void*, void*)				{}
+
+	//! Bytes of the fields and of the value block, for the table's current columns, and of a slot
+	//! in a row store for a row of them.
+	static size_t FieldBytes(int nColumns);
+	static size_t BlockBytes(const CTable& oTable);
+	static size_t SlotBytes(int nColumns, size_t nBlockBytes);
+	void ConstructFields(bool bNull);
+	bool InSlot() const;
 	void ReadText(Tarvix::IInputStream& rStream, CField& oField);
 
 	CTable&			m_oTable;		//!< The table the row was created for.
-	CField*			m_pFields;		//!< The allocation: m_nColumns fields, then the value block.
+	CField*			m_pFields;		//!< The allocation: m_nColumns fields, then the value block
+									//!< (ValueBlock()).
 	int				m_nColumns;		//!< Number of fields.
 	int				m_nStatus;		//!< Status bits.
-	unsigned char*	m_pBlock;		//!< The value block inside the allocation.
 	int				m_nBlockSize;	//!< Its size in bytes.
 };

@@ -8,6 +8,7 @@
 #include <Tarvix/Stream.hpp>
 #include <Tarvix/StreamException.hpp>
 #include <memory>
+#include <typeinfo>
 
 namespace
 {
@@ -112,6 +113,7 @@ CTable::CTable(CMDB& oDB, const tchar* pszName, int nFlags)
 	, m_nIdentCol(-1)
 	, m_nIdentVal(0)
 	, m_pNullRow(nullptr)
+	, m_oLayout{ {}, 0, 0, nullptr, false, false }
 {
 	ASSERT(pszName != nullptr);
 }
@@ -161,6 +163,8 @@ int CTable::AddColumn(const tchar* pszName, CTable& oFKTable, int nFKColumn, int
 
 	const int nColumn = m_vColumns.Add(new CColumn(*this, pszName, &oFKTable, nFKColumn, oFKColumn, nFlags));
 
+	ColumnsChanged();
+
 	if ((nFlags & CColumn::UNIQUE) != 0)
 		AddIndex(nColumn);
 
@@ -203,6 +207,8 @@ int CTable::AddColumn(const tchar* pszName, COLTYPE eColType, int nLength, int n
 	const int nAllocSize = CColumn::DefaultAllocSize(eColType, nLength);
 	const int nColumn = m_vColumns.Add(new CColumn(*this, pszName, eColType, nLength, nAllocSize, nFlags));
 
+	ColumnsChanged();
+
 	if (eColType == MDCT_IDENTITY)
 		m_nIdentCol = nColumn;
 
@@ -227,6 +233,7 @@ void CTable::DropColumn(int nColumn)
 
 	delete m_vColumns[nColumn];
 	m_vColumns.Delete(nColumn);
+	ColumnsChanged();
 
 	// The indexes of the columns after it know their column by position: make them again.
 	for (int i = nColumn; i < ColumnCount(); ++i)
@@ -283,6 +290,7 @@ void CTable::AddIndex(int nColumn)
 			ASSERT(false);
 			break;
 	}
+
 }
 
 void CTable::DropIndex(int nColumn)
@@ -316,7 +324,47 @@ CRow& CTable::Row(int nRow)
 
 CRow* CTable::CreateRow()
 {
-	return new CRow(*this, false);
+	return CRow::Create(*this, false);
+}
+
+CTable::RowLayout& CTable::Layout()
+{
+	RowLayout& rLayout = m_oLayout;
+
+	// A table of a class of its own may change its columns in other ways than this class's.
+	if ( rLayout.m_bValid && (rLayout.m_vFields.size() == static_cast<size_t>(ColumnCount())) )
+		return rLayout;
+
+	rLayout.m_vFields.clear();
+	rLayout.m_bIndexed    = false;
+	rLayout.m_nBlockBytes = CRow::BlockBytes(*this);
+	rLayout.m_nSlotBytes  = CRow::SlotBytes(ColumnCount(), rLayout.m_nBlockBytes);
+	rLayout.m_pStore      = nullptr;
+
+	int nOffset = 0;
+
+	for (int i = 0; i < ColumnCount(); ++i)
+	{
+		CColumn& oColumn = Column(i);
+
+		rLayout.m_vFields.push_back({ &oColumn, (oColumn.StgType() == MDST_POINTER) ? -1 : nOffset });
+		rLayout.m_bIndexed = rLayout.m_bIndexed || (oColumn.Index() != nullptr);
+		nOffset += oColumn.AllocSize();
+	}
+
+	rLayout.m_bValid = true;
+	return rLayout;
+}
+
+CRowStore& CTable::RowStore(size_t nSlotSize)
+{
+	for (const std::unique_ptr<CRowStore>& pStore : m_vRowStores)
+		if (pStore->SlotSize() == nSlotSize)
+			return *pStore;
+
+	m_vRowStores.reserve(m_vRowStores.size() + 1);
+	m_vRowStores.emplace_back(new CRowStore(nSlotSize));
+	return *m_vRowStores.back();
 }
 
 int CTable::InsertRow(CRow& oRow, bool bNew)
@@ -334,10 +382,12 @@ int CTable::InsertRow(CRow& oRow, bool bNew)
 	ASSERT(CheckIndexes());
 
 	int nAdded = 0;
+	// Without an index nothing is added to one.
+	const int nIndexed = Layout().m_bIndexed ? ColumnCount() : 0;
 
 	try
 	{
-		for (; nAdded < ColumnCount(); ++nAdded)
+		for (; nAdded < nIndexed; ++nAdded)
 		{
 			CIndex* pIndex = Column(nAdded).Index();
 
@@ -468,7 +518,7 @@ void CTable::CopyTable(const CTable& oTable)
 CRow& CTable::NullRow()
 {
 	if (m_pNullRow == nullptr)
-		m_pNullRow = new CRow(*this, true);
+		m_pNullRow = CRow::Create(*this, true);
 
 	return *m_pNullRow;
 }
@@ -650,7 +700,7 @@ void CTable::Read(Tarvix::IInputStream& rStream)
 
 		for (int r = 0; r < nRows; ++r)
 		{
-			std::unique_ptr<CRow> pRow(new CRow(*this, false));
+			std::unique_ptr<CRow> pRow(CRow::Create(*this, false));
 
 			pRow->Read(oInput);
 			pRow->SetStatus(CRow::CLEAN);
@@ -799,16 +849,21 @@ bool CTable::CheckIndexes() const
 
 void CTable::CheckRow(CRow& oRow, bool bUpdate)
 {
-	for (int i = 0; i < ColumnCount(); ++i)
+	// The hook of this very class is empty: a table of it is not told the values (a timestamp's
+	// takes the run time's mktime, for every row a query loads).
+	const bool bHook = (typeid(*this) != typeid(CTable));
+	const int nColumns = ColumnCount();
+
+	for (int i = 0; i < nColumns; ++i)
 	{
-		const CColumn& oColumn = Column(i);
 		const CField& oField = oRow[i];
 
-		ASSERT(!(oField.IsNull() && !oColumn.Nullable()));
+		ASSERT(!(oField.IsNull() && !Column(i).Nullable()));
 
-		OnFieldChanging(oRow, i, NotifyValue(oField), bUpdate);
+		if (bHook)
+			OnFieldChanging(oRow, i, NotifyValue(oField), bUpdate);
 
-		ASSERT(oField.IsNull() || !oColumn.ForeignKey()
-			|| (oColumn.FKTable()->SelectRow(oColumn.FKColumn(), NotifyValue(oField)) != nullptr));
+		ASSERT(oField.IsNull() || !Column(i).ForeignKey()
+			|| (Column(i).FKTable()->SelectRow(Column(i).FKColumn(), NotifyValue(oField)) != nullptr));
 	}
 }

@@ -8,10 +8,14 @@
 #include <Hadrix/ColumnSet.hpp>
 #include <Hadrix/RowSet.hpp>
 #include <Hadrix/ResultSet.hpp>
+#include <Hadrix/RowStore.hpp>
+#include <memory>
+#include <vector>
 
 class CMDB;
 class CWhere;
 class CSQLSource;
+class CRowStore;
 
 namespace Tarvix
 {
@@ -141,6 +145,35 @@ public:
 
 protected:
 	friend class CField;
+	friend class CRow;
+	friend class CColumn;
+
+	//! The store of the rows of nSlotSize bytes (CRow::Create()); made on first use. Rows made
+	//! after a change of the columns have another size and their own store.
+	CRowStore& RowStore(size_t nSlotSize);
+
+	//! Where a row of the current columns holds each value, worked out once for the rows that
+	//! follow (a query makes a row for each row it loads).
+	struct RowLayout
+	{
+		struct Field
+		{
+			CColumn*	m_pColumn;
+			int			m_nOffset;		//!< In the value block; -1 for a pointer column.
+		};
+
+		std::vector<Field>	m_vFields;
+		size_t				m_nBlockBytes;	//!< Bytes of the value block.
+		size_t				m_nSlotBytes;	//!< Bytes of a row in a slot of the row store.
+		CRowStore*			m_pStore;		//!< The store of such slots; null until asked for.
+		bool				m_bIndexed;		//!< Some column has an index.
+		bool				m_bValid;
+	};
+
+	//! The layout of a row of the current columns.
+	RowLayout& Layout();
+	//! The columns or their indexes changed: the layout is worked out again.
+	void ColumnsChanged()					{ m_oLayout.m_bValid = false; }
 
 	//! An effective change of a field of a row in the table.
 	void OnFieldModified()					{ ++m_nUpdated; }
@@ -162,6 +195,8 @@ protected:
 	CString		m_strSQLWhere;		//!< WHERE condition for loading.
 	CString		m_strSQLGroupBy;	//!< GROUP BY list for loading.
 	CString		m_strSQLOrderBy;	//!< ORDER BY list for loading.
+	std::vector<std::unique_ptr<CRowStore>>	m_vRowStores;	//!< The memory of the rows, owned.
+	RowLayout	m_oLayout;			//!< Where the current columns' values lie in a row.
 
 private:
 	CTable(const CTable&) = delete;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <cwchar>
 #include <ctime>
+#include <float.h>
 #include <memory>
 #include <random>
 #include <string>
@@ -34,12 +35,21 @@ std::string Narrow(const std::wstring& str)
 
 //! The double the text reads as, correctly rounded (std::from_chars); NaN when it is no number.
 //! mingw's wcstod is not used for this: it misreads about one shortest text in ten thousand.
+//! std::from_chars reads a short decimal with one multiplication, exact only while the x87 unit
+//! rounds to a double's 53 bits; the run time leaves it at 64, where "3.8222244e25" reads wrong.
 double ReadBack(const std::wstring& strText)
 {
 	const std::string strNarrow = Narrow(strText);
 	double dRead = std::nan("");
+#if defined(__i386__)
+	const unsigned int nControl = _controlfp(0, 0);
+	_controlfp(_PC_53, _MCW_PC);
+#endif
 	const std::from_chars_result oResult =
 		std::from_chars(strNarrow.data(), strNarrow.data() + strNarrow.size(), dRead);
+#if defined(__i386__)
+	_controlfp(nControl, _MCW_PC);
+#endif
 
 	return ((oResult.ec == std::errc()) && (oResult.ptr == strNarrow.data() + strNarrow.size()))
 		? dRead : std::nan("");
@@ -154,6 +164,7 @@ TEST_F(FieldTest, DoublesShowEveryDigitTheyNeedAndReadBack)
 		{ 1.0 / 3.0,				L"0.3333333333333333" },
 		{ 9007199254740993.0,		L"9007199254740992" },	// 2^53 + 1 is 2^53 as a double
 		{ 0.1 + 0.2,				L"0.30000000000000004" },
+		{ 78001026393199.625,		L"78001026393199.63" },	// halfway: rounded away from zero
 		{ 2.2250738585072014e-308,	L"2.2250738585072014e-308" },
 		{ 1.7976931348623157e308,	L"1.7976931348623157e+308" },
 		{ -1.7976931348623157e308,	L"-1.7976931348623157e+308" },
@@ -206,6 +217,32 @@ TEST_F(FieldTest, DoubleTextIsTheShortestPrecisionThatReadsBack)
 	{
 		const double dMantissa = static_cast<double>(oRandom() % 100000000000000000ull);
 		vValues.push_back(dMantissa / std::pow(10.0, static_cast<double>(oRandom() % 20)));
+	}
+	// Decimals of every length at every scale (short ones take their own way to the digits), and
+	// large ones that a reader takes in one multiplication.
+	for (int i = 0; i < 20000; ++i)
+	{
+		const int nDigits = 1 + static_cast<int>(oRandom() % 17);
+		const double dMantissa = static_cast<double>(oRandom() % static_cast<uint64_t>(std::pow(10.0, nDigits)));
+		vValues.push_back(dMantissa * std::pow(10.0, static_cast<double>(static_cast<int>(oRandom() % 60) - 40)));
+	}
+	// Few fractional bits: the exact value may lie halfway between two decimals of the precision
+	// shown (78001026393199.625 at 16 digits), which the run time rounds away from zero.
+	for (int i = 0; i < 20000; ++i)
+	{
+		const double dWhole = static_cast<double>(oRandom() % (1ull << 53));
+		vValues.push_back(std::ldexp(dWhole, -1 - static_cast<int>(oRandom() % 12)));
+	}
+	// Read in one multiplication, which with 64-bit x87 rounding gave the neighbour.
+	vValues.push_back(3.8222244e25);
+	// Prices and amounts as a database holds them, on both sides of the short decimals' bounds.
+	for (int i = 0; i < 4000; ++i)
+	{
+		vValues.push_back(-static_cast<double>(oRandom() % 100000000000ull) / 100.0);
+		vValues.push_back((1e15 - 1000.0) + static_cast<double>(i) * 0.5);
+		vValues.push_back(1e-7 * (1.0 + static_cast<double>(oRandom() % 1000) / 1000.0));
+		// Subnormal values, whose few bits "%g" may show with more digits than they need.
+		vValues.push_back(std::ldexp(static_cast<double>(oRandom() % (1ull << 52)), -1074));
 	}
 	// Powers of two (the nearer neighbour below) and of ten, with their neighbours.
 	for (int nExp = -1074; nExp <= 1023; ++nExp)

@@ -2,6 +2,8 @@
 
 #include "HadrixTest.hpp"
 #include <Hadrix/Index.hpp>
+#include <Hadrix/StrMapIndex.hpp>
+#include <Hadrix/UniqIndex.hpp>
 #include <Hadrix/Where.hpp>
 #include <memory>
 #include <string>
@@ -30,6 +32,29 @@ public:
 	}
 
 	std::vector<std::wstring>	m_vLog;
+};
+
+//! Records what the field-change hook is told: column, value's storage type and whether an update.
+class CWatchedTable : public CTable
+{
+public:
+	explicit CWatchedTable(CMDB& oDB) : CTable(oDB, L"Watched", 0) {}
+
+	void OnFieldChanging(CRow& oRow, int nColumn, const CValue& oNewValue, bool bUpdate) override
+	{
+		m_vTold.push_back({ nColumn, oNewValue.Type(), bUpdate,
+							(oNewValue.Type() == MDST_TIME_T) ? oNewValue.GetTimeT() : 0 });
+	}
+
+	struct Told
+	{
+		int		m_nColumn;
+		STGTYPE	m_eType;
+		bool	m_bUpdate;
+		MDTIME	m_tTime;
+	};
+
+	std::vector<Told>	m_vTold;
 };
 
 class CIsEven : public CWhere
@@ -84,6 +109,32 @@ TEST_F(TableTest, IdentityValuesStartAtOneAndAreNeverReused)
 	};
 
 	EXPECT_EQ(vExpected, oTable.m_vLog);
+}
+
+TEST_F(TableTest, InsertingTellsASubclassEveryFieldItHolds)
+{
+	CWatchedTable oTable(m_oDB);
+
+	oTable.AddColumn(L"n", MDCT_INT, 0, 0);
+	oTable.AddColumn(L"t", MDCT_VARSTR, 10, CColumn::NULLABLE);
+	oTable.AddColumn(L"s", MDCT_TIMESTAMP, 0, 0);
+
+	std::unique_ptr<CRow> pRow(oTable.CreateRow());
+	const MDTIMESTAMP oStamp = { 2024, 3, 5, 14, 7, 9, 0 };
+
+	(*pRow)[0].SetInt(7);
+	(*pRow)[1].SetNull();
+	(*pRow)[2].SetTimeStamp(oStamp);
+	oTable.InsertRow(*pRow.release(), false);
+
+	ASSERT_EQ(3u, oTable.m_vTold.size());
+	EXPECT_EQ(MDST_INT, oTable.m_vTold[0].m_eType);
+	EXPECT_EQ(MDST_NULL, oTable.m_vTold[1].m_eType);
+	// A timestamp is told as its MDTIME.
+	EXPECT_EQ(MDST_TIME_T, oTable.m_vTold[2].m_eType);
+	EXPECT_EQ(CField::TimeStampToTimeT(oStamp), oTable.m_vTold[2].m_tTime);
+	EXPECT_EQ(2, oTable.m_vTold[2].m_nColumn);
+	EXPECT_FALSE(oTable.m_vTold[2].m_bUpdate);
 }
 
 TEST_F(TableTest, ModifiedFollowsTheCounters)
@@ -198,6 +249,43 @@ TEST_F(TableTest, DroppingAColumnKeepsTheLaterIndexesRight)
 
 	EXPECT_EQ(pRow, oTable.SelectRow(0, CValue(L"k1")));
 	EXPECT_EQ(0, oTable.Column(0).Index()->ColumnIndex());
+}
+
+TEST_F(TableTest, RowsFollowColumnsAndIndexesChangedAfterRowsWereMade)
+{
+	CTable oTable(m_oDB, L"T", 0);
+
+	oTable.AddColumn(L"Key", MDCT_INT, 0, CColumn::UNIQUE);
+	oTable.DropIndex(0);
+	std::unique_ptr<CRow> pBefore(oTable.CreateRow());
+
+	// An index made afterwards, through the table or set on the column, gets the rows inserted.
+	oTable.AddIndex(0);
+	(*pBefore)[0].SetInt(7);
+	oTable.InsertRow(*pBefore.release(), true);
+	EXPECT_NE(nullptr, oTable.SelectRow(0, CValue(7)));
+
+	CTable oOther(m_oDB, L"U", 0);
+
+	oOther.AddColumn(L"Name", MDCT_FXDSTR, 10, CColumn::UNIQUE);
+	oOther.DropIndex(0);
+	delete oOther.CreateRow();
+	oOther.Column(0).SetIndex(new CStrMapIndex(oOther, 0));
+
+	CRow* pRow = oOther.CreateRow();
+	(*pRow)[0].SetString(L"n");
+	oOther.InsertRow(*pRow, true);
+	EXPECT_EQ(pRow, static_cast<const CUniqIndex*>(oOther.Column(0).Index())->FindRow(CValue(L"n")));
+
+	// A column added after rows were made: a row made now has its field.
+	oOther.Truncate();
+	oOther.DropIndex(0);
+	oOther.AddColumn(L"More", MDCT_DOUBLE, 0, 0);
+	std::unique_ptr<CRow> pAfter(oOther.CreateRow());
+
+	ASSERT_EQ(2, pAfter->ColumnCount());
+	(*pAfter)[1].SetDouble(2.5);
+	EXPECT_EQ(2.5, (*pAfter)[1].GetDouble());
 }
 
 TEST_F(TableTest, CopyTableAppendsNewCopies)
