@@ -235,7 +235,7 @@ wait_for_mariadb() {
 stop_stale_mariadb() { # <pid file> <data folder>
 	local pid
 	pid=$(cat "$1" 2>/dev/null || true)
-	[ -n "$pid" ] && tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q -- "--datadir=$2 " || return 0
+	[ -n "$pid" ] && tr '\0' ' ' 2>/dev/null <"/proc/$pid/cmdline" | grep -q -- "--datadir=$2 " || return 0
 	say "stopping the MariaDB server (pid $pid) an earlier run left on $2"
 	stop_pid "$pid"
 }
