@@ -4,7 +4,10 @@
 #include <Hadrix/Row.hpp>
 #include <Hadrix/Table.hpp>
 #include <Core/Debug.hpp>
+#include <algorithm>
+#include <climits>
 #include <cwchar>
+#include <process.h>
 #include <windows.h>
 
 namespace
@@ -239,9 +242,108 @@ int CResultFinder::Find(int nStart) const
 	if (m_vColumns.empty())
 		return -1;
 
-	for (int nRow = (nStart < 0) ? 0 : nStart; nRow < m_oTable.RowCount(); ++nRow)
+	const int nFirst = (nStart < 0) ? 0 : nStart;
+	const int nRows  = m_oTable.RowCount();
+	// A match is most often near: the first rows are searched alone, the rest in parts at once.
+	const int nAlone = (nRows - nFirst > ALONE_ROWS) ? nFirst + ALONE_ROWS : nRows;
+	std::atomic<int> nFound(INT_MAX);
+	const int nRow = FindIn(nFirst, nAlone, nFound);
+
+	return ((nRow >= 0) || (nAlone == nRows)) ? nRow : FindInParts(nAlone, nRows);
+}
+
+int CResultFinder::FindIn(int nFirst, int nEnd, const std::atomic<int>& nFound) const
+{
+	for (int nRow = nFirst; nRow < nEnd; ++nRow)
+	{
 		if (RowMatches(m_oTable.Row(nRow)))
 			return nRow;
+
+		// A match in a part before this one is the answer.
+		if ( ((nRow % 4096) == 0) && (nFound.load(std::memory_order_relaxed) < nFirst) )
+			return -1;
+	}
+
+	return -1;
+}
+
+namespace
+{
+
+// One part of a search made on a thread of its own.
+struct SearchPart
+{
+	const CResultFinder* m_pFinder;
+	int                  m_nFirst;
+	int                  m_nEnd;
+	std::atomic<int>*    m_pFound;	// the least row found by any part
+	int                  m_nRow;	// the first match in the part, or -1
+	HANDLE               m_hThread;
+
+	void Search()
+	{
+		m_nRow = m_pFinder->FindIn(m_nFirst, m_nEnd, *m_pFound);
+
+		int nLeast = m_pFound->load();
+		while ( (m_nRow >= 0) && (m_nRow < nLeast) && !m_pFound->compare_exchange_weak(nLeast, m_nRow) )
+			;
+	}
+
+	static unsigned __stdcall Run(void* pPart)
+	{
+		static_cast<SearchPart*>(pPart)->Search();
+		return 0;
+	}
+};
+
+int Processors()
+{
+	SYSTEM_INFO oInfo;
+	::GetSystemInfo(&oInfo);
+
+	return static_cast<int>(oInfo.dwNumberOfProcessors);
+}
+
+} // namespace
+
+int CResultFinder::FindInParts(int nFirst, int nEnd) const
+{
+	// The system's threads, not the C++ library's: its thread layer makes an event the first time
+	// two threads meet on its lock.
+	const int nParts = std::max(1, std::min(MAX_PARTS, Processors()));
+	const int nEach  = (nEnd - nFirst + nParts - 1) / nParts;
+	std::atomic<int> nFound(INT_MAX);
+	std::vector<SearchPart> vParts(nParts);
+
+	for (int i = 0; i < nParts; ++i)
+	{
+		SearchPart& rPart = vParts[i];
+		const int nPartFirst = nFirst + i * nEach;
+
+		rPart = { this, nPartFirst, std::min(nEnd, nPartFirst + nEach), &nFound, -1, NULL };
+
+		// The last part, or one no thread could be had for, is searched on this thread.
+		if (i + 1 < nParts)
+			rPart.m_hThread = reinterpret_cast<HANDLE>(::_beginthreadex(nullptr, 0, &SearchPart::Run, &rPart, 0, nullptr));
+	}
+
+	for (SearchPart& rPart : vParts)
+		if (rPart.m_hThread == NULL)
+			rPart.Search();
+
+	for (SearchPart& rPart : vParts)
+	{
+		if (rPart.m_hThread == NULL)
+			continue;
+
+		::WaitForSingleObject(rPart.m_hThread, INFINITE);
+		::CloseHandle(rPart.m_hThread);
+	}
+
+	// The first part with a match has the first match: no part before it found one to stop it.
+	for (const SearchPart& rPart : vParts)
+		if (rPart.m_nRow >= 0)
+			return rPart.m_nRow;
 
 	return -1;
 }

@@ -3,9 +3,10 @@
 // grid shows it, a null field giving no text) holds the value, compared as the system lower-cases
 // characters. The search reads the table's values in place: nothing is allocated per field, and
 // a column whose texts cannot hold every character of the value (digits, signs and separators
-// only, for numbers and dates) is not read at all.
+// only, for numbers and dates) is not read at all. The table must not change while a search runs.
 
 #include <Tarvix/String.hpp>
+#include <atomic>
 #include <vector>
 
 class CField;
@@ -18,8 +19,16 @@ public:
 	// The value must be lower case already (as the system lower-cases it) and not empty.
 	CResultFinder(const CTable& oTable, const CString& strValue);
 
-	// The first matching row from nStart on, or -1.
+	// The first matching row from nStart on, or -1. Past the first rows, the rest is searched in
+	// parts on as many threads as the machine has processors (up to a limit).
 	int Find(int nStart) const;
+	// The first matching row from nFirst to before nEnd, or -1; it may stop with -1 once a row
+	// before nFirst is in nFound (as a search of an earlier part finds one).
+	int FindIn(int nFirst, int nEnd, const std::atomic<int>& nFound) const;
+
+	// The rows searched alone before the parts begin, and the most parts.
+	static constexpr int ALONE_ROWS = 65536;
+	static constexpr int MAX_PARTS  = 8;
 
 	bool RowMatches(const CRow& oRow) const;
 
@@ -41,4 +50,5 @@ private:
 	bool MatchesAt(const tchar* pszText) const;
 	// Whether the field is a date or time whose text has no run of more than two digits.
 	static bool SkipsDigitRuns(const CField& oField);
+	int FindInParts(int nFirst, int nEnd) const;
 };

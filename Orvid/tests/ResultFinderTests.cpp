@@ -153,3 +153,44 @@ TEST(ResultFinderLowerCase, ATextLowersCharacterByCharacterAsTheSystemLowersItWh
 
 	EXPECT_EQ(0, nDifferent);
 }
+
+// Past its first rows a search goes on in parts on several threads; the first match from the
+// start row on is the one found, wherever the parts end.
+TEST(ResultFinderInParts, TheFirstMatchFromTheStartIsFoundWhicheverPartHoldsIt)
+{
+	const int nRows = CResultFinder::ALONE_ROWS * 5 + 12345;
+	const int nNear = 1000, nEarly = CResultFinder::ALONE_ROWS * 2 + 7, nLate = nRows - 40000;
+	CMDB oDB;
+	std::unique_ptr<CTable> pTable(oDB.CreateTable(L"Query"));
+
+	pTable->AddColumn(L"i", MDCT_INT, 0, CColumn::NULLABLE);
+	pTable->AddColumn(L"s", MDCT_FXDSTR, 20, CColumn::NULLABLE);
+
+	for (int r = 0; r < nRows; ++r)
+	{
+		std::unique_ptr<CRow> pRow(pTable->CreateRow());
+
+		(*pRow)[0].SetInt(r);
+		(*pRow)[1].SetString(((r == nNear) || (r == nEarly) || (r == nLate) || (r == nRows - 1)) ? L"a needle" : L"hay");
+		pTable->InsertRow(*pRow.release(), false);
+	}
+
+	const struct { std::string m_strValue; int m_nStart; int m_nFound; } aCases[] = {
+		{ "needle", 0,          nNear },
+		{ "needle", nNear + 1,  nEarly },	// the second part's match, though later parts hold more
+		{ "needle", nEarly,     nEarly },
+		{ "needle", nEarly + 1, nLate },
+		{ "needle", nLate + 1,  nRows - 1 },
+		{ "needle", nRows,      -1 },
+		{ "straw",  0,          -1 },
+		{ std::to_string(nRows - 1), 0, nRows - 1 },	// the last row's number alone holds it
+	};
+
+	for (const auto& oCase : aCases)
+	{
+		const std::wstring strValue(oCase.m_strValue.begin(), oCase.m_strValue.end());
+
+		EXPECT_EQ(oCase.m_nFound, CResultFinder(*pTable, strValue.c_str()).Find(oCase.m_nStart))
+			<< "\"" << oCase.m_strValue << "\" from row " << oCase.m_nStart;
+	}
+}
