@@ -186,6 +186,11 @@ std::vector<HWND> COrvidDriver::NewDialogs()
 		if ( (hWnd == m_hMain) || (ClassOf(hWnd) != L"#32770") )
 			continue;
 
+		// A dialog counts once it shows, as a person sees it: until then its window may be there
+		// without its caption (the program's thread has not yet set it).
+		if (!::IsWindowVisible(hWnd))
+			continue;
+
 		if (m_setSeen.insert(hWnd).second)
 			vNew.push_back(hWnd);
 	}
