@@ -3,6 +3,7 @@
 // amounts and computed measures that need all their digits. Prints a table; needs no services:
 //   build/release/wine-run.sh build/release/bench/FormatBench.exe
 
+#include "BenchSupport.hpp"
 #include <Hadrix/MDB.hpp>
 #include <Hadrix/Table.hpp>
 #include <Hadrix/Row.hpp>
@@ -40,34 +41,16 @@ const ValueKind s_aKinds[] =
 
 const int KINDS = sizeof(s_aKinds) / sizeof(s_aKinds[0]);
 
-double Now()
-{
-	LARGE_INTEGER nCount, nFreq;
-	QueryPerformanceCounter(&nCount);
-	QueryPerformanceFrequency(&nFreq);
-	return static_cast<double>(nCount.QuadPart) / static_cast<double>(nFreq.QuadPart);
-}
-
-// Seconds to format every cell of the column, best of three; nChars counts the text made.
+// Seconds to format every cell of the column once; nChars counts the text made.
 double FormatColumn(const CTable& oTable, int nColumn, const tchar* pszFormat, size_t& nChars)
 {
-	double dBest = 1e9;
+	nChars = 0;
+	const double dStart = Bench::Now();
 
-	for (int nPass = 0; nPass < 3; ++nPass)
-	{
-		nChars = 0;
-		const double dStart = Now();
+	for (int i = 0; i < oTable.RowCount(); ++i)
+		nChars += oTable.Row(i)[nColumn].Format(pszFormat).Length();
 
-		for (int i = 0; i < oTable.RowCount(); ++i)
-			nChars += oTable.Row(i)[nColumn].Format(pszFormat).Length();
-
-		const double dTime = Now() - dStart;
-
-		if (dTime < dBest)
-			dBest = dTime;
-	}
-
-	return dBest;
+	return Bench::Now() - dStart;
 }
 
 } // namespace
@@ -90,18 +73,24 @@ int main()
 		pTable->InsertRow(*pRow, false);
 	}
 
-	printf("CField::Format of %d double cells, seconds (best of three):\n", ROWS);
-	printf("%-32s %10s %8s %10s %8s %7s\n", "values", "default s", "chars", "\"%g\" s", "chars", "ratio");
+	printf("CField::Format of %d double cells with the default format and with \"%%g\"; seconds: the\n"
+		   "median of 5 runs [least-greatest], the two taking turns:\n\n", ROWS);
+	printf("%-30s %22s %6s %22s %6s %6s\n", "values", "default s", "chars", "\"%g\" s", "chars", "ratio");
 
 	for (int k = 0; k < KINDS; ++k)
 	{
+		Bench::Figures oDefault, oFixed;
 		size_t nDefaultChars = 0, nFixedChars = 0;
-		const double dDefault = FormatColumn(*pTable, k, nullptr, nDefaultChars);
-		const double dFixed = FormatColumn(*pTable, k, L"%g", nFixedChars);
 
-		printf("%-32s %10.3f %8.2f %10.3f %8.2f %7.2f\n", s_aKinds[k].m_pszName,
-			   dDefault, static_cast<double>(nDefaultChars) / ROWS,
-			   dFixed, static_cast<double>(nFixedChars) / ROWS, dDefault / dFixed);
+		for (int nRun = 0; nRun < 5; ++nRun)
+		{
+			oDefault.Add(FormatColumn(*pTable, k, nullptr, nDefaultChars));
+			oFixed.Add(FormatColumn(*pTable, k, L"%g", nFixedChars));
+		}
+
+		printf("%-30s %22s %6.2f %22s %6.2f %6.2f\n", s_aKinds[k].m_pszName,
+			   oDefault.Text(3).c_str(), static_cast<double>(nDefaultChars) / ROWS,
+			   oFixed.Text(3).c_str(), static_cast<double>(nFixedChars) / ROWS, oDefault.Median() / oFixed.Median());
 	}
 
 	return 0;
