@@ -34,6 +34,17 @@ if [ -n "${ORVID_TEST_MARIADB_PASSWORD:-}" ]; then
 	engines+=(mariadb)
 	connections+=("Name=Soak MariaDB" "DSN=OrvidTestMariaDB" "Security=1" "Login=orvid_test")
 fi
+# ORVID_SOAK_ENGINES="sqlite mariadb" keeps only those engines, to see which one leaves something.
+if [ -n "${ORVID_SOAK_ENGINES:-}" ]; then
+	kept_engines=() kept_connections=()
+	for i in "${!engines[@]}"; do
+		case " $ORVID_SOAK_ENGINES " in
+			*" ${engines[$i]} "*) kept_engines+=("${engines[$i]}"); kept_connections+=("${connections[@]:$((i * 4)):4}") ;;
+		esac
+	done
+	[ ${#kept_engines[@]} -gt 0 ] || skip "none of ORVID_SOAK_ENGINES ($ORVID_SOAK_ENGINES) is among ${engines[*]}"
+	engines=("${kept_engines[@]}") connections=("${kept_connections[@]}")
+fi
 {
 	printf '%s\r\n' "[Orvid]" "Version=1.0" "[Main]" "ConnectionCount=${#engines[@]}" "LastConnection=0"
 	for i in "${!engines[@]}"; do
