@@ -12,6 +12,7 @@ struct SoakCounts
 	DWORD m_nMenus;		// menus,
 	DWORD m_nAccels;	// accelerator tables,
 	DWORD m_nIcons;		// icons and cursors
+	DWORD m_nHeapBytes;	// bytes in use in the process's heaps (the blocks handed out, not their pages)
 
 	DWORD UserObjects() const { return m_nWindows + m_nMenus + m_nAccels + m_nIcons; }
 };

@@ -46,8 +46,8 @@ RoundFigures Measure(CRemoteProcess& rProcess, void* pBlock, int nRound, double 
 
 void PrintHeader()
 {
-	std::printf("%5s %7s %7s %5s %5s %5s %5s %5s %5s %7s %8s\n", "round", "seconds", "handles", "GDI", "USER",
-		"wnd", "menu", "accel", "icon", "WS MB", "priv KB");
+	std::printf("%5s %7s %7s %5s %5s %5s %5s %5s %5s %7s %8s %10s\n", "round", "seconds", "handles", "GDI", "USER",
+		"wnd", "menu", "accel", "icon", "WS MB", "priv KB", "heap B");
 	std::fflush(stdout);
 }
 
@@ -55,9 +55,9 @@ void PrintRow(const RoundFigures& r)
 {
 	const SoakCounts& c = r.m_oCounts;
 
-	std::printf("%5d %7.1f %7lu %5lu %5lu %5lu %5lu %5lu %5lu %7.1f %8.0f\n", r.m_nRound, r.m_dSeconds,
+	std::printf("%5d %7.1f %7lu %5lu %5lu %5lu %5lu %5lu %5lu %7.1f %8.0f %10lu\n", r.m_nRound, r.m_dSeconds,
 		c.m_nHandles, c.m_nGdi, c.UserObjects(), c.m_nWindows, c.m_nMenus, c.m_nAccels, c.m_nIcons,
-		r.m_dWorkingSetMB, r.m_dPrivateMB * 1024.0);
+		r.m_dWorkingSetMB, r.m_dPrivateMB * 1024.0, c.m_nHeapBytes);
 	std::fflush(stdout);
 }
 

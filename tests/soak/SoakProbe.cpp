@@ -11,6 +11,7 @@
 //   an icon or cursor.
 #include "SoakCounts.hpp"
 #include <winternl.h>
+#include <algorithm>
 
 namespace
 {
@@ -125,6 +126,31 @@ void CountUserObjects(SoakCounts& rCounts)
 	}
 }
 
+// The bytes of every block in use in every heap of the process: finer than its committed pages,
+// which grow 64 KB at a time.
+DWORD CountHeapBytes()
+{
+	HANDLE ahHeaps[256];
+	const DWORD nHeaps = std::min<DWORD>(::GetProcessHeaps(256, ahHeaps), 256);
+	ULONGLONG nBytes = 0;
+
+	for (DWORD i = 0; i < nHeaps; ++i)
+	{
+		PROCESS_HEAP_ENTRY oEntry = {};
+
+		if (!::HeapLock(ahHeaps[i]))
+			continue;
+
+		while (::HeapWalk(ahHeaps[i], &oEntry))
+			if ((oEntry.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0)
+				nBytes += oEntry.cbData;
+
+		::HeapUnlock(ahHeaps[i]);
+	}
+
+	return static_cast<DWORD>(nBytes);
+}
+
 } // namespace
 
 extern "C" __declspec(dllexport) DWORD WINAPI SoakCountObjects(void* pBlock)
@@ -134,6 +160,7 @@ extern "C" __declspec(dllexport) DWORD WINAPI SoakCountObjects(void* pBlock)
 	oCounts.m_nHandles = CountHandles();
 	oCounts.m_nGdi     = CountGdiObjects();
 	CountUserObjects(oCounts);
+	oCounts.m_nHeapBytes = CountHeapBytes();
 
 	*static_cast<SoakCounts*>(pBlock) = oCounts;
 	return 0;
