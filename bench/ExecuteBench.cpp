@@ -7,8 +7,7 @@
 // services up:
 //   scripts/with-services.sh build/release/wine-run.sh build/release/bench/ExecuteBench.exe
 
-#include "BenchSupport.hpp"
-#include <Orvid/OrvidApp.hpp>
+#include "ProgramBench.hpp"
 #include <Orvid/Resource.h>
 #include <shellapi.h>
 #include <shlwapi.h>
@@ -43,33 +42,8 @@ int RunRaw(const Bench::Driver& rDriver, int nRows, const wchar_t* pszResult)
 // The program: the query in the editor, Ctrl+E, and the grid painted with the result.
 int RunProgram(const Bench::Driver& rDriver, int nRows, bool bDirect, const wchar_t* pszResult)
 {
-	App.m_Module.SetHandle(GetModuleHandleW(nullptr));
-	App.m_strPublisher = L"OrvidBench";
-	App.m_iCmdShow = SW_SHOWNORMAL;
-
-	if (!App.Open())
+	if (!Bench::OpenProgramConnected(rDriver, nRows, L"OrvidBench", SW_SHOWNORMAL))
 		return 3;
-
-	CConConfig oConfig;
-	oConfig.m_strName = L"Bench";
-
-	if (rDriver.m_bPostgres || rDriver.m_bMariaDB)
-	{
-		oConfig.m_strDSN    = rDriver.m_bPostgres ? L"OrvidTestPG" : L"OrvidTestMariaDB";
-		oConfig.m_eSecurity = CConConfig::SECURITY_LOGIN;
-	}
-	else
-	{
-		oConfig.m_strDriver   = L"SQLite3";
-		oConfig.m_strDatabase = (Bench::Env("ORVID_TEST_TMP_UNIX") + L"/bench-" + std::to_wstring(nRows) + L".db").c_str();
-	}
-
-	App.m_apConConfigs.push_back(Core::SharedPtr<CConConfig>(new CConConfig(oConfig)));
-	App.m_AppCmds.OpenConnection(0, L"orvid_test",
-		Bench::Env(rDriver.m_bMariaDB ? "ORVID_TEST_MARIADB_PASSWORD" : "ORVID_TEST_PG_PASSWORD").c_str());
-
-	if (!App.m_oConnection.IsOpen())
-		return 4;
 
 	CAppDlg& rDlg = App.m_AppWnd.AppDlg();
 	const double dBase = Bench::PrivateMB();

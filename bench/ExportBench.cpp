@@ -12,9 +12,8 @@
 //   ExportBench.exe copy <rows> <file> [driver]    the program: executes, then Results -> Copy All;
 //                                                  writes "seconds text-MB peak-MB-before peak-MB-after"
 
-#include "BenchSupport.hpp"
+#include "ProgramBench.hpp"
 #include <Orvid/CsvWriter.hpp>
-#include <Orvid/OrvidApp.hpp>
 #include <Orvid/Resource.h>
 #include <Tarvix/Clipboard.hpp>
 #include <Tarvix/SafeFile.hpp>
@@ -55,29 +54,8 @@ int Raw(const Bench::Driver& rDriver, int nRows, const wchar_t* pszResult)
 // The program's result of the bench table's rows, as Execute (Ctrl+E) leaves it.
 bool ExecuteInProgram(const Bench::Driver& rDriver, int nRows, const wchar_t* pszPublisher)
 {
-	App.m_Module.SetHandle(GetModuleHandleW(nullptr));
-	App.m_strPublisher = pszPublisher;
-
-	if (!App.Open())
+	if (!Bench::OpenProgramConnected(rDriver, nRows, pszPublisher, App.m_iCmdShow))
 		return false;
-
-	CConConfig oConfig;
-	oConfig.m_strName = L"Bench";
-
-	if (rDriver.m_bPostgres || rDriver.m_bMariaDB)
-	{
-		oConfig.m_strDSN    = rDriver.m_bPostgres ? L"OrvidTestPG" : L"OrvidTestMariaDB";
-		oConfig.m_eSecurity = CConConfig::SECURITY_LOGIN;
-	}
-	else
-	{
-		oConfig.m_strDriver   = L"SQLite3";
-		oConfig.m_strDatabase = (Bench::Env("ORVID_TEST_TMP_UNIX") + L"/bench-" + std::to_wstring(nRows) + L".db").c_str();
-	}
-
-	App.m_apConConfigs.push_back(Core::SharedPtr<CConConfig>(new CConConfig(oConfig)));
-	App.m_AppCmds.OpenConnection(0, L"orvid_test",
-		Bench::Env(rDriver.m_bMariaDB ? "ORVID_TEST_MARIADB_PASSWORD" : "ORVID_TEST_PG_PASSWORD").c_str());
 
 	App.m_AppWnd.AppDlg().SetQueryText(Bench::SelectAll(rDriver, nRows).c_str());
 	App.m_AppWnd.SendMessage(WM_COMMAND, ID_EXEC_CURRENT);

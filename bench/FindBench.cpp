@@ -6,8 +6,7 @@
 // is shown; prints a table of medians with their least and greatest value:
 //   scripts/with-services.sh build/release/wine-run.sh build/release/bench/FindBench.exe
 
-#include "BenchSupport.hpp"
-#include <Orvid/OrvidApp.hpp>
+#include "ProgramBench.hpp"
 #include <Orvid/Resource.h>
 #include <Hadrix/Field.hpp>
 #include <Hadrix/Row.hpp>
@@ -88,19 +87,8 @@ int Run()
 			+ std::to_wstring(ROWS - 1)).c_str());
 	}
 
-	App.m_Module.SetHandle(GetModuleHandleW(nullptr));
-	App.m_strPublisher = L"OrvidFindBench";
-	App.m_iCmdShow = SW_SHOWNORMAL;
-
-	if (!App.Open())
+	if (!Bench::OpenProgramConnected(SQLITE, ROWS, L"OrvidFindBench", SW_SHOWNORMAL))
 		return 3;
-
-	CConConfig oConfig;
-	oConfig.m_strName     = L"Bench";
-	oConfig.m_strDriver   = L"SQLite3";
-	oConfig.m_strDatabase = (Bench::Env("ORVID_TEST_TMP_UNIX") + L"/bench-" + std::to_wstring(ROWS) + L".db").c_str();
-	App.m_apConConfigs.push_back(Core::SharedPtr<CConConfig>(new CConConfig(oConfig)));
-	App.m_AppCmds.OpenConnection(0, L"", L"");
 
 	App.m_AppWnd.AppDlg().SetQueryText(Bench::SelectAll(SQLITE, ROWS).c_str());
 	App.m_AppWnd.SendMessage(WM_COMMAND, ID_EXEC_CURRENT);

@@ -84,21 +84,13 @@ DWORD CRemoteProcess::ExitCode() const
 	return nCode;
 }
 
-void CRemoteProcess::Memory(double& dWorkingSetMB, double& dPrivateMB) const
+ULONGLONG PrivateBytes(HANDLE hProcess)
 {
-	PROCESS_MEMORY_COUNTERS oCounters = {};
-
-	if (!::GetProcessMemoryInfo(m_oInfo.hProcess, &oCounters, sizeof(oCounters)))
-		throw CSoakFailure(LastError("reading the program's memory counters"));
-
-	dWorkingSetMB = oCounters.WorkingSetSize / 1048576.0;
-
-	// Wine answers 0 for another process's private bytes: the regions of its address space say it.
 	ULONGLONG nPrivate = 0;
 	const BYTE* pAddress = nullptr;
 	MEMORY_BASIC_INFORMATION oRegion;
 
-	while (::VirtualQueryEx(m_oInfo.hProcess, pAddress, &oRegion, sizeof(oRegion)) == sizeof(oRegion))
+	while (::VirtualQueryEx(hProcess, pAddress, &oRegion, sizeof(oRegion)) == sizeof(oRegion))
 	{
 		if ( (oRegion.State == MEM_COMMIT) && (oRegion.Type == MEM_PRIVATE) )
 			nPrivate += oRegion.RegionSize;
@@ -111,7 +103,20 @@ void CRemoteProcess::Memory(double& dWorkingSetMB, double& dPrivateMB) const
 		pAddress = pNext;
 	}
 
-	dPrivateMB = nPrivate / 1048576.0;
+	return nPrivate;
+}
+
+void CRemoteProcess::Memory(double& dWorkingSetMB, double& dPrivateMB) const
+{
+	PROCESS_MEMORY_COUNTERS oCounters = {};
+
+	if (!::GetProcessMemoryInfo(m_oInfo.hProcess, &oCounters, sizeof(oCounters)))
+		throw CSoakFailure(LastError("reading the program's memory counters"));
+
+	dWorkingSetMB = oCounters.WorkingSetSize / 1048576.0;
+
+	// Wine answers 0 for another process's private bytes: the regions of its address space say it.
+	dPrivateMB = PrivateBytes(m_oInfo.hProcess) / 1048576.0;
 }
 
 void* CRemoteProcess::Allocate(size_t nBytes)

@@ -6,6 +6,10 @@
 #include <vector>
 #include <windows.h>
 
+// The committed private memory of the process, in bytes, read from the regions of its address
+// space.
+ULONGLONG PrivateBytes(HANDLE hProcess);
+
 class CRemoteProcess
 {
 public:

@@ -1,4 +1,5 @@
 #include "SaveDialogKeep.hpp"
+#include "RemoteProcess.hpp"
 #include "SoakFailure.hpp"
 #include <commdlg.h>
 #include <dlgs.h>
@@ -72,24 +73,7 @@ void SaveOnce(const std::wstring& strFolder)
 // This process's committed private memory, in KB.
 double PrivateKB()
 {
-	ULONGLONG nPrivate = 0;
-	const BYTE* pAddress = nullptr;
-	MEMORY_BASIC_INFORMATION oRegion;
-
-	while (::VirtualQuery(pAddress, &oRegion, sizeof(oRegion)) == sizeof(oRegion))
-	{
-		if ( (oRegion.State == MEM_COMMIT) && (oRegion.Type == MEM_PRIVATE) )
-			nPrivate += oRegion.RegionSize;
-
-		const BYTE* pNext = static_cast<const BYTE*>(oRegion.BaseAddress) + oRegion.RegionSize;
-
-		if (pNext <= pAddress)
-			break;
-
-		pAddress = pNext;
-	}
-
-	return nPrivate / 1024.0;
+	return PrivateBytes(::GetCurrentProcess()) / 1024.0;
 }
 
 } // namespace
