@@ -80,7 +80,10 @@ void CTableGrid::Select(int nItem)
 		return;
 
 	const UINT nState = LVIS_SELECTED | LVIS_FOCUSED;
-	const int  nSelected = (RowCount() > SELECT_ALONE_ROWS) ? Selection() : -1;
+	// Finding the selected row walks the items up to it, or all of them when none is selected, as
+	// after every execution (40 ms for a million rows); their count is at hand.
+	const bool bAnySelected = (RowCount() > SELECT_ALONE_ROWS) && (SendMessage(LVM_GETSELECTEDCOUNT) > 0);
+	const int  nSelected = bAnySelected ? Selection() : -1;
 
 	if ( (nSelected < 0) || (nSelected == nItem) )
 	{

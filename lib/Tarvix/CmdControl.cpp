@@ -3,6 +3,7 @@
 #include <Tarvix/FrameWnd.hpp>
 #include <Tarvix/Module.hpp>
 #include <Core/Debug.hpp>
+#include <vector>
 
 namespace
 {
@@ -18,6 +19,43 @@ CString LoadHint(UINT iStringID)
 		strText.LoadRsc(static_cast<int>(iStringID));
 
 	return strText;
+}
+
+// What a menu bar shows of each of its items: the state and the text.
+struct BarItem
+{
+	UINT    m_nState;
+	CString m_strText;
+
+	bool operator==(const BarItem& rOther) const
+	{
+		return (m_nState == rOther.m_nState) && (m_strText == rOther.m_strText);
+	}
+};
+
+std::vector<BarItem> BarItems(HMENU hMenu)
+{
+	std::vector<BarItem> vItems;
+	const int nItems = (hMenu != NULL) ? ::GetMenuItemCount(hMenu) : 0;
+
+	for (int i = 0; i < nItems; ++i)
+	{
+		wchar_t szText[128] = L"";
+
+		::GetMenuStringW(hMenu, static_cast<UINT>(i), szText, 128, MF_BYPOSITION);
+		vItems.push_back(BarItem{ ::GetMenuState(hMenu, static_cast<UINT>(i), MF_BYPOSITION), szText });
+	}
+
+	return vItems;
+}
+
+// The main window's menu bar, if there is one.
+HMENU MainMenuBar()
+{
+	if (!CApp::Exists() || !CApp::This().m_rMainWnd.Exists())
+		return NULL;
+
+	return ::GetMenu(CApp::This().m_rMainWnd.Handle());
 }
 
 } // namespace
@@ -60,6 +98,10 @@ void CCmdControl::Execute(UINT iCmdID)
 
 void CCmdControl::UpdateUI()
 {
+	// The items of the menus that drop from the bar are drawn as they open; the bar itself is
+	// redrawn only when one of its own items changed (a redraw lays the whole frame out again).
+	const std::vector<BarItem> vBefore = BarItems(MainMenuBar());
+
 	if (m_pCmdTable != nullptr)
 	{
 		for (const CMD* pCmd = m_pCmdTable; pCmd->m_eType != CMD_END; ++pCmd)
@@ -69,7 +111,9 @@ void CCmdControl::UpdateUI()
 		}
 	}
 
-	if (CApp::Exists() && CApp::This().m_rMainWnd.Exists())
+	const HMENU hBar = MainMenuBar();
+
+	if ( (hBar != NULL) && (BarItems(hBar) != vBefore) )
 		::DrawMenuBar(CApp::This().m_rMainWnd.Handle());
 }
 

@@ -52,7 +52,8 @@ class CCmdControl
 public:
 	// Runs the handler of the first entry covering the id; an id no entry covers is ignored.
 	virtual void Execute(UINT iCmdID);
-	// Calls every entry's UI handler in table order, then redraws the main window's menu bar.
+	// Calls every entry's UI handler in table order, then redraws the main window's menu bar when
+	// one of the bar's own items changed.
 	virtual void UpdateUI();
 	// Draws the command's image (the command must have one).
 	virtual void DrawCmd(UINT iCmdID, CDC& rDC, const CRect& rcDst, bool bEnabled);

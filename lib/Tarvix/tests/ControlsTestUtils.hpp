@@ -43,7 +43,15 @@ public:
 	void OnExecute() { m_vRuns.push_back(L"execute"); }
 	void OnRange(UINT iCmdID) { m_vRuns.push_back(L"range:" + std::to_wstring(iCmdID)); }
 	void OnSecond() { m_vRuns.push_back(L"second"); }
-	void OnUIFirst() { m_vRuns.push_back(L"ui1"); }
+	// Greys the main window's second menu-bar item while it is off.
+	void OnUIFirst()
+	{
+		m_vRuns.push_back(L"ui1");
+
+		if (CApp::This().m_rMainWnd.Menu() != nullptr)
+			::EnableMenuItem(CApp::This().m_rMainWnd.Menu()->Handle(), 1,
+				MF_BYPOSITION | (m_bSecondBarItem ? MF_ENABLED : MF_GRAYED));
+	}
 	// Enables Disconnect in the main window's menu while connected.
 	void OnUISecond()
 	{
@@ -54,6 +62,7 @@ public:
 	}
 
 	bool m_bConnected = true;
+	bool m_bSecondBarItem = true;
 
 	std::vector<std::wstring> m_vRuns;
 

@@ -340,3 +340,80 @@ TEST_F(CFrameBarsTest, keysButtonsAndMenusRunCommandsAndShowHints)
 	m_oFrame.SendMessage(WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
 	EXPECT_STREQ(L"", m_oStatus.HintBar().Hint().c_str());
 }
+
+namespace
+{
+
+// Counts the frame recalculations of one window, which a menu-bar redraw makes.
+class CFrameChangeCounter
+{
+public:
+	explicit CFrameChangeCounter(HWND hWnd)
+	{
+		s_hWnd   = hWnd;
+		s_nCount = 0;
+		m_hHook  = ::SetWindowsHookExW(WH_CALLWNDPROC, &CFrameChangeCounter::Hook, NULL, ::GetCurrentThreadId());
+	}
+
+	~CFrameChangeCounter() { ::UnhookWindowsHookEx(m_hHook); }
+
+	bool Hooked() const { return m_hHook != NULL; }
+
+	// The recalculations since the last call.
+	int Take()
+	{
+		const int nCount = s_nCount;
+		s_nCount = 0;
+		return nCount;
+	}
+
+private:
+	HHOOK m_hHook;
+
+	static HWND s_hWnd;
+	static int  s_nCount;
+
+	static LRESULT CALLBACK Hook(int nCode, WPARAM wParam, LPARAM lParam)
+	{
+		const CWPSTRUCT* pMsg = reinterpret_cast<const CWPSTRUCT*>(lParam);
+
+		if ( (nCode == HC_ACTION) && (pMsg->hwnd == s_hWnd) && (pMsg->message == WM_NCCALCSIZE) )
+			++s_nCount;
+
+		return ::CallNextHookEx(NULL, nCode, wParam, lParam);
+	}
+};
+
+HWND CFrameChangeCounter::s_hWnd   = NULL;
+int  CFrameChangeCounter::s_nCount = 0;
+
+} // namespace
+
+TEST_F(CFrameBarsTest, theMenuBarIsRedrawnOnlyWhenOneOfItsOwnItemsChanged)
+{
+	CFrameChangeCounter oCounter(m_oFrame.Handle());
+	ASSERT_TRUE(oCounter.Hooked());
+	const HMENU hBar = m_oMenu.Handle();
+
+	const struct { bool bConnected; bool bSecondBarItem; bool bRedrawn; } aSteps[] =
+	{
+		{ true,  true,  false },	// nothing changed
+		{ false, true,  false },	// an item of a drop-down menu only
+		{ true,  true,  false },
+		{ true,  false, true },		// an item of the bar
+		{ true,  false, false },
+		{ false, true,  true },		// both
+	};
+
+	for (size_t i = 0; i < sizeof(aSteps) / sizeof(aSteps[0]); ++i)
+	{
+		m_oCmds.m_bConnected     = aSteps[i].bConnected;
+		m_oCmds.m_bSecondBarItem = aSteps[i].bSecondBarItem;
+		oCounter.Take();
+		m_oCmds.UpdateUI();
+
+		EXPECT_EQ(aSteps[i].bRedrawn, oCounter.Take() > 0) << "step " << i;
+		EXPECT_EQ(aSteps[i].bConnected, m_oMenu.IsCmdEnabled(ID_CMD_DISCONNECT)) << "step " << i;
+		EXPECT_EQ(aSteps[i].bSecondBarItem, (::GetMenuState(hBar, 1, MF_BYPOSITION) & MF_GRAYED) == 0) << "step " << i;
+	}
+}
