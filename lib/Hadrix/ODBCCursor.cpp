@@ -106,16 +106,18 @@ CODBCCursor::CODBCCursor(CODBCSource& oSource)
 	, m_nColumns(0)
 	, m_pColumns(nullptr)
 	, m_nRowSize(0)
-	, m_nBufferSize(0)
+	, m_nBlockSize(0)
 	, m_pOffsets(nullptr)
 	, m_pBuffer(nullptr)
 	, m_bBound(false)
+	, m_oFetch()
+	, m_nCurrSlot(-1)
 	, m_nRowsFetched(0)
 	, m_nCurrRow(-1)
 	, m_nRowsBefore(0)
-	, m_nBindOffset(0)
+	, m_nBlocksRead(0)
+	, m_nBlocksInPlace(BLOCKS_BEFORE_FETCHING_AHEAD)
 {
-	memset(m_anRowStatus, 0, sizeof(m_anRowStatus));
 }
 
 CODBCCursor::~CODBCCursor()
@@ -143,6 +145,19 @@ bool CODBCCursor::IsOpen() const
 int CODBCCursor::RowsInBlock() const
 {
 	return static_cast<int>(m_nRowsFetched);
+}
+
+bool CODBCCursor::FetchesAhead() const
+{
+	return m_pPipeline && m_pPipeline->Started();
+}
+
+void CODBCCursor::FetchAheadAfter(int nBlocks)
+{
+	ASSERT(nBlocks >= 0);
+	ASSERT(m_nBlocksRead == 0);
+
+	m_nBlocksInPlace = nBlocks;
 }
 
 void CODBCCursor::Describe(SQLColumn& oColumn, SQLSMALLINT nSQLType, SQLULEN nSize, SQLSMALLINT nNullable,
@@ -346,6 +361,9 @@ void CODBCCursor::DescribeColumns()
 
 void CODBCCursor::Close()
 {
+	// The thread that fetches ahead ends before the statement it fetches from.
+	m_pPipeline.reset();
+
 	if (m_hStmt != SQL_NULL_HSTMT)
 	{
 		// A cursor goes before its connection; once the connection is closed the driver manager
@@ -368,16 +386,18 @@ void CODBCCursor::Close()
 	m_strQuery     = L"";
 	m_nColumns     = 0;
 	m_pColumns     = nullptr;
-	m_nRowSize     = 0;
-	m_nBufferSize  = 0;
-	m_pOffsets     = nullptr;
-	m_pBuffer      = nullptr;
-	m_bBound       = false;
-	m_nRowsFetched = 0;
-	m_nCurrRow     = -1;
-	m_nRowsBefore  = 0;
-	m_nBindOffset  = 0;
-	memset(m_anRowStatus, 0, sizeof(m_anRowStatus));
+	m_nRowSize      = 0;
+	m_nBlockSize    = 0;
+	m_pOffsets      = nullptr;
+	m_pBuffer       = nullptr;
+	m_bBound        = false;
+	m_oFetch        = FetchState();
+	m_nCurrSlot     = -1;
+	m_nRowsFetched  = 0;
+	m_nCurrRow      = -1;
+	m_nRowsBefore   = 0;
+	m_nBlocksRead   = 0;
+	std::vector<Block>().swap(m_vBlocks);
 	std::vector<tchar>().swap(m_vText);
 }
 
@@ -386,6 +406,7 @@ void CODBCCursor::Bind()
 	ASSERT(IsOpen());
 	ASSERT(m_bBound == false);
 
+	m_pPipeline.reset();
 	delete[] m_pOffsets;
 	delete[] m_pBuffer;
 	m_pOffsets = nullptr;
@@ -424,14 +445,19 @@ void CODBCCursor::Bind()
 		m_nRowSize   += static_cast<int>(sizeof(SQLLEN)) + oBinding.m_nBufLen;
 	}
 
-	// One spare row after the block, for a row fetched again on its own.
-	m_nBufferSize = m_nRowSize * ROWSET_SIZE;
-	m_pBuffer     = new unsigned char[m_nBufferSize + m_nRowSize + 1]();
+	// The blocks, then one spare row for a row fetched again on its own.
+	m_nBlockSize = m_nRowSize * ROWSET_SIZE;
+
+	const int nBlocks = std::max(MIN_BLOCKS, std::min(MAX_BLOCKS, FETCH_AHEAD_BYTES / std::max(m_nBlockSize, 1)));
+
+	m_vBlocks.assign(nBlocks, Block());
+	m_pBuffer = new unsigned char[(m_nBlockSize * nBlocks) + m_nRowSize + 1]();
 
 	::SQLSetStmtAttrW(m_hStmt, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(m_nRowSize)), 0);
 	::SQLSetStmtAttrW(m_hStmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(ROWSET_SIZE)), 0);
-	::SQLSetStmtAttrW(m_hStmt, SQL_ATTR_ROW_STATUS_PTR, m_anRowStatus, 0);
-	::SQLSetStmtAttrW(m_hStmt, SQL_ATTR_ROWS_FETCHED_PTR, &m_nRowsFetched, 0);
+	::SQLSetStmtAttrW(m_hStmt, SQL_ATTR_ROW_STATUS_PTR, m_oFetch.m_anRowStatus, 0);
+	::SQLSetStmtAttrW(m_hStmt, SQL_ATTR_ROWS_FETCHED_PTR, &m_oFetch.m_nRows, 0);
+	::SQLSetStmtAttrW(m_hStmt, SQL_ATTR_ROW_BIND_OFFSET_PTR, &m_oFetch.m_nBindOffset, 0);
 
 	for (int i = 0; i < m_nColumns; ++i)
 	{
@@ -445,6 +471,7 @@ void CODBCCursor::Bind()
 			throw CODBCException(CSQLException::E_FETCH, m_strQuery, m_hStmt, SQL_HANDLE_STMT);
 	}
 
+	m_pPipeline.reset(new CBlockPipeline(nBlocks, [this](int nSlot) { return FetchBlock(nSlot); }));
 	m_nCurrRow = -1;
 	m_bBound   = true;
 }
@@ -465,21 +492,82 @@ bool CODBCCursor::Fetch()
 
 	m_nRowsBefore += m_nRowsFetched;
 	m_nRowsFetched = 0;
+	m_nCurrRow     = 0;
+
+	// Once, past the first blocks; without a thread the blocks are fetched here, as they are read.
+	if (m_nBlocksRead == m_nBlocksInPlace)
+		m_pPipeline->Start();
+
+	m_nCurrSlot = m_pPipeline->Next();
+
+	if (m_nCurrSlot < 0)
+		return false;
+
+	const Block& rBlock = m_vBlocks[m_nCurrSlot];
+
+	ASSERT(rBlock.m_nRowsBefore == m_nRowsBefore);
+
+	++m_nBlocksRead;
+	m_nRowsFetched = rBlock.m_nRows;
+	return true;
+}
+
+CBlockPipeline::Filled CODBCCursor::FetchBlock(int nSlot)
+{
+	m_oFetch.m_nBindOffset = static_cast<SQLLEN>(nSlot) * m_nBlockSize;
+	m_oFetch.m_nRows = 0;
 
 	SQLRETURN nResult = ::SQLFetch(m_hStmt);
 
 	if (!Succeeded(nResult) && (nResult != SQL_NO_DATA))
 		throw CODBCException(CSQLException::E_FETCH, m_strQuery, m_hStmt, SQL_HANDLE_STMT);
 
-	m_nCurrRow = 0;
+	if ( (nResult == SQL_NO_DATA) || (m_oFetch.m_nRows == 0) )
+		return CBlockPipeline::END;
 
-	if (nResult == SQL_NO_DATA)
+	Block& rBlock = m_vBlocks[nSlot];
+
+	rBlock.m_nRows       = std::min(m_oFetch.m_nRows, static_cast<SQLULEN>(ROWSET_SIZE));
+	rBlock.m_nRowsBefore = m_oFetch.m_nRowsProduced;
+	memcpy(rBlock.m_anRowStatus, m_oFetch.m_anRowStatus, sizeof(rBlock.m_anRowStatus));
+	m_oFetch.m_nRowsProduced += rBlock.m_nRows;
+
+	return NeedsStatement(nSlot) ? CBlockPipeline::HOLD : CBlockPipeline::MORE;
+}
+
+bool CODBCCursor::NeedsStatement(int nSlot) const
+{
+	const Block& rBlock = m_vBlocks[nSlot];
+
+	for (SQLULEN nRow = 0; nRow < rBlock.m_nRows; ++nRow)
 	{
-		m_nRowsFetched = 0;
-		return false;
+		const SQLUSMALLINT nStatus = rBlock.m_anRowStatus[nRow];
+
+		// The failure's message is read from the statement.
+		if ( (nStatus != SQL_ROW_SUCCESS) && (nStatus != SQL_ROW_SUCCESS_WITH_INFO) )
+			return true;
+
+		const unsigned char* pRow = RowOfBlock(nSlot, static_cast<int>(nRow));
+
+		for (int i = 0; i < m_nColumns; ++i)
+		{
+			if (m_pColumns[i].m_eColType != MDCT_VARSTR)
+				continue;
+
+			const unsigned char* pSlot = pRow + m_pOffsets[i];
+			const SQLLEN         nInd  = *reinterpret_cast<const SQLLEN*>(pSlot);
+
+			if ( (nInd != SQL_NULL_DATA) && WasCut(i, pSlot + sizeof(SQLLEN), nInd) )
+				return true;
+		}
 	}
 
-	return (m_nRowsFetched > 0);
+	return false;
+}
+
+const unsigned char* CODBCCursor::RowOfBlock(int nSlot, int nRow) const
+{
+	return m_pBuffer + (static_cast<size_t>(nSlot) * m_nBlockSize) + (static_cast<size_t>(nRow) * m_nRowSize);
 }
 
 void CODBCCursor::GetRow(CRow& oRow)
@@ -488,12 +576,12 @@ void CODBCCursor::GetRow(CRow& oRow)
 	ASSERT(m_bBound);
 	ASSERT(m_nCurrRow >= 0 && m_nCurrRow < static_cast<int>(m_nRowsFetched));
 
-	SQLUSMALLINT nStatus = m_anRowStatus[m_nCurrRow];
+	SQLUSMALLINT nStatus = m_vBlocks[m_nCurrSlot].m_anRowStatus[m_nCurrRow];
 
 	if ( (nStatus != SQL_ROW_SUCCESS) && (nStatus != SQL_ROW_SUCCESS_WITH_INFO) )
 		throw CODBCException(CSQLException::E_FETCH, m_strQuery, m_hStmt, SQL_HANDLE_STMT);
 
-	const unsigned char* pRow = m_pBuffer + (m_nCurrRow * m_nRowSize);
+	const unsigned char* pRow = RowOfBlock(m_nCurrSlot, m_nCurrRow);
 	bool                 bCut = false;
 
 	for (int i = 0; i < m_nColumns; ++i)
@@ -564,12 +652,6 @@ void CODBCCursor::StoreBound(int n, const unsigned char* pValue, SQLLEN nInd, CF
 
 void CODBCCursor::StoreWholeValues(const unsigned char* pRow, CRow& oRow)
 {
-	// Fetching the row again changes what the driver says of the block.
-	SQLUSMALLINT  anRowStatus[ROWSET_SIZE];
-	const SQLULEN nRowsFetched = m_nRowsFetched;
-
-	memcpy(anRowStatus, m_anRowStatus, sizeof(anRowStatus));
-
 	try
 	{
 		BeginRowRead();
@@ -586,11 +668,11 @@ void CODBCCursor::StoreWholeValues(const unsigned char* pRow, CRow& oRow)
 	catch (...)
 	{
 		// The fetch fails as a whole; the driver's message, or the lack of memory, is what counts.
-		try { EndRowRead(nRowsFetched, anRowStatus); } catch (...) {}
+		try { EndRowRead(); } catch (...) {}
 		throw;
 	}
 
-	EndRowRead(nRowsFetched, anRowStatus);
+	EndRowRead();
 }
 
 void CODBCCursor::StoreWhole(int n, SQLLEN nInd, CField& oField)
@@ -625,8 +707,7 @@ void CODBCCursor::BeginRowRead()
 	}
 
 	// The driver writes the row's bound values into the spare row, and the block keeps its own.
-	m_nBindOffset = static_cast<SQLLEN>(ROWSET_SIZE) * m_nRowSize;
-	::SQLSetStmtAttrW(m_hStmt, SQL_ATTR_ROW_BIND_OFFSET_PTR, &m_nBindOffset, 0);
+	m_oFetch.m_nBindOffset = static_cast<SQLLEN>(m_vBlocks.size()) * m_nBlockSize;
 	::SQLSetStmtAttrW(m_hStmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(1)), 0);
 
 	const SQLLEN nRow = static_cast<SQLLEN>(m_nRowsBefore) + m_nCurrRow + 1;
@@ -635,19 +716,15 @@ void CODBCCursor::BeginRowRead()
 		throw CODBCException(CSQLException::E_FETCH, m_strQuery, m_hStmt, SQL_HANDLE_STMT);
 }
 
-void CODBCCursor::EndRowRead(SQLULEN nRowsFetched, const SQLUSMALLINT* anRowStatus)
+void CODBCCursor::EndRowRead()
 {
 	if (m_oSource.ReadsInBlock())
 		return;
 
 	// The block's last row again, alone: the next block starts after it.
-	SQLRETURN nResult = ::SQLFetchScroll(m_hStmt, SQL_FETCH_ABSOLUTE, static_cast<SQLLEN>(m_nRowsBefore + nRowsFetched));
+	SQLRETURN nResult = ::SQLFetchScroll(m_hStmt, SQL_FETCH_ABSOLUTE, static_cast<SQLLEN>(m_nRowsBefore + m_nRowsFetched));
 
 	::SQLSetStmtAttrW(m_hStmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(ROWSET_SIZE)), 0);
-	::SQLSetStmtAttrW(m_hStmt, SQL_ATTR_ROW_BIND_OFFSET_PTR, nullptr, 0);
-	m_nBindOffset  = 0;
-	m_nRowsFetched = nRowsFetched;
-	memcpy(m_anRowStatus, anRowStatus, sizeof(m_anRowStatus));
 
 	if (!Succeeded(nResult))
 		throw CODBCException(CSQLException::E_FETCH, m_strQuery, m_hStmt, SQL_HANDLE_STMT);

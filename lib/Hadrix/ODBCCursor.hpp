@@ -1,13 +1,17 @@
 #pragma once
-// The open result of a query through ODBC: rows fetched ten at a time into one buffer with
-// row-wise binding, copied into rows of an in-memory table on request.
+// The open result of a query through ODBC: rows fetched ten at a time into blocks of a buffer with
+// row-wise binding, copied into rows of an in-memory table on request. Once a result has shown it
+// is long, the next blocks are fetched on a thread of their own while the rows of the last one are
+// copied.
 
 #include <Hadrix/SQLCursor.hpp>
+#include <Hadrix/BlockPipeline.hpp>
 #include <Tarvix/String.hpp>
 
 #include <windows.h>
 #include <sql.h>
 
+#include <memory>
 #include <vector>
 
 class CODBCSource;
@@ -18,6 +22,19 @@ class CODBCCursor : public CSQLCursor
 public:
 	// Rows fetched per block.
 	static const int ROWSET_SIZE = 10;
+
+	// Blocks read in place before the next ones are fetched ahead: 100,000 rows. Measured under
+	// Wine (bench/ExecuteBench), fetching ahead made a million rows 0 to 14% faster in every run,
+	// but 10,000 and 100,000 rows as often slower as faster: the fetch on the other thread is
+	// sometimes twice as slow, and the copy it hides is small beside it.
+	static const int BLOCKS_BEFORE_FETCHING_AHEAD = 10000;
+
+	// The memory of the blocks fetched ahead, and the most and fewest blocks: at least one is
+	// fetched while another is copied, and a reader woken for several blocks at once is woken less
+	// often.
+	static constexpr int FETCH_AHEAD_BYTES = 1024 * 1024;
+	static constexpr int MAX_BLOCKS = 8;
+	static constexpr int MIN_BLOCKS = 2;
 
 	// Text columns whose values take at most this many UTF-16 code units (16 characters, a
 	// character beyond the Basic Multilingual Plane taking two; or the ASCII text of a number, a
@@ -69,6 +86,10 @@ public:
 
 	// Rows the driver returned in the current block.
 	int RowsInBlock() const;
+	// Whether the blocks after the current one are being fetched on a thread of their own, and
+	// after how many blocks read in place they will be (set before the first fetch).
+	bool FetchesAhead() const;
+	void FetchAheadAfter(int nBlocks);
 
 	// Fills a description's SQL type, column type, size and nullability from what the driver
 	// reported for a column. The type name (null for none) tells exact numbers that a driver
@@ -80,24 +101,54 @@ public:
 						 const tchar* pszTypeName = nullptr, bool bUnsigned = false, bool bLengthsHold = true);
 
 private:
+	// What the driver said of one fetched block. Each on cache lines of its own: the thread that
+	// fetches writes the next while the reading thread reads the last at every row.
+	struct alignas(64) Block
+	{
+		SQLULEN      m_nRows;                        // Rows the driver returned.
+		SQLULEN      m_nRowsBefore;                  // Rows of the blocks before it.
+		SQLUSMALLINT m_anRowStatus[ROWSET_SIZE];
+	};
+
 	CODBCSource&    m_oSource;
 	CString         m_strQuery;
 	SQLHSTMT        m_hStmt;
 	int             m_nColumns;
 	SQLColumn*      m_pColumns;
 	int             m_nRowSize;
-	int             m_nBufferSize;
+	int             m_nBlockSize;       // Bytes of one block of rows.
 	int*            m_pOffsets;
-	unsigned char*  m_pBuffer;
-	SQLUSMALLINT    m_anRowStatus[ROWSET_SIZE];
+	unsigned char*  m_pBuffer;          // The blocks, then one spare row.
+	std::vector<Block> m_vBlocks;
+	std::unique_ptr<CBlockPipeline> m_pPipeline;
 	bool            m_bBound;
+	// What the thread that fetches writes and the driver reads at each fetch, on cache lines of
+	// its own: the reading thread writes the members after it at every row.
+	struct alignas(64) FetchState
+	{
+		SQLUSMALLINT m_anRowStatus[ROWSET_SIZE];
+		SQLULEN      m_nRows;
+		SQLLEN       m_nBindOffset;      // Moves the bound buffers to the block being fetched, or to the spare row.
+		SQLULEN      m_nRowsProduced;    // Rows of the blocks fetched so far.
+	};
+
+	FetchState      m_oFetch;
+	// The block being read, on the reading thread.
+	int             m_nCurrSlot;
 	SQLULEN         m_nRowsFetched;
 	int             m_nCurrRow;
 	SQLULEN         m_nRowsBefore;      // Rows of the blocks before the current one.
-	SQLLEN          m_nBindOffset;      // Moves the bound buffers to the spare row while a row is fetched alone.
+	int             m_nBlocksRead;
+	int             m_nBlocksInPlace;   // Read before the next are fetched ahead.
 	std::vector<tchar> m_vText;         // The text of a binary value.
 
 	void DescribeColumns();
+
+	// Fetches the next block into a slot: whether there is one, and whether its rows need the
+	// statement on it while they are read (a value cut to its buffer, a row the driver failed).
+	CBlockPipeline::Filled FetchBlock(int nSlot);
+	bool NeedsStatement(int nSlot) const;
+	const unsigned char* RowOfBlock(int nSlot, int nRow) const;
 
 	// Whether column n's value in the bound slot was cut to its buffer.
 	bool WasCut(int n, const unsigned char* pValue, SQLLEN nInd) const;
@@ -109,10 +160,10 @@ private:
 	void StoreWhole(int n, SQLLEN nInd, CField& oField);
 	// Makes the current row the one SQLGetData reads: positions on it in the block, or, when the
 	// driver cannot read from a block, fetches it again on its own into the spare row after the
-	// block. EndRowRead returns to the end of the block, so the next fetch goes on after it, and
-	// puts back what the block's fetch said.
+	// block. EndRowRead returns to the end of the block, so the next fetch goes on after it. No
+	// block is fetched ahead of a block whose rows are read so.
 	void BeginRowRead();
-	void EndRowRead(SQLULEN nRowsFetched, const SQLUSMALLINT* anRowStatus);
+	void EndRowRead();
 
 	CODBCCursor(const CODBCCursor&) = delete;
 	CODBCCursor& operator=(const CODBCCursor&) = delete;

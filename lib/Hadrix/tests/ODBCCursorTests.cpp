@@ -277,6 +277,46 @@ TEST_P(ODBCCursorTest, FetchesInBlocksOfTen)
 	ASSERT_EQ(25, pTable->RowCount());
 	for (int i = 0; i < 25; ++i)
 		EXPECT_EQ(i + 1, pTable->Row(i)[0].GetInt());
+	EXPECT_FALSE(oCursor.FetchesAhead());
+}
+
+// Past its first blocks a result's next blocks are fetched while the last is read: the same
+// blocks, the same rows in the same order.
+TEST_P(ODBCCursorTest, BlocksFetchedAheadArriveAsTheyWouldInPlace)
+{
+	// MariaDB's select list cannot name its own alias.
+	const std::wstring strQuery = GetParam().Numbers(1005, MariaDB() ? L", seq * 3 AS t" : L", g * 3 AS t");
+	std::unique_ptr<CSQLCursor> pCursor = FetchingAhead(m_oSource, strQuery);
+	CODBCCursor& oCursor = static_cast<CODBCCursor&>(*pCursor);
+
+	std::vector<int> vBlocks;
+	int nRows = 0;
+	bool bAhead = false;
+
+	while (oCursor.Fetch())
+	{
+		if (nRows % 10 == 0)
+			vBlocks.push_back(oCursor.RowsInBlock());
+
+		bAhead = bAhead || oCursor.FetchesAhead();
+		++nRows;
+	}
+
+	std::vector<int> vExpected(100, 10);
+	vExpected.push_back(5);
+
+	EXPECT_EQ(1005, nRows);
+	EXPECT_EQ(vExpected, vBlocks);
+	EXPECT_TRUE(bAhead);
+	EXPECT_FALSE(oCursor.Fetch());
+
+	std::unique_ptr<CTable> pTable(m_oDB.Load(L"Query", *FetchingAhead(m_oSource, strQuery), nullptr));
+	ASSERT_EQ(1005, pTable->RowCount());
+	for (int i = 0; i < 1005; ++i)
+	{
+		ASSERT_EQ(std::to_wstring(i + 1), Wide(pTable->Row(i)[0].Format())) << "row " << i;
+		ASSERT_EQ(std::to_wstring((i + 1) * 3), Wide(pTable->Row(i)[1].Format())) << "row " << i;
+	}
 }
 
 TEST_P(ODBCCursorTest, ShortTextHasTwoCodeUnitsForEachCharacter)
@@ -574,10 +614,13 @@ TEST_P(ODBCCursorTest, LongTextArrivesWholeInAnyRowOfABlock)
 
 	std::map<int, std::wstring> mapTexts;
 
-	for (int nId = 1; nId <= 25; ++nId)
+	// Past the fourth block the blocks are fetched ahead, also in two blocks in a row and the last.
+	const int nRows = 95;
+
+	for (int nId = 1; nId <= nRows; ++nId)
 		mapTexts[nId] = L"r" + std::to_wstring(nId);
 
-	for (int nId : { 2, 10, 11, 20 })
+	for (int nId : { 2, 10, 11, 20, 47, 50, 51, 60, 61, 95 })
 		mapTexts[nId] = std::wstring(70000 + nId, L'a') + L"end" + std::to_wstring(nId);
 
 	std::wstring strGrins;
@@ -597,12 +640,12 @@ TEST_P(ODBCCursorTest, LongTextArrivesWholeInAnyRowOfABlock)
 		Exec(L"INSERT INTO cur_long VALUES (" + strId + L", " + strValue + L", " + strId + L"0)");
 	}
 
-	std::unique_ptr<CTable> pTable = Query(L"SELECT id, txt, tail FROM cur_long ORDER BY id");
+	std::unique_ptr<CTable> pTable(m_oDB.Load(L"Query", *FetchingAhead(m_oSource, L"SELECT id, txt, tail FROM cur_long ORDER BY id"), nullptr));
 
-	ASSERT_EQ(25, pTable->RowCount());
+	ASSERT_EQ(nRows, pTable->RowCount());
 	EXPECT_EQ(MDCT_VARSTR, pTable->Column(1).ColType());
 
-	for (int r = 0; r < 25; ++r)
+	for (int r = 0; r < nRows; ++r)
 	{
 		const CRow& oRow = pTable->Row(r);
 		const int   nId = r + 1;

@@ -483,32 +483,39 @@ TEST_P(ODBCSourceTest, ServerGoingAwayDuringFetch)
 	if (!Postgres())
 		GTEST_SKIP() << "needs a server that hands over the rows a block at a time (MariaDB's case follows)";
 
-	// A second connection that fetches from the server in blocks, then loses its server process.
-	CODBCSource oVictim;
-	oVictim.Open((m_strConnection + L"UseDeclareFetch=1;Fetch=10;").c_str());
+	// Gone after the first row, and after 100, once the blocks are fetched ahead.
+	for (int nBefore : { 1, 100 })
+	{
+		// A second connection that fetches from the server in blocks, then loses its server process.
+		CODBCSource oVictim;
+		oVictim.Open((m_strConnection + L"UseDeclareFetch=1;Fetch=10;").c_str());
 
-	CMDB oDB;
-	std::unique_ptr<CTable> pPidTable(oDB.Query(L"Pid", oVictim, L"SELECT pg_backend_pid() AS pid"));
-	ASSERT_EQ(1, pPidTable->RowCount());
-	int nPid = pPidTable->Row(0)[0].GetInt();
+		CMDB oDB;
+		std::unique_ptr<CTable> pPidTable(oDB.Query(L"Pid", oVictim, L"SELECT pg_backend_pid() AS pid"));
+		ASSERT_EQ(1, pPidTable->RowCount());
+		int nPid = pPidTable->Row(0)[0].GetInt();
 
-	int eKind = -1;
-	std::wstring strMessage = MessageOf([&] {
-		std::unique_ptr<CSQLCursor> pCursor(oVictim.ExecQuery(L"SELECT g FROM generate_series(1, 1000) AS g"));
-		pCursor->Fetch();
-		m_oSource.ExecStmt((L"SELECT pg_terminate_backend(" + std::to_wstring(nPid) + L")").c_str());
-		while (pCursor->Fetch())
-			;
-	}, &eKind);
+		int eKind = -1;
+		int nRows = 0;
+		std::wstring strMessage = MessageOf([&] {
+			std::unique_ptr<CSQLCursor> pCursor = FetchingAhead(oVictim, L"SELECT g FROM generate_series(1, 100000) AS g");
+			while ( (nRows < nBefore) && pCursor->Fetch() )
+				++nRows;
+			m_oSource.ExecStmt((L"SELECT pg_terminate_backend(" + std::to_wstring(nPid) + L")").c_str());
+			while (pCursor->Fetch())
+				++nRows;
+		}, &eKind);
 
-	EXPECT_EQ(CSQLException::E_FETCH, eKind) << Narrow(strMessage);
-	EXPECT_EQ(0u, strMessage.find(L"Failed to fetch result set:\n\nSELECT g FROM")) << Narrow(strMessage);
-	ExpectDiagnosticLines(strMessage);
+		EXPECT_EQ(CSQLException::E_FETCH, eKind) << Narrow(strMessage);
+		EXPECT_EQ(0u, strMessage.find(L"Failed to fetch result set:\n\nSELECT g FROM")) << Narrow(strMessage);
+		ExpectDiagnosticLines(strMessage);
+		EXPECT_LT(nRows, 100000);
 
-	// The source takes the next Open.
-	oVictim.Close();
-	EXPECT_EQ(L"", MessageOf([&] { oVictim.Open(m_strConnection.c_str()); }));
-	EXPECT_TRUE(oVictim.IsOpen());
+		// The source takes the next Open.
+		oVictim.Close();
+		EXPECT_EQ(L"", MessageOf([&] { oVictim.Open(m_strConnection.c_str()); }));
+		EXPECT_TRUE(oVictim.IsOpen());
+	}
 }
 
 // MariaDB's driver reads the whole result while the statement executes (it has no fetch from the
@@ -583,11 +590,15 @@ TEST_P(ODBCSourceTest, AnObserverSeesEveryRowAndCanStopTheFetch)
 	EXPECT_EQ(1, oAll.m_vCounts.front());
 	EXPECT_EQ(100, oAll.m_vCounts.back());
 
-	// Stopped after 25 rows: no table, and the connection runs the next statement.
-	StopAfter oSome(25);
-	EXPECT_EQ(nullptr, oDB.Query(L"Query", m_oSource, strQuery.c_str(), &oSome));
-	EXPECT_EQ(25u, oSome.m_vCounts.size());
-	EXPECT_EQ(100, Rows(strQuery));
+	// Stopped after 25 rows, and after 75, once the blocks are fetched ahead: no table, and the
+	// connection runs the next statement.
+	for (int nStop : { 25, 75 })
+	{
+		StopAfter oSome(nStop);
+		EXPECT_EQ(nullptr, oDB.Load(L"Query", *FetchingAhead(m_oSource, strQuery), &oSome));
+		EXPECT_EQ(static_cast<size_t>(nStop), oSome.m_vCounts.size());
+		EXPECT_EQ(100, Rows(strQuery));
+	}
 }
 
 TEST_P(ODBCSourceTest, CancelWithNothingRunningDoesNothing)

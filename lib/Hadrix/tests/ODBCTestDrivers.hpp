@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <Hadrix/ODBCSource.hpp>
+#include <Hadrix/ODBCCursor.hpp>
 #include <Hadrix/SQLException.hpp>
 
 #include <windows.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace OdbcTest
@@ -135,6 +137,16 @@ inline std::string DriverName(const ::testing::TestParamInfo<Driver>& oInfo)
 }
 
 #define ODBC_DRIVERS ::testing::Values(OdbcTest::SQLITE, OdbcTest::POSTGRES, OdbcTest::MARIADB), OdbcTest::DriverName
+
+// The cursor of a query that fetches its blocks ahead from the fifth on, as the cursor of a long
+// result does.
+inline std::unique_ptr<CSQLCursor> FetchingAhead(CODBCSource& rSource, const std::wstring& strQuery)
+{
+	std::unique_ptr<CSQLCursor> pCursor(rSource.ExecQuery(strQuery.c_str()));
+
+	static_cast<CODBCCursor&>(*pCursor).FetchAheadAfter(4);
+	return pCursor;
+}
 
 // A fixture with an open connection to the driver's test database. Each test names its own
 // tables (the server databases are shared by tests running at the same time).
