@@ -24,9 +24,10 @@ public:
 	static const int ROWSET_SIZE = 10;
 
 	// Blocks read in place before the next ones are fetched ahead: 100,000 rows. Measured under
-	// Wine (bench/ExecuteBench), fetching ahead made a million rows 0 to 14% faster in every run,
-	// but 10,000 and 100,000 rows as often slower as faster: the fetch on the other thread is
-	// sometimes twice as slow, and the copy it hides is small beside it.
+	// Wine (bench/ExecuteBench, three runs on three engines), fetching ahead made a million rows
+	// up to 14% faster in six runs of nine and at most 4% slower in the others, but 10,000 and
+	// 100,000 rows as often slower as faster: the fetch on the other thread is sometimes twice as
+	// slow, and the copy it hides is small beside it.
 	static const int BLOCKS_BEFORE_FETCHING_AHEAD = 10000;
 
 	// The memory of the blocks fetched ahead, and the most and fewest blocks: at least one is
