@@ -276,7 +276,10 @@ private:
 
 	static LRESULT CALLBACK CbtProc(int nCode, WPARAM wParam, LPARAM lParam)
 	{
-		if ((nCode == HCBT_ACTIVATE) && (wParam != 0))
+		// Wine also reports activations of other processes' windows (other tests running at the
+		// same time, whose dialogs an OK from here would confirm): only this thread's count.
+		if ((nCode == HCBT_ACTIVATE) && (wParam != 0)
+		 && (::GetWindowThreadProcessId(reinterpret_cast<HWND>(wParam), nullptr) == ::GetCurrentThreadId()))
 		{
 			++s_nShown;
 			::PostMessageW(reinterpret_cast<HWND>(wParam), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
