@@ -42,8 +42,6 @@ public:
 	// Ends the producer's thread, waiting for the block it is producing.
 	void Stop();
 
-	int Slots() const { return m_nSlots; }
-
 	// How long a thread spins for the other before it sleeps: about 50 microseconds, longer than
 	// most blocks take. Under Wine a wake-up costs more than a block.
 	static const int SPIN_LIMIT = 2048;

@@ -114,7 +114,6 @@ CODBCCursor::CODBCCursor(CODBCSource& oSource)
 	, m_nCurrSlot(-1)
 	, m_nRowsFetched(0)
 	, m_nCurrRow(-1)
-	, m_nRowsBefore(0)
 	, m_nBlocksRead(0)
 	, m_nBlocksInPlace(BLOCKS_BEFORE_FETCHING_AHEAD)
 {
@@ -395,7 +394,6 @@ void CODBCCursor::Close()
 	m_nCurrSlot     = -1;
 	m_nRowsFetched  = 0;
 	m_nCurrRow      = -1;
-	m_nRowsBefore   = 0;
 	m_nBlocksRead   = 0;
 	std::vector<Block>().swap(m_vBlocks);
 	std::vector<tchar>().swap(m_vText);
@@ -490,7 +488,6 @@ bool CODBCCursor::Fetch()
 	if (m_nCurrRow < static_cast<int>(m_nRowsFetched))
 		return true;
 
-	m_nRowsBefore += m_nRowsFetched;
 	m_nRowsFetched = 0;
 	m_nCurrRow     = 0;
 
@@ -503,12 +500,8 @@ bool CODBCCursor::Fetch()
 	if (m_nCurrSlot < 0)
 		return false;
 
-	const Block& rBlock = m_vBlocks[m_nCurrSlot];
-
-	ASSERT(rBlock.m_nRowsBefore == m_nRowsBefore);
-
 	++m_nBlocksRead;
-	m_nRowsFetched = rBlock.m_nRows;
+	m_nRowsFetched = m_vBlocks[m_nCurrSlot].m_nRows;
 	return true;
 }
 
@@ -710,7 +703,7 @@ void CODBCCursor::BeginRowRead()
 	m_oFetch.m_nBindOffset = static_cast<SQLLEN>(m_vBlocks.size()) * m_nBlockSize;
 	::SQLSetStmtAttrW(m_hStmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(1)), 0);
 
-	const SQLLEN nRow = static_cast<SQLLEN>(m_nRowsBefore) + m_nCurrRow + 1;
+	const SQLLEN nRow = static_cast<SQLLEN>(m_vBlocks[m_nCurrSlot].m_nRowsBefore) + m_nCurrRow + 1;
 
 	if (!Succeeded(::SQLFetchScroll(m_hStmt, SQL_FETCH_ABSOLUTE, nRow)))
 		throw CODBCException(CSQLException::E_FETCH, m_strQuery, m_hStmt, SQL_HANDLE_STMT);
@@ -722,7 +715,7 @@ void CODBCCursor::EndRowRead()
 		return;
 
 	// The block's last row again, alone: the next block starts after it.
-	SQLRETURN nResult = ::SQLFetchScroll(m_hStmt, SQL_FETCH_ABSOLUTE, static_cast<SQLLEN>(m_nRowsBefore + m_nRowsFetched));
+	SQLRETURN nResult = ::SQLFetchScroll(m_hStmt, SQL_FETCH_ABSOLUTE, static_cast<SQLLEN>(m_vBlocks[m_nCurrSlot].m_nRowsBefore + m_nRowsFetched));
 
 	::SQLSetStmtAttrW(m_hStmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(ROWSET_SIZE)), 0);
 

@@ -138,7 +138,6 @@ private:
 	int             m_nCurrSlot;
 	SQLULEN         m_nRowsFetched;
 	int             m_nCurrRow;
-	SQLULEN         m_nRowsBefore;      // Rows of the blocks before the current one.
 	int             m_nBlocksRead;
 	int             m_nBlocksInPlace;   // Read before the next are fetched ahead.
 	std::vector<tchar> m_vText;         // The text of a binary value.
