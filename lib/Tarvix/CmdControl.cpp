@@ -1,6 +1,7 @@
 #include <Tarvix/CmdControl.hpp>
 #include <Tarvix/App.hpp>
 #include <Tarvix/FrameWnd.hpp>
+#include <Tarvix/Menu.hpp>
 #include <Tarvix/Module.hpp>
 #include <Core/Debug.hpp>
 #include <vector>
@@ -36,15 +37,14 @@ struct BarItem
 std::vector<BarItem> BarItems(HMENU hMenu)
 {
 	std::vector<BarItem> vItems;
-	const int nItems = (hMenu != NULL) ? ::GetMenuItemCount(hMenu) : 0;
 
-	for (int i = 0; i < nItems; ++i)
-	{
-		wchar_t szText[128] = L"";
+	if (hMenu == NULL)
+		return vItems;
 
-		::GetMenuStringW(hMenu, static_cast<UINT>(i), szText, 128, MF_BYPOSITION);
-		vItems.push_back(BarItem{ ::GetMenuState(hMenu, static_cast<UINT>(i), MF_BYPOSITION), szText });
-	}
+	const CMenu oBar(hMenu);
+
+	for (int i = 0; i < oBar.ItemCount(); ++i)
+		vItems.push_back(BarItem{ ::GetMenuState(hMenu, static_cast<UINT>(i), MF_BYPOSITION), oBar.ItemText(i) });
 
 	return vItems;
 }
