@@ -62,3 +62,11 @@ function(orvid_tests_for out)
 	endforeach()
 	set(${out} ${result} PARENT_SCOPE)
 endfunction()
+
+# A 32-bit program may use up to 4 GB of address space under 64-bit Windows when its image says so;
+# a 64-bit program has all of it anyway, and its linker knows no such flag.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+	set(ORVID_LARGE_ADDRESS_AWARE -Wl,--large-address-aware)
+else()
+	set(ORVID_LARGE_ADDRESS_AWARE)
+endif()

@@ -79,8 +79,12 @@ private:
 	unsigned short m_nSaved;
 };
 #else
+// SSE2 arithmetic rounds every double to double already.
 class CDoubleRounding
 {
+public:
+	CDoubleRounding() {}
+	~CDoubleRounding() {}
 };
 #endif
 

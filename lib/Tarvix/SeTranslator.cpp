@@ -52,6 +52,31 @@ bool IsInOwnImage(const void* pAddress)
 	return (pByte >= s_pImageStart) && (pByte < s_pImageEnd);
 }
 
+#if defined(_M_X64) || defined(__x86_64__)
+// Entered in place of the faulting instruction, as if the faulting function had called it: the
+// stack holds only the fake return address. It takes no argument (the code is in the thread's
+// copy of the record), so it writes nothing to the home space a caller would own, which here is the
+// faulting function's own stack; and it aligns its own frame, since a function without a frame of
+// its own may fault with the stack pointer at its return address.
+[[noreturn]] __attribute__((noinline, used, force_align_arg_pointer)) void RaiseTranslated()
+{
+	ThreadState& rState = t_oState;
+
+	rState.m_pfnTranslator(rState.m_oRecord.ExceptionCode, &rState.m_oPointers);
+
+	// A translator must throw.
+	std::terminate();
+}
+
+// Pushes the fake return address (just past the start of the faulting instruction, so the unwinder
+// finds the faulting function's frame) and continues in the thrower.
+void EnterThrower(CONTEXT* pContext, DWORD /*nCode*/)
+{
+	pContext->Rsp -= sizeof(DWORD64);
+	*reinterpret_cast<DWORD64*>(pContext->Rsp) = pContext->Rip + 1;
+	pContext->Rip = reinterpret_cast<DWORD64>(&RaiseTranslated);
+}
+#else
 // Entered in place of the faulting instruction with the code in a register (regparm): the stack
 // holds only the fake return address, so the unwinder sees a call from the faulting function.
 [[noreturn]] __attribute__((noinline, regparm(1), used)) void RaiseTranslated(DWORD nCode)
@@ -63,6 +88,17 @@ bool IsInOwnImage(const void* pAddress)
 	// A translator must throw.
 	std::terminate();
 }
+
+// Pushes the fake return address (just past the start of the faulting instruction, so the unwinder
+// finds the faulting function's frame) and continues in the thrower.
+void EnterThrower(CONTEXT* pContext, DWORD nCode)
+{
+	pContext->Esp -= sizeof(DWORD);
+	*reinterpret_cast<DWORD*>(pContext->Esp) = pContext->Eip + 1;
+	pContext->Eip = reinterpret_cast<DWORD>(&RaiseTranslated);
+	pContext->Eax = nCode;
+}
+#endif
 
 LONG CALLBACK FaultHandler(EXCEPTION_POINTERS* pInfo)
 {
@@ -83,12 +119,7 @@ LONG CALLBACK FaultHandler(EXCEPTION_POINTERS* pInfo)
 	rState.m_oPointers.ExceptionRecord = &rState.m_oRecord;
 	rState.m_oPointers.ContextRecord   = &rState.m_oContext;
 
-	// Push the fake return address (just past the start of the faulting instruction, so the
-	// unwinder finds the faulting function's frame) and continue in the thrower.
-	pContext->Esp -= sizeof(DWORD);
-	*reinterpret_cast<DWORD*>(pContext->Esp) = pContext->Eip + 1;
-	pContext->Eip = reinterpret_cast<DWORD>(&RaiseTranslated);
-	pContext->Eax = pRecord->ExceptionCode;
+	EnterThrower(pContext, pRecord->ExceptionCode);
 
 	return EXCEPTION_CONTINUE_EXECUTION;
 }

@@ -11,6 +11,7 @@
 
 #include <Core/Types.hpp>
 #include <cstdarg>
+#include <climits>
 #include <cstdint>
 
 class CString
@@ -50,6 +51,11 @@ public:
 	tchar  operator[](size_t nChar) const;
 	tchar& operator[](int nChar);
 	tchar  operator[](int nChar) const;
+#if SIZE_MAX > UINT_MAX
+	// Where size_t is wider, an unsigned index would otherwise match none of the above exactly.
+	tchar& operator[](unsigned nChar) { return operator[](static_cast<size_t>(nChar)); }
+	tchar  operator[](unsigned nChar) const { return operator[](static_cast<size_t>(nChar)); }
+#endif
 
 	// Ensures room for nChars characters, terminator included (nChars > 0). It only grows, and
 	// growing discards the old contents (the string is then empty).
