@@ -1,16 +1,24 @@
 #!/usr/bin/env bash
 # The main job: installs what is missing, builds, prepares the demo SQLite database with a ready saved
-# connection beside the program, and starts Orvid on the user's display (or on a private Xvfb when
-# there is none, taking a screenshot).
+# connection beside the program, and starts the 64-bit Orvid (what a user of 64-bit Windows installs)
+# on the user's display, or on a private Xvfb when there is none, taking a screenshot.
+# ORVID_BITS=32 starts the 32-bit Orvid instead, where the machine runs 32-bit programs.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+bits="${ORVID_BITS:-64}"
 . "$here/scripts/common.sh"
+. "$here/scripts/prefix.sh"
 . "$here/scripts/services.sh"
+[ "$bits" = 32 ] || [ "$bits" = 64 ] || die "ORVID_BITS is 32 or 64, not '$bits'"
 
 "$here/scripts/setup.sh"
-ORVID_BUILDS=release "$here/scripts/build.sh"
+use_wine "$bits"
+if [ "$bits" = 32 ] && ! machine_runs_32bit; then
+	die "this machine's kernel cannot run 32-bit programs; start the 64-bit Orvid (without ORVID_BITS=32)"
+fi
+ORVID_BUILDS="release$ORVID_SUFFIX" "$here/scripts/build.sh"
 
-program_dir="$BUILD_DIR/release/Orvid"
+program_dir="$BUILD_DIR/release$ORVID_SUFFIX/Orvid"
 demo_dir="$BUILD_DIR/demo"
 mkdir -p "$program_dir" "$demo_dir"
 
@@ -38,8 +46,12 @@ say "demo database: $demo_dir/demo.db (DSN OrvidDemo), settings: $settings"
 
 trap stop_services EXIT
 if [ -n "${DISPLAY:-}" ]; then
-	start_wineserver
-	say "starting Orvid on $DISPLAY: Database > Connect (Ctrl+D) opens the Demo connection"
+	# No persistent wineserver: Wine starts one for the prefix and ends it after the last program,
+	# and a second run.sh shares it.
+	wine_window_frames
+	say "starting the $bits-bit Orvid on $DISPLAY: Database > Connect (Ctrl+D) opens the Demo connection"
+	[ "$bits" = 64 ] && machine_runs_32bit &&
+		say "the 32-bit Orvid: ORVID_BITS=32 bash scripts/run.sh (build/release/Orvid/Orvid.exe)"
 	wine "$program_dir/Orvid.exe"
 	exit 0
 fi
@@ -77,5 +89,15 @@ xdotool key alt+e; sleep 0.3; xdotool key Down Down Return
 sleep 2
 import -window root "$shot"
 say "screenshot: $shot"
-xdotool key alt+F4
+# Alt+F4 until the program has gone (a key may come before Wine has focused the window), 15 s at
+# most; then it is ended.
+for _ in $(seq 1 30); do
+	kill -0 "$orvid_pid" 2>/dev/null || break
+	xdotool key alt+F4
+	sleep 0.5
+done
+if kill -0 "$orvid_pid" 2>/dev/null; then
+	say "Orvid did not close within 15 s of Alt+F4: ending it"
+	kill "$orvid_pid" 2>/dev/null || true
+fi
 wait "$orvid_pid" 2>/dev/null || true

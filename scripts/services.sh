@@ -1,6 +1,7 @@
-# Starts and stops what the tests and the program need: Xvfb, a persistent wineserver, a private
-# PostgreSQL cluster and a private MariaDB server on loopback. Sourced by test.sh and run.sh; every
-# start registers its stop in stop_services, which the callers run from an EXIT trap.
+# Starts and stops what the tests and the program need: Xvfb, persistent wineservers, a private
+# PostgreSQL cluster and a private MariaDB server on loopback. Sourced by test.sh, with-services.sh
+# and run.sh (after common.sh and prefix.sh); every start registers its stop in stop_services, which
+# the callers run from an EXIT trap, and its process in the run's state folder (claim_test_services).
 # shellcheck shell=bash
 
 XVFB_PID=""
@@ -9,17 +10,19 @@ READ_ONLY_DISK=""
 PG_DATA=""
 PG_STARTED=""
 MARIA_PID=""
-WINESERVER_STARTED=""
-DESKTOP_KEEPER_PID=""
+WINESERVERS_STARTED=()
+DESKTOP_KEEPER_PIDS=()
+RUN_STATE=""
 PG_BIN="$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1)"
 
 stop_services() {
-	if [ -n "$DESKTOP_KEEPER_PID" ]; then
-		kill "$DESKTOP_KEEPER_PID" 2>/dev/null || true
-		rm -f "$LOGDIR/desktop-keeper.fifo"
-		DESKTOP_KEEPER_PID=""
-	fi
-	if [ -n "$WINESERVER_STARTED" ]; then wineserver -k >/dev/null 2>&1 || true; fi
+	local pid prefix
+	if [ -n "${CTEST_GROUP:-}" ]; then kill -- "-$CTEST_GROUP" 2>/dev/null || true; CTEST_GROUP=""; fi
+	for pid in "${DESKTOP_KEEPER_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+	rm -f "$LOGDIR"/desktop-keeper*.fifo
+	DESKTOP_KEEPER_PIDS=()
+	for prefix in "${WINESERVERS_STARTED[@]}"; do WINEPREFIX="$prefix" wineserver -k >/dev/null 2>&1 || true; done
+	WINESERVERS_STARTED=()
 	if [ -n "$FULL_DISK" ]; then umount "$FULL_DISK" 2>/dev/null || true; FULL_DISK=""; fi
 	if [ -n "$READ_ONLY_DISK" ]; then umount "$READ_ONLY_DISK" 2>/dev/null || true; READ_ONLY_DISK=""; fi
 	if [ -n "$PG_STARTED" ]; then
@@ -27,7 +30,67 @@ stop_services() {
 	fi
 	if [ -n "$MARIA_PID" ]; then stop_pid "$MARIA_PID"; MARIA_PID=""; fi
 	if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; fi
-	XVFB_PID=""; PG_STARTED=""; WINESERVER_STARTED=""
+	XVFB_PID=""; PG_STARTED=""
+	if [ -n "$RUN_STATE" ]; then rm -rf "$RUN_STATE"; RUN_STATE=""; fi
+}
+
+# The test services of one build folder belong to one run at a time: its servers' data folders,
+# the tests' Wine prefixes and the build itself are the folder's. The run's state folder names its
+# owner (the script's process id) and everything it starts, so that what a run that was killed
+# (kill -9, a closed terminal, a CI timeout) left running is ended by the next one. A run whose
+# owner still lives is another run going on now: this one stops and says so.
+run_state_dir() { echo "$BUILD_DIR/.test-services"; }
+
+# is_running_script <pid>: the process is one of this project's scripts, still running.
+is_running_script() {
+	[ -n "$1" ] && [ -r "/proc/$1/cmdline" ] &&
+		tr '\0' ' ' <"/proc/$1/cmdline" 2>/dev/null | grep -Eq 'scripts/(test|with-services|run)\.sh|\.ci/run'
+}
+
+claim_test_services() {
+	local state owner
+	[ -n "$RUN_STATE" ] && return 0
+	state=$(run_state_dir)
+	if ! mkdir "$state" 2>/dev/null; then
+		owner=$(cat "$state/owner" 2>/dev/null || true)
+		if [ "$owner" != "$$" ] && is_running_script "$owner"; then
+			die "another run (pid $owner: $(tr '\0' ' ' <"/proc/$owner/cmdline" | cut -c1-120)) is using the test services of $BUILD_DIR. Wait for it to end, or give this run a build folder of its own: BUILD_DIR=/some/folder $0"
+		fi
+		end_stale_run "$state" "$owner"
+		rm -rf "$state"
+		mkdir "$state" || die "could not create $state"
+	fi
+	echo "$$" >"$state/owner"
+	RUN_STATE="$state"
+	export ORVID_RUN_STATE="$state"
+}
+
+# record <name> <value>: what this run started, for the run after a kill.
+record() { [ -n "$RUN_STATE" ] && printf '%s\n' "$2" >>"$RUN_STATE/$1"; return 0; }
+
+# Ends what a killed run recorded, each only while it is still what was recorded.
+end_stale_run() { # <state folder> <owner>
+	local state="$1" pid prefix data
+	say "ending what an earlier run (pid ${2:-unknown}) left running in $BUILD_DIR"
+	for pid in $(cat "$state/ctest-group" 2>/dev/null); do kill -- "-$pid" 2>/dev/null || true; done
+	for pid in $(cat "$state/keeper" 2>/dev/null); do
+		tr '\0' ' ' 2>/dev/null <"/proc/$pid/cmdline" | grep -q '^sleep ' && kill "$pid" 2>/dev/null
+	done
+	while read -r prefix; do
+		[ -n "$prefix" ] && WINEPREFIX="$prefix" timeout 30 wineserver -k >/dev/null 2>&1
+	done < <(cat "$state/wineserver" 2>/dev/null)
+	for pid in $(cat "$state/xvfb" 2>/dev/null); do
+		tr '\0' ' ' 2>/dev/null <"/proc/$pid/cmdline" | grep -q '^Xvfb ' && stop_pid "$pid"
+	done
+	for pid in $(cat "$state/cupsd" 2>/dev/null); do
+		tr '\0' ' ' 2>/dev/null <"/proc/$pid/cmdline" | grep -q 'cupsd' && stop_pid "$pid"
+	done
+	while read -r data; do
+		[ -n "$data" ] && [ -f "$data/postmaster.pid" ] &&
+			su postgres -s /bin/sh -c "'$PG_BIN/pg_ctl' -D '$data' -m fast -w stop" >/dev/null 2>&1
+	done < <(cat "$state/postgres" 2>/dev/null)
+	# MariaDB: start_mariadb ends a server left on its data folder (by the pid file it wrote).
+	return 0
 }
 
 # Xvfb picks a free display itself (-displayfd) and writes its number to the file: two runs that
@@ -37,6 +100,7 @@ start_xvfb() {
 	: >"$numfile"
 	Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$numfile" >"$LOGDIR/xvfb.log" 2>&1 &
 	XVFB_PID=$!
+	record xvfb "$XVFB_PID"
 	for _ in $(seq 1 100); do
 		n=$(sed -n '1{/^[0-9][0-9]*$/p}' "$numfile")
 		[ -n "$n" ] && break
@@ -47,9 +111,19 @@ start_xvfb() {
 	export DISPLAY=":$n"
 }
 
+# A persistent wineserver for the chosen prefix (use_wine). One that is already running there and
+# that no run of ours recorded (a wine started by hand) is used as it is and left running.
 start_wineserver() {
-	wineserver -p || die "wineserver would not start for $WINEPREFIX"
-	WINESERVER_STARTED=1
+	local status=0
+	wineserver -p || status=$?
+	if [ "$status" = 0 ]; then
+		WINESERVERS_STARTED+=("$WINEPREFIX")
+		record wineserver "$WINEPREFIX"
+	elif [ "$status" = 2 ]; then
+		say "a wineserver is already running for $WINEPREFIX: using it (it is left running)"
+	else
+		die "wineserver would not start for $WINEPREFIX (exit code $status)"
+	fi
 	# The first program in a prefix starts Wine's own services, which would inherit its output pipes
 	# and hold them open: start them now, with their output going nowhere.
 	wine cmd /c exit </dev/null >/dev/null 2>&1 || die "wine cannot run programs in $WINEPREFIX"
@@ -73,12 +147,13 @@ wine_window_frames() {
 # reads from a pipe nobody writes to keeps the desktop, started with its output going nowhere, for
 # the whole session; stop_services ends the writer, and with it the cmd.exe.
 keep_desktop() {
-	local fifo="$LOGDIR/desktop-keeper.fifo"
+	local fifo="$LOGDIR/desktop-keeper$ORVID_SUFFIX.fifo"
 	rm -f "$fifo"
 	mkfifo "$fifo"
 	wine cmd <"$fifo" >/dev/null 2>&1 &
 	sleep 2147483647 >"$fifo" &
-	DESKTOP_KEEPER_PID=$!
+	DESKTOP_KEEPER_PIDS+=("$!")
+	record keeper "$!"
 }
 
 # stop_pid <pid>: asks the process to end, waits for it 30 s at most, then kills it.
@@ -154,6 +229,7 @@ start_postgres() {
 		first=$((PG_PORT + 1))
 	done
 	PG_STARTED=1
+	record postgres "$PG_DATA"
 	local psql=("$PG_BIN/psql" -h "$sock" -p "$PG_PORT" -U postgres -v ON_ERROR_STOP=1 -q)
 	su postgres -s /bin/sh -c "$(printf '%q ' "${psql[@]}") -d postgres" >"$LOGDIR/psql.log" 2>&1 <<SQL ||
 DO \$\$ BEGIN
@@ -202,6 +278,7 @@ start_mariadb() {
 			--innodb-buffer-pool-size=64M --innodb-flush-log-at-trx-commit=0 --innodb-doublewrite=0 \
 			</dev/null >/dev/null 2>&1 &
 		MARIA_PID=$!
+		record mariadb "$MARIA_PID"
 		wait_for_mariadb && break
 		stop_pid "$MARIA_PID"
 		MARIA_PID=""
@@ -275,11 +352,14 @@ start_read_only_disk() {
 	fi
 }
 
-# Everything a test needs: the display, Wine, PostgreSQL with its test role, MariaDB with its test
-# user, the test DSNs and a scratch folder, all exported to the programs started afterwards.
+# Everything a test needs, for the word sizes this machine runs (runnable_bits): the display, a
+# prefix of the tests' own with its wineserver and desktop for each, PostgreSQL with its test role,
+# MariaDB with its test user, the test DSNs and a scratch folder, all exported to the programs
+# started afterwards. The caller picks a word size with use_wine <bits> test afterwards.
 start_test_services() {
 	trap stop_services EXIT
 	trap 'exit 130' INT TERM
+	claim_test_services
 
 	PG_TEST_USER=orvid_test
 	PG_TEST_DB=orvid_test
@@ -288,8 +368,13 @@ start_test_services() {
 	MARIA_TEST_DB=orvid_test
 	MARIA_TEST_PASSWORD="m$(head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n')"
 	start_xvfb
-	start_wineserver
-	keep_desktop
+	local bits
+	for bits in $(runnable_bits); do
+		use_wine "$bits" test
+		prepare_prefix
+		start_wineserver
+		keep_desktop
+	done
 	start_postgres
 	start_mariadb
 

@@ -62,6 +62,8 @@ scheduler_running() { lpstat -r 2>/dev/null | grep -q "scheduler is running"; }
 
 setsid /usr/sbin/cupsd -f -c "$cups/cupsd.conf" -s "$cups/cups-files.conf" </dev/null >"$cups/cupsd.log" 2>&1 &
 cupsd_pid=$!
+# A test run records it, so that the run after a kill of this one ends it.
+[ -n "${ORVID_RUN_STATE:-}" ] && [ -d "$ORVID_RUN_STATE" ] && echo "$cupsd_pid" >>"$ORVID_RUN_STATE/cupsd"
 for _ in $(seq 1 100); do
 	scheduler_running && break
 	kill -0 "$cupsd_pid" 2>/dev/null || { say "cupsd did not start:"; cat "$cups/cupsd.log" "$cups/error_log" >&2 2>/dev/null; exit 1; }
