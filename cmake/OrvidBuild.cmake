@@ -14,6 +14,23 @@ function(orvid_target_settings target)
 	target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/lib)
 endfunction()
 
+# The release builds are what ships, and what the soak and the benchmarks run: their test programs
+# are left out of the build unless asked for (-DORVID_TESTS=ON). The diagnostic builds, which the
+# suite runs on, build everything.
+if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+	set(orvid_tests_default ON)
+else()
+	set(orvid_tests_default OFF)
+endif()
+option(ORVID_TESTS "Build the test programs with everything else" ${orvid_tests_default})
+
+# orvid_test_program(<target>): a test program, built with everything only where ORVID_TESTS is on.
+function(orvid_test_program name)
+	if(NOT ORVID_TESTS)
+		set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+	endif()
+endfunction()
+
 # orvid_library(<name> SOURCES ... [LIBS ...])
 function(orvid_library name)
 	cmake_parse_arguments(L "" "" "SOURCES;LIBS" ${ARGN})
@@ -30,6 +47,7 @@ function(orvid_tests name)
 		return()
 	endif()
 	add_executable(${name} ${T_SOURCES})
+	orvid_test_program(${name})
 	orvid_target_settings(${name})
 	if(T_OWN_MAIN)
 		target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest)
