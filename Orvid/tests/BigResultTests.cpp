@@ -3,6 +3,7 @@
 
 #include "OrvidTestSupport.hpp"
 #include <Orvid/Resource.h>
+#include <Core/StringUtils.hpp>
 
 #ifdef _WIN64
 
