@@ -39,10 +39,14 @@ function(orvid_library name)
 	target_link_libraries(${name} PUBLIC ${L_LIBS})
 endfunction()
 
-# orvid_tests(<name> SOURCES ... LIBS ... [OWN_MAIN])
-# One test program; every test case in it becomes its own ctest test, run under Wine.
+# orvid_tests(<name> SOURCES ... LIBS ... [OWN_MAIN] [TIMEOUT <seconds>])
+# One test program; every test case in it becomes its own ctest test, run under Wine, with a time
+# limit of 120 s unless the program's cases need more.
 function(orvid_tests name)
-	cmake_parse_arguments(T "OWN_MAIN" "" "SOURCES;LIBS" ${ARGN})
+	cmake_parse_arguments(T "OWN_MAIN" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+	if(NOT T_TIMEOUT)
+		set(T_TIMEOUT 120)
+	endif()
 	if(NOT T_SOURCES)
 		return()
 	endif()
@@ -60,7 +64,7 @@ function(orvid_tests name)
 	# NO_PRETTY_VALUES the printed parameter would go into the ctest name as well.
 	# Every test is part of the run whose artifacts the secret scan reads afterwards.
 	gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
-			PROPERTIES TIMEOUT 120 LABELS ${name} FIXTURES_REQUIRED OrvidTestRun)
+			PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS ${name} FIXTURES_REQUIRED OrvidTestRun)
 endfunction()
 
 # Test sources of a folder: tests/<Source>Tests.cpp for each of the given sources that has one.

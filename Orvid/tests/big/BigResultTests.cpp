@@ -1,7 +1,7 @@
 // A result larger than a 32-bit process can hold: 2.5 million rows of a 1,000-character text, 5 GB
 // as the table's UTF-16, fetched into the grid and saved as CSV by the 64-bit program.
 
-#include "OrvidTestSupport.hpp"
+#include "../OrvidTestSupport.hpp"
 #include <Orvid/Resource.h>
 #include <Core/StringUtils.hpp>
 
