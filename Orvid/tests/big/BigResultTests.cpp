@@ -1,11 +1,9 @@
 // A result larger than a 32-bit process can hold: 2.5 million rows of a 1,000-character text, 5 GB
-// as the table's UTF-16, fetched into the grid and saved as CSV by the 64-bit program.
+// as the table's UTF-16. The 64-bit program fetches it into the grid and saves it as CSV; the 32-bit
+// program meets the same statement with its message and goes on.
 
 #include "../OrvidTestSupport.hpp"
 #include <Orvid/Resource.h>
-#include <Core/StringUtils.hpp>
-
-#ifdef _WIN64
 
 using namespace OrvidTest;
 
@@ -15,6 +13,10 @@ namespace
 const unsigned BIG_ROWS   = 2500000;
 const unsigned TEXT_CHARS = 1000;
 
+const wchar_t* const BIG_QUERY =
+	L"SELECT g, repeat('x', 1000) AS t FROM generate_series(1, 2500000) AS g ORDER BY g";
+
+#ifdef _WIN64
 // The CSV's size: each row is its number, a comma, the text and CR LF.
 unsigned long long CsvBytes()
 {
@@ -58,6 +60,7 @@ std::string FileTail(const std::wstring& strPath, size_t nBytes)
 
 	return strTail;
 }
+#endif
 
 class BigResultTest : public AppTest
 {
@@ -78,14 +81,15 @@ protected:
 
 } // namespace
 
+#ifdef _WIN64
+
 TEST_F(BigResultTest, FiveGigabytesOfTextArriveWholeInTheGridAndTheCsv)
 {
 	const std::wstring strCsv = ScratchDir() + L"\\big.csv";
 
 	{
 		UserScript oUser;
-		SetQuery(Core::Fmt(L"SELECT g, repeat('x', %u) AS t FROM generate_series(1, %u) AS g ORDER BY g",
-			TEXT_CHARS, BIG_ROWS));
+		SetQuery(BIG_QUERY);
 		App.m_AppWnd.SendMessage(WM_COMMAND, ID_EXEC_CURRENT);
 		Pump();
 		EXPECT_TRUE(oUser.m_vBoxes.empty()) << oUser.Seen();
@@ -110,6 +114,29 @@ TEST_F(BigResultTest, FiveGigabytesOfTextArriveWholeInTheGridAndTheCsv)
 	EXPECT_EQ("\r\n2500000," + std::string(TEXT_CHARS, 'x') + "\r\n", FileTail(strCsv, TEXT_CHARS + 12));
 
 	::DeleteFileW(strCsv.c_str());
+}
+
+#else
+
+TEST_F(BigResultTest, TheThirtyTwoBitProgramSaysTheResultDoesNotFitAndGoesOn)
+{
+	UserScript oUser;
+
+	oUser.Answer(IDOK);
+	SetQuery(BIG_QUERY);
+	App.m_AppWnd.SendMessage(WM_COMMAND, ID_EXEC_CURRENT);
+	Pump();
+
+	ASSERT_EQ(1u, oUser.m_vBoxes.size()) << oUser.Seen();
+	EXPECT_EQ(0u, oUser.m_vBoxes[0].m_strText.find(L"The result does not fit in memory: memory ran out after "))
+		<< OdbcTest::Narrow(oUser.m_vBoxes[0].m_strText);
+	EXPECT_EQ(nullptr, App.m_pQuery.get());
+	EXPECT_EQ(0, Grid().RowCount());
+
+	SetQuery(L"SELECT 4 AS after");
+	Command(ID_EXEC_CURRENT);
+	ASSERT_NE(nullptr, App.m_pQuery.get());
+	EXPECT_EQ(L"4", Cell(0, 1));
 }
 
 #endif
