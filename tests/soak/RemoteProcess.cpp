@@ -1,6 +1,7 @@
 #include "RemoteProcess.hpp"
 #include "SoakFailure.hpp"
 #include <psapi.h>
+#include <algorithm>
 
 namespace
 {
@@ -175,11 +176,40 @@ void CRemoteProcess::Load(const std::wstring& strDll)
 	if (nModule == 0)
 		throw CSoakFailure("the program could not load " + Narrow(strDll));
 
-	m_nRemoteDll = nModule;
+	// The thread's exit code holds only the low 32 bits of the module's address: in a 64-bit
+	// process the address is found among the process's modules.
+	m_nRemoteDll = RemoteModule(strDll, nModule);
 	m_hLocalDll  = ::LoadLibraryExW(strDll.c_str(), NULL, DONT_RESOLVE_DLL_REFERENCES);
 
 	if (m_hLocalDll == NULL)
 		throw CSoakFailure(LastError("mapping the DLL here") + ": " + Narrow(strDll));
+}
+
+ULONG_PTR CRemoteProcess::RemoteModule(const std::wstring& strDll, DWORD nLowBits) const
+{
+	if (sizeof(ULONG_PTR) == sizeof(DWORD))
+		return nLowBits;
+
+	HMODULE ahModules[1024];
+	DWORD nBytes = 0;
+
+	if (!::EnumProcessModulesEx(m_oInfo.hProcess, ahModules, sizeof(ahModules), &nBytes, LIST_MODULES_ALL))
+		throw CSoakFailure(LastError("listing the program's modules"));
+
+	const std::wstring strName = strDll.substr(strDll.find_last_of(L"\\/") + 1);
+
+	for (DWORD i = 0; i < std::min<DWORD>(nBytes / sizeof(HMODULE), 1024); ++i)
+	{
+		const ULONG_PTR nModule = reinterpret_cast<ULONG_PTR>(ahModules[i]);
+		wchar_t szName[MAX_PATH] = L"";
+
+		if ( (static_cast<DWORD>(nModule) == nLowBits)
+		  && ::GetModuleBaseNameW(m_oInfo.hProcess, ahModules[i], szName, MAX_PATH)
+		  && (_wcsicmp(szName, strName.c_str()) == 0) )
+			return nModule;
+	}
+
+	throw CSoakFailure("the program loaded " + Narrow(strDll) + " but it is not among its modules");
 }
 
 void CRemoteProcess::RunExport(const char* pszExport, void* pArgument, DWORD nMilliseconds)

@@ -49,6 +49,8 @@ private:
 	ULONG_PTR           m_nRemoteDll;	// the DLL's address in the process
 
 	void  RunThread(void* pStart, void* pArgument, DWORD nMilliseconds, DWORD& nExitCode);
+	// The address in the process of the loaded DLL whose address has the low 32 bits.
+	ULONG_PTR RemoteModule(const std::wstring& strDll, DWORD nLowBits) const;
 
 	CRemoteProcess(const CRemoteProcess&) = delete;
 	CRemoteProcess& operator=(const CRemoteProcess&) = delete;

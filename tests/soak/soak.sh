@@ -10,11 +10,15 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$here/build}"
 rounds="${1:-20}"
 warmup="${2:-5}"
-exe="$BUILD_DIR/release/Orvid/Orvid.exe"
-driver_dir="${ORVID_SOAK_DRIVER_DIR:-$BUILD_DIR/release/tests/soak}"
+# The release build of the word size the services run Wine with (ORVID_BITS: build/release64 for
+# 64, build/release for 32), or the one named.
+suffix=""; [ "${ORVID_BITS:-32}" = 64 ] && suffix=64
+release_dir="${ORVID_SOAK_RELEASE_DIR:-$BUILD_DIR/release$suffix}"
+exe="$release_dir/Orvid/Orvid.exe"
+driver_dir="${ORVID_SOAK_DRIVER_DIR:-$release_dir/tests/soak}"
 
 skip() { echo "skipped: $*"; exit 77; }
-[ -f "$exe" ] || skip "no release build at $exe (ORVID_BUILDS=release scripts/build.sh)"
+[ -f "$exe" ] || skip "no release build at $exe (ORVID_BUILDS=$(basename "$release_dir") scripts/build.sh)"
 [ -f "$driver_dir/SoakDriver.exe" ] || skip "no SoakDriver.exe in $driver_dir"
 [ -n "${DISPLAY:-}" ] && [ -n "${ORVID_TEST_TMP_UNIX:-}" ] && [ -n "${ORVID_TEST_PG_PASSWORD:-}" ] ||
 	skip "no test services (run under scripts/with-services.sh)"
@@ -56,5 +60,5 @@ fi
 grep -v '^\(Username\|User\|Password\)=' "$ODBCINI" >"$folder/odbc.ini"
 export ODBCINI="$folder/odbc.ini"
 
-"$BUILD_DIR/release/wine-run.sh" "$driver_dir/SoakDriver.exe" "$(win_path "$folder/Orvid.exe")" \
+"$release_dir/wine-run.sh" "$driver_dir/SoakDriver.exe" "$(win_path "$folder/Orvid.exe")" \
 	"$(win_path "$driver_dir/SoakProbe.dll")" "$(win_path "$folder/results.csv")" "$rounds" "$warmup" "${engines[@]}"
