@@ -146,7 +146,8 @@ void CRemoteProcess::Read(const void* pRemote, void* pData, size_t nBytes) const
 		throw CSoakFailure(LastError("reading the program's memory"));
 }
 
-void CRemoteProcess::RunThread(void* pStart, void* pArgument, DWORD nMilliseconds, DWORD& nExitCode)
+void CRemoteProcess::RunThread(void* pStart, void* pArgument, DWORD nMilliseconds, DWORD& nExitCode,
+	const std::string& strWhat)
 {
 	HANDLE hThread = ::CreateRemoteThread(m_oInfo.hProcess, nullptr, 0,
 		reinterpret_cast<LPTHREAD_START_ROUTINE>(pStart), pArgument, 0, nullptr);
@@ -159,7 +160,8 @@ void CRemoteProcess::RunThread(void* pStart, void* pArgument, DWORD nMillisecond
 	::CloseHandle(hThread);
 
 	if (nWait != WAIT_OBJECT_0)
-		throw CSoakFailure("a thread in the program did not end within " + std::to_string(nMilliseconds) + " ms");
+		throw CSoakFailure("the program's thread running " + strWhat + " did not end within " + std::to_string(nMilliseconds)
+			+ " ms");
 }
 
 void CRemoteProcess::Load(const std::wstring& strDll)
@@ -171,7 +173,7 @@ void CRemoteProcess::Load(const std::wstring& strDll)
 	DWORD nModule = 0;
 
 	Write(pPath, strDll.c_str(), nBytes);
-	RunThread(pLoadLibrary, pPath, 30000, nModule);
+	RunThread(pLoadLibrary, pPath, 30000, nModule, "LoadLibraryW of " + Narrow(strDll));
 
 	if (nModule == 0)
 		throw CSoakFailure("the program could not load " + Narrow(strDll));
@@ -222,7 +224,7 @@ void CRemoteProcess::RunExport(const char* pszExport, void* pArgument, DWORD nMi
 	const ULONG_PTR nOffset = nExport - reinterpret_cast<ULONG_PTR>(m_hLocalDll);
 
 	DWORD nExitCode = 0;
-	RunThread(reinterpret_cast<void*>(m_nRemoteDll + nOffset), pArgument, nMilliseconds, nExitCode);
+	RunThread(reinterpret_cast<void*>(m_nRemoteDll + nOffset), pArgument, nMilliseconds, nExitCode, pszExport);
 }
 
 std::vector<HWND> CRemoteProcess::Windows() const
