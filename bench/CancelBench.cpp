@@ -7,6 +7,8 @@
 // and greatest value; the goal is an outcome within 0.2 s. Run the release build with the test
 // services up:
 //   scripts/with-services.sh build/release64/wine-run.sh build/release64/bench/CancelBench.exe [ENGINE...]
+// ORVID_CANCEL_BENCH_SQLITE adds options to the SQLite connection ("StepAPI=1;": the driver steps
+// the rows at each fetch instead of gathering them all in the execution).
 
 #include "ProgramBench.hpp"
 #include <Orvid/QueryRun.hpp>
@@ -66,7 +68,8 @@ Answer CancelAt(CODBCSource& rSource, const std::wstring& strStatement, int nMom
 void Measure(const Bench::Driver& rDriver)
 {
 	CODBCSource oSource;
-	oSource.Open(rDriver.Connection(0).c_str());
+	oSource.Open((rDriver.Connection(0) + (rDriver.m_bPostgres || rDriver.m_bMariaDB ? std::wstring()
+		: Bench::Env("ORVID_CANCEL_BENCH_SQLITE"))).c_str());
 
 	const std::wstring strStatement = LongJoin(rDriver);
 	std::map<int, Bench::Figures> mapOutcome, mapEnd;
