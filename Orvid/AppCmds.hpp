@@ -93,9 +93,14 @@ protected:
 private:
 	static const CMD s_aCommands[];
 
-	// Runs the statement on its thread until it has finished, with the Executing dialog when it
-	// takes long; the outcome.
+	HWND m_hFocusBeforeRun = NULL;	// given the focus back when the window is usable again
+
+	// Runs the statement on its thread until its outcome is there, with the Executing dialog when
+	// it takes long; the outcome. The run may still be freeing what it fetched: EndRun() waits for
+	// that, once the outcome has been shown.
 	CQueryRun::Outcome RunStatement(CQueryRun& rRun);
+	void EndRun(CQueryRun& rRun);
+	void EnableAfterRun();
 	// Replaces the current result by what the run fetches (a CQuery::Kind, and the statement it
 	// ran if any), or reports why there is none.
 	void RunIntoResult(CQueryRun& rRun, int eKind, const CString& strStatement);

@@ -75,7 +75,7 @@ void CExecutingDlg::OnTimer(UINT iTimerID)
 
 	Refresh();
 
-	if (m_rRun.IsDone())
+	if (m_rRun.HasOutcome())
 		EndDialog(IDOK);
 }
 

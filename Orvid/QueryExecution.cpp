@@ -90,7 +90,10 @@ void CAppCmds::RunIntoResult(CQueryRun& rRun, int eKind, const CString& strState
 
 	// The window closed while the statement ran: there is nothing left to show it in.
 	if (!App.m_AppWnd.Exists())
+	{
+		EndRun(rRun);
 		return;
+	}
 
 	switch (eOutcome)
 	{
@@ -112,38 +115,59 @@ void CAppCmds::RunIntoResult(CQueryRun& rRun, int eKind, const CString& strState
 			break;
 	}
 
+	EndRun(rRun);
 	UpdateUI();
 }
 
 CQueryRun::Outcome CAppCmds::RunStatement(CQueryRun& rRun)
 {
-	CAppWnd&   rWnd   = App.m_AppWnd;
-	const HWND hFocus = ::GetFocus();
+	CAppWnd& rWnd = App.m_AppWnd;
 
 	// Nothing else can be started meanwhile; the window goes on painting.
+	m_hFocusBeforeRun   = ::GetFocus();
 	App.m_pRunningQuery = &rRun;
 	rWnd.Enable(false);
 	rRun.Start();
 
-	if ( !rRun.Wait(PROGRESS_DELAY) && rWnd.Exists() )
+	if ( !rRun.WaitForOutcome(PROGRESS_DELAY) && rWnd.Exists() )
 	{
 		CExecutingDlg oDlg(rRun);
 
 		oDlg.RunModal(rWnd);
 	}
 
-	rRun.Wait(INFINITE);
-	App.m_pRunningQuery = nullptr;
-
-	if (rWnd.Exists())
-	{
-		rWnd.Enable(true);
-
-		if (::IsWindow(hFocus))
-			::SetFocus(hFocus);
-	}
+	rRun.WaitForOutcome(INFINITE);
+	EnableAfterRun();
 
 	return rRun.Result();
+}
+
+void CAppCmds::EndRun(CQueryRun& rRun)
+{
+	// Usually long over: the user has read the outcome meanwhile.
+	if (!rRun.IsDone())
+	{
+		if (App.m_AppWnd.Exists())
+			App.m_AppWnd.Enable(false);
+
+		rRun.Wait(INFINITE);
+		EnableAfterRun();
+	}
+
+	App.m_pRunningQuery = nullptr;
+}
+
+void CAppCmds::EnableAfterRun()
+{
+	CAppWnd& rWnd = App.m_AppWnd;
+
+	if (!rWnd.Exists())
+		return;
+
+	rWnd.Enable(true);
+
+	if (::IsWindow(m_hFocusBeforeRun))
+		::SetFocus(m_hFocusBeforeRun);
 }
 
 void CAppCmds::ShowResult(int eKind, const CString& strStatement, CTable* pResult)

@@ -22,20 +22,23 @@ CQueryRun::CQueryRun(CODBCSource& rSource, Fetch fnFetch)
 	  m_nStarted(0), m_eOutcome(RUNNING), m_hNotify(NULL), m_uNotifyMsg(0)
 {
 	::InitializeSRWLock(&m_oNotifyLock);
+	m_hOutcome = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
 }
 
 CQueryRun::~CQueryRun()
 {
-	if (m_hThread == NULL)
-		return;
-
-	if (!IsDone())
+	if (m_hThread != NULL)
 	{
-		Cancel();
+		// A run with its outcome is only freeing what it fetched.
+		if (!HasOutcome())
+			Cancel();
+
 		::WaitForSingleObject(m_hThread, INFINITE);
+		::CloseHandle(m_hThread);
 	}
 
-	::CloseHandle(m_hThread);
+	if (m_hOutcome != NULL)
+		::CloseHandle(m_hOutcome);
 }
 
 void CQueryRun::Start()
@@ -81,28 +84,52 @@ void CQueryRun::NotifyWhenDone(HWND hWnd, UINT uMsg)
 	::ReleaseSRWLockExclusive(&m_oNotifyLock);
 }
 
+bool CQueryRun::HasOutcome() const
+{
+	::AcquireSRWLockShared(&m_oNotifyLock);
+	const bool bExecuted = m_bExecuted;
+	::ReleaseSRWLockShared(&m_oNotifyLock);
+
+	return bExecuted;
+}
+
 bool CQueryRun::IsDone() const
 {
 	return (m_hThread == NULL) || (::WaitForSingleObject(m_hThread, 0) == WAIT_OBJECT_0);
 }
 
+bool CQueryRun::WaitForOutcome(DWORD nMilliseconds)
+{
+	// Without its event (the system had no handle for it) the outcome comes with the thread's end.
+	if ( (m_hThread == NULL) || (m_hOutcome == NULL) )
+		return Wait(nMilliseconds) || HasOutcome();
+
+	return WaitFor(m_hOutcome, nMilliseconds) || HasOutcome();
+}
+
 bool CQueryRun::Wait(DWORD nMilliseconds)
 {
-	const ULONGLONG nUntil = ::GetTickCount64() + nMilliseconds;
+	return (m_hThread == NULL) || WaitFor(m_hThread, nMilliseconds);
+}
 
-	while (!IsDone())
+bool CQueryRun::WaitFor(HANDLE hObject, DWORD nMilliseconds)
+{
+	const ULONGLONG nUntil = ::GetTickCount64() + nMilliseconds;
+	const auto fnCame = [hObject] { return ::WaitForSingleObject(hObject, 0) == WAIT_OBJECT_0; };
+
+	while (!fnCame())
 	{
 		const ULONGLONG nNow = ::GetTickCount64();
 		const DWORD nLeft = (nMilliseconds == INFINITE) ? INFINITE
 		                  : (nNow >= nUntil) ? 0 : static_cast<DWORD>(nUntil - nNow);
 
-		const DWORD nWoken = ::MsgWaitForMultipleObjects(1, &m_hThread, FALSE, nLeft, QS_ALLINPUT);
+		const DWORD nWoken = ::MsgWaitForMultipleObjects(1, &hObject, FALSE, nLeft, QS_ALLINPUT);
 
 		if (nWoken == WAIT_OBJECT_0)
 			break;
 
 		if (nWoken != WAIT_OBJECT_0 + 1)
-			return IsDone();
+			return fnCame();
 
 		MSG oMsg;
 
@@ -112,7 +139,7 @@ bool CQueryRun::Wait(DWORD nMilliseconds)
 			if (oMsg.message == WM_QUIT)
 			{
 				::PostQuitMessage(static_cast<int>(oMsg.wParam));
-				return IsDone();
+				return fnCame();
 			}
 
 			::TranslateMessage(&oMsg);
@@ -132,43 +159,63 @@ bool CQueryRun::OnRowFetched(int nRows)
 {
 	m_nRows = nRows;
 
-	return !m_bCancel;
+	if (!m_bCancel)
+		return true;
+
+	// The fetch stops here: the outcome is known before the rows and the statement are freed.
+	m_eOutcome = CANCELLED;
+	Finished();
+	return false;
 }
 
 void CQueryRun::Execute()
 {
+	Outcome eOutcome = FAILED;
+	CString strError;
+	std::unique_ptr<CTable> pTable;
+
 	// Nothing may leave the thread: the outcome says what happened.
 	try
 	{
-		m_pTable.reset(m_fnFetch(*this));
-		m_eOutcome = (m_pTable.get() != nullptr) ? DONE : CANCELLED;
+		pTable.reset(m_fnFetch(*this));
+		eOutcome = (pTable.get() != nullptr) ? DONE : CANCELLED;
 	}
 	catch (const std::bad_alloc&)
 	{
-		m_eOutcome = OUT_OF_MEMORY;
+		eOutcome = OUT_OF_MEMORY;
 	}
 	catch (const CSQLException& e)
 	{
-		m_eOutcome = m_bCancel ? CANCELLED : FAILED;
-		m_strError = e.m_strError;
+		eOutcome = m_bCancel ? CANCELLED : FAILED;
+		strError = e.m_strError;
 	}
 	catch (const Core::Exception& e)
 	{
-		m_eOutcome = FAILED;
-		m_strError = e.Message();
+		strError = e.Message();
 	}
 	catch (...)
 	{
-		m_eOutcome = FAILED;
-		m_strError = L"The statement failed for an unknown reason.";
+		strError = L"The statement failed for an unknown reason.";
 	}
 
-	Finished();
+	// A cancel's outcome was given as the fetch stopped.
+	if (!m_bAnnounced)
+	{
+		m_pTable   = std::move(pTable);
+		m_eOutcome = eOutcome;
+		m_strError = strError;
+		Finished();
+	}
+
+	// The outcome told, a cancelled statement goes, before the connection is used again.
+	m_rSource.FreeCancelledStatement();
 }
 
 void CQueryRun::Finished()
 {
-	// The outcome is there; the thread's handle is signalled only a moment later.
+	// The outcome is there; the thread's handle is signalled later, once what it fetched is freed.
+	m_bAnnounced = true;
+
 	::AcquireSRWLockExclusive(&m_oNotifyLock);
 	m_bExecuted = true;
 
@@ -176,4 +223,7 @@ void CQueryRun::Finished()
 		::PostMessageW(m_hNotify, m_uNotifyMsg, 0, 0);
 
 	::ReleaseSRWLockExclusive(&m_oNotifyLock);
+
+	if (m_hOutcome != NULL)
+		::SetEvent(m_hOutcome);
 }

@@ -49,20 +49,25 @@ public:
 	void Cancel();
 	bool CancelRequested() const { return m_bCancel; }
 
-	// Posts the message to the window when the statement has finished (at once when it already
-	// has); a null window stops it. The window must stop it before it goes.
+	// Posts the message to the window when the outcome is there (at once when it already is); a
+	// null window stops it. The window must stop it before it goes.
 	void NotifyWhenDone(HWND hWnd, UINT uMsg);
+	// Whether the outcome is there. A cancel's outcome is there as soon as the fetch has stopped:
+	// the rows fetched and the statement are freed after it, on the thread, which can take the
+	// driver a second for millions of rows.
+	bool HasOutcome() const;
 	// Whether the thread has ended (or could not start).
 	bool IsDone() const;
-	// Waits up to the milliseconds (INFINITE for no limit) while the thread's queue is handled;
-	// true when it finished.
+	// Wait up to the milliseconds (INFINITE for no limit) while the calling thread's queue is
+	// handled: for the outcome, and for the thread's end. True when it came.
+	bool WaitForOutcome(DWORD nMilliseconds);
 	bool Wait(DWORD nMilliseconds);
 
 	int Rows() const { return m_nRows; }
 	// Seconds since Start().
 	double Elapsed() const;
 
-	// Once done.
+	// Once the outcome is there.
 	Outcome Result() const { return m_eOutcome; }
 	const CString& Error() const { return m_strError; }
 	// The result table, given to the caller.
@@ -81,14 +86,17 @@ private:
 	Outcome                 m_eOutcome;
 	CString                 m_strError;
 	std::unique_ptr<CTable> m_pTable;
-	SRWLOCK                 m_oNotifyLock;	// a lock that never needs a handle
-	bool                    m_bExecuted = false;	// Execute() is through (under the lock)
+	mutable SRWLOCK         m_oNotifyLock;	// a lock that never needs a handle
+	bool                    m_bExecuted = false;	// the outcome is there (under the lock)
+	HANDLE                  m_hOutcome;	// set when the outcome is there; owned
+	bool                    m_bAnnounced = false;	// on the run's thread: Finished() was called
 	HWND                    m_hNotify;
 	UINT                    m_uNotifyMsg;
 
 	void Execute();
-	// Tells the window asked for, if any, that the outcome is there.
+	// The outcome is there: tells the window asked for, if any.
 	void Finished();
+	bool WaitFor(HANDLE hObject, DWORD nMilliseconds);
 	static unsigned __stdcall ThreadProc(void* pRun);
 
 	CQueryRun(const CQueryRun&) = delete;

@@ -130,6 +130,10 @@ public:
 
 		::UnhookWindowsHookEx(m_hHook);
 		s_pThis = nullptr;
+
+		for (const std::wstring& strCaption : m_vStayed)
+			ADD_FAILURE() << "the window \"" << OdbcTest::Narrow(strCaption) << "\" stayed after "
+			              << (TRY_LIMIT / TRY_INTERVAL) << " tries of its step; it was cancelled";
 	}
 
 	// The next window that appears gets the step.
@@ -157,7 +161,7 @@ public:
 	{
 		return Then([](HWND hDialog)
 		{
-			Delay(150, [hDialog]()
+			UntilGone(hDialog, SETTLE_DELAY, [hDialog]()
 			{
 				::PostMessageW(hDialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
 					reinterpret_cast<LPARAM>(::GetDlgItem(hDialog, IDCANCEL)));
@@ -181,7 +185,7 @@ public:
 	{
 		return Then([strPath](HWND hDialog)
 		{
-			Delay(150, [hDialog, strPath]()
+			UntilGone(hDialog, SETTLE_DELAY, [hDialog, strPath]()
 			{
 				::SendMessageW(hDialog, CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>(strPath.c_str()));
 				::PostMessageW(hDialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
@@ -196,6 +200,22 @@ public:
 		const UINT_PTR nTimer = ::SetTimer(NULL, 0, nMilliseconds, &UserScript::DelayProc);
 		Delayed()[nTimer] = fnAction;
 	}
+
+	// Runs the action after the delay, and again while the window stays, is shown and takes input
+	// (not while a box of its own asks something): a system dialog that has not settled ignores
+	// what it is told, and says nothing of it. A window still there after TRY_LIMIT milliseconds
+	// is cancelled, and the script fails the test.
+	static void UntilGone(HWND hWnd, UINT nDelay, std::function<void()> fnAction)
+	{
+		if (nDelay == 0)
+			TryUntilGone(hWnd, fnAction, 0);
+		else
+			Delay(nDelay, [hWnd, fnAction]() { TryUntilGone(hWnd, fnAction, 0); });
+	}
+
+	static const UINT SETTLE_DELAY = 150;
+	static const UINT TRY_INTERVAL = 500;
+	static const UINT TRY_LIMIT    = 30000;
 
 	// Whether a script is running (one at a time).
 	static bool Active() { return s_pThis != nullptr; }
@@ -220,6 +240,7 @@ public:
 	std::vector<ShownBox>     m_vBoxes;
 	std::vector<std::wstring> m_vCaptions;		// of every window that appeared, in order
 	std::vector<std::wstring> m_vUnexpected;	// captions of windows no step was left for
+	std::vector<std::wstring> m_vStayed;		// captions of windows whose step never took
 
 	static bool IsMessageBox(HWND hWnd)
 	{
@@ -227,10 +248,14 @@ public:
 		    && (::GetDlgItem(hWnd, 0xFFFF) != NULL);
 	}
 
+	// Pressed again while the box stays.
 	static void PressBoxButton(HWND hBox, int nButton)
 	{
-		::PostMessageW(hBox, WM_COMMAND, MAKEWPARAM(nButton, BN_CLICKED),
-			reinterpret_cast<LPARAM>(::GetDlgItem(hBox, nButton)));
+		UntilGone(hBox, 0, [hBox, nButton]()
+		{
+			::PostMessageW(hBox, WM_COMMAND, MAKEWPARAM(nButton, BN_CLICKED),
+				reinterpret_cast<LPARAM>(::GetDlgItem(hBox, nButton)));
+		});
 	}
 
 private:
@@ -245,6 +270,26 @@ private:
 	UINT_PTR          m_nPollTimer = 0;
 
 	static UserScript* s_pThis;
+
+	static void TryUntilGone(HWND hWnd, std::function<void()> fnAction, UINT nWaited)
+	{
+		if (!::IsWindow(hWnd))
+			return;
+
+		if (nWaited >= TRY_LIMIT)
+		{
+			if (s_pThis != nullptr)
+				s_pThis->m_vStayed.push_back(Text(hWnd));
+
+			::PostMessageW(hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+			return;
+		}
+
+		if (::IsWindowVisible(hWnd) && ::IsWindowEnabled(hWnd))
+			fnAction();
+
+		Delay(TRY_INTERVAL, [hWnd, fnAction, nWaited]() { TryUntilGone(hWnd, fnAction, nWaited + TRY_INTERVAL); });
+	}
 
 	static std::map<UINT_PTR, std::function<void()>>& Delayed()
 	{
@@ -333,7 +378,8 @@ private:
 		if (m_qSteps.empty())
 		{
 			m_vUnexpected.push_back(Text(hWnd));
-			::PostMessageW(hWnd, WM_COMMAND, ::GetDlgItem(hWnd, IDCANCEL) ? IDCANCEL : IDOK, 0);
+			const int nButton = ::GetDlgItem(hWnd, IDCANCEL) ? IDCANCEL : IDOK;
+			UntilGone(hWnd, 0, [hWnd, nButton]() { ::PostMessageW(hWnd, WM_COMMAND, nButton, 0); });
 			return;
 		}
 

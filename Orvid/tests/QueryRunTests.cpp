@@ -5,7 +5,9 @@
 #include <Orvid/ExecutingDlg.hpp>
 #include <Orvid/QueryRun.hpp>
 #include <Hadrix/ODBCCursor.hpp>
+#include <cstdio>
 #include <memory>
+#include <tuple>
 #include <psapi.h>
 
 using namespace OrvidTest;
@@ -485,3 +487,136 @@ TEST_P(HugeValueTest, AValueLargerThanTheMemoryLeftFailsTheExecutionOrArrivesWho
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, HugeValueTest, ODBC_DRIVERS);
+
+namespace
+{
+
+// Cancel pressed in the Executing dialog at a moment of a long statement: a result of 3 million
+// rows joined to 3 rows, which on every engine is still running (executing, then fetching) seconds
+// after the dialog showed. The moments are milliseconds after the dialog showed.
+const int CANCEL_MOMENTS[] = { 50, 300, 700, 1200, 1800, 2500, 3200, 4000, 4400, 5100 };
+
+typedef std::tuple<OdbcTest::Driver, int> CancelMoment;
+
+std::string CancelMomentName(const ::testing::TestParamInfo<CancelMoment>& oInfo)
+{
+	return std::string(std::get<0>(oInfo.param).m_pszName) + "_At" + std::to_string(std::get<1>(oInfo.param)) + "ms";
+}
+
+// The moment a window is destroyed, by the system's own account.
+class DestroyWatch
+{
+public:
+	explicit DestroyWatch(HWND hWnd) : m_hWnd(hWnd), m_nGone(0)
+	{
+		s_pThis = this;
+		m_hHook = ::SetWindowsHookExW(WH_CBT, &DestroyWatch::CbtProc, NULL, ::GetCurrentThreadId());
+	}
+
+	~DestroyWatch()
+	{
+		::UnhookWindowsHookEx(m_hHook);
+		s_pThis = nullptr;
+	}
+
+	// Microseconds on the performance counter; 0 while it is there.
+	LONGLONG Gone() const { return m_nGone; }
+
+	static LONGLONG Now()
+	{
+		LARGE_INTEGER nCount, nFrequency;
+		::QueryPerformanceCounter(&nCount);
+		::QueryPerformanceFrequency(&nFrequency);
+		return static_cast<LONGLONG>(nCount.QuadPart * 1000000.0 / nFrequency.QuadPart);
+	}
+
+private:
+	HWND     m_hWnd;
+	LONGLONG m_nGone;
+	HHOOK    m_hHook;
+
+	static DestroyWatch* s_pThis;
+
+	static LRESULT CALLBACK CbtProc(int nCode, WPARAM wParam, LPARAM lParam)
+	{
+		if ( (nCode == HCBT_DESTROYWND) && (s_pThis != nullptr) && (reinterpret_cast<HWND>(wParam) == s_pThis->m_hWnd) )
+			s_pThis->m_nGone = Now();
+
+		return ::CallNextHookEx(NULL, nCode, wParam, lParam);
+	}
+};
+
+DestroyWatch* DestroyWatch::s_pThis = nullptr;
+
+class CancelMomentTest : public AppTest, public ::testing::WithParamInterface<CancelMoment>
+{
+protected:
+	void SetUp() override
+	{
+		AppTest::SetUp();
+		ASSERT_TRUE(Open());
+
+		const CConConfig oConfig = TestConnection(Engine(), L"Moments");
+		App.m_AppCmds.OpenConnection(AddConnection(oConfig), oConfig.m_strLogin, TestPassword(Engine()).c_str());
+		ASSERT_TRUE(App.m_oConnection.IsOpen());
+	}
+
+	const OdbcTest::Driver& Engine() const { return std::get<0>(GetParam()); }
+	UINT Moment() const { return static_cast<UINT>(std::get<1>(GetParam())); }
+
+	// 3 million rows joined to each of 3 rows: 9 million rows, still coming at the last moment.
+	std::wstring LongJoin() const
+	{
+		return Engine().Numbers(3000000, L", t.k")
+			+ L" CROSS JOIN (SELECT 1 AS k UNION ALL SELECT 2 UNION ALL SELECT 3) AS t";
+	}
+};
+
+} // namespace
+
+// The statement is still running at the moment, the cancel ends it, no result is left, and the
+// connection runs the next statement. How soon the dialog went is printed (the figures to compare
+// are bench/CancelBench's): a bound on it would fail on a loaded machine.
+TEST_P(CancelMomentTest, CancelAtThisMomentEndsTheStatementAndTheConnectionGoesOn)
+{
+	UserScript oUser;
+	HWND     hDialog = NULL;
+	bool     bRunning = false;
+	LONGLONG nCancelled = 0;
+	std::unique_ptr<DestroyWatch> pWatch;
+
+	oUser.Progress([&](HWND hShown)
+	{
+		hDialog = hShown;
+		pWatch.reset(new DestroyWatch(hShown));
+		UserScript::Delay(Moment(), [&, hShown]()
+		{
+			bRunning = ::IsWindow(hShown) && (App.m_pRunningQuery != nullptr) && !App.m_pRunningQuery->IsDone();
+			nCancelled = DestroyWatch::Now();
+			::SendMessageW(hShown, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+		});
+	}).Answer(IDOK);
+
+	SetQuery(LongJoin());
+	Command(ID_EXEC_CURRENT);
+
+	ASSERT_NE(static_cast<HWND>(NULL), hDialog) << "the Executing dialog did not show";
+	ASSERT_TRUE(bRunning) << "the statement had ended before " << Moment() << " ms: it is not long enough";
+	ASSERT_NE(0, pWatch->Gone());
+	std::printf("cancel at %4u ms on %-10s: the dialog went %.3f s after the cancel\n", Moment(), Engine().m_pszName,
+		(pWatch->Gone() - nCancelled) / 1e6);
+
+	ASSERT_EQ(1u, oUser.m_vBoxes.size()) << oUser.Seen();
+	EXPECT_EQ(0u, oUser.m_vBoxes[0].m_strText.find(L"The query was cancelled after ")) << OdbcTest::Narrow(oUser.m_vBoxes[0].m_strText);
+	EXPECT_EQ(nullptr, App.m_pQuery.get());
+	EXPECT_EQ(0, Grid().RowCount());
+
+	SetQuery(L"SELECT 5 AS next");
+	Command(ID_EXEC_CURRENT);
+	ASSERT_NE(nullptr, App.m_pQuery.get());
+	EXPECT_EQ(L"5", Cell(0, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, CancelMomentTest,
+	::testing::Combine(::testing::Values(OdbcTest::SQLITE, OdbcTest::POSTGRES, OdbcTest::MARIADB),
+	                   ::testing::ValuesIn(CANCEL_MOMENTS)), CancelMomentName);

@@ -45,6 +45,9 @@ public:
 
 	~SetupWatcher()
 	{
+		if (m_nPostTimer != 0)
+			::KillTimer(NULL, m_nPostTimer);
+
 		::UnhookWindowsHookEx(m_hLabelHook);
 		::UnhookWindowsHookEx(m_hHook);
 		s_pThis = nullptr;
@@ -138,8 +141,7 @@ private:
 		m_vSeen.push_back(oSeen);
 
 		if (oSeen.m_bMessageBox)
-			::PostMessageW(hWnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-				reinterpret_cast<LPARAM>(::GetDlgItem(hWnd, IDOK)));
+			PostUntilGone(hWnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(hWnd, IDOK)));
 		else if (oSeen.m_strCaption == L"Install Conflict")
 		{
 			if (m_fnOnConflict)
@@ -196,9 +198,60 @@ private:
 		}
 
 		if (nAnswer == 0)
-			::PostMessageW(hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+			PostUntilGone(hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
 		else
-			::PostMessageW(::GetDlgItem(hWnd, nAnswer), BM_CLICK, 0, 0);
+			PostUntilGone(::GetDlgItem(hWnd, nAnswer), BM_CLICK, 0, 0);
+	}
+
+	// Posts the answer, and again every half second while the window stays, shown and taking
+	// input, for 30 s at most: an answer the window does not take is not waited on for ever.
+	struct Posting { HWND m_hWnd; UINT m_uMsg; WPARAM m_wParam; LPARAM m_lParam; int m_nTries; };
+	std::vector<Posting> m_vPosting;
+	UINT_PTR             m_nPostTimer = 0;
+
+	void PostUntilGone(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+	{
+		::PostMessageW(hWnd, uMsg, wParam, lParam);
+		m_vPosting.push_back({ hWnd, uMsg, wParam, lParam, 1 });
+
+		if (m_nPostTimer == 0)
+			m_nPostTimer = ::SetTimer(NULL, 0, 500, &SetupWatcher::PostAgainProc);
+	}
+
+	static void CALLBACK PostAgainProc(HWND, UINT, UINT_PTR nTimerID, DWORD)
+	{
+		if (s_pThis == nullptr)
+		{
+			::KillTimer(NULL, nTimerID);
+			return;
+		}
+
+		std::vector<Posting>& rPosting = s_pThis->m_vPosting;
+
+		for (size_t i = 0; i < rPosting.size(); )
+		{
+			Posting& r = rPosting[i];
+
+			if (!::IsWindow(r.m_hWnd) || (r.m_nTries >= 60))
+			{
+				rPosting.erase(rPosting.begin() + i);
+				continue;
+			}
+
+			if (::IsWindowVisible(r.m_hWnd) && ::IsWindowEnabled(r.m_hWnd))
+			{
+				++r.m_nTries;
+				::PostMessageW(r.m_hWnd, r.m_uMsg, r.m_wParam, r.m_lParam);
+			}
+
+			++i;
+		}
+
+		if (rPosting.empty())
+		{
+			::KillTimer(NULL, nTimerID);
+			s_pThis->m_nPostTimer = 0;
+		}
 	}
 
 	static void CALLBACK TimerProc(HWND, UINT, UINT_PTR nTimerID, DWORD)

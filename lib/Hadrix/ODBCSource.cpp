@@ -100,6 +100,8 @@ CODBCSource::CODBCSource()
 	, m_bBinaryAsHexText(true)
 	, m_bReadsInBlock(true)
 	, m_hRunning(SQL_NULL_HSTMT)
+	, m_hCancelRequested(SQL_NULL_HSTMT)
+	, m_hCancelled(SQL_NULL_HSTMT)
 {
 }
 
@@ -244,7 +246,9 @@ void CODBCSource::ReadDriverTraits()
 	const bool bMariaDB = (_wcsnicmp(pszDBMS, L"MariaDB", 7) == 0) || (_wcsnicmp(pszDBMS, L"MySQL", 5) == 0);
 
 	m_bWideIntegers       = bSQLite;
-	m_bCancelClosesCursor = bMariaDB;
+	// SQLite's driver frees the whole result in its cancel, on the cancelling thread, while
+	// the fetching one waits: half a second for 3 million rows.
+	m_bCancelClosesCursor = bMariaDB || bSQLite;
 	m_bLengthsHold        = !bSQLite;
 	m_bBinaryAsHexText    = !bMariaDB;
 
@@ -259,6 +263,8 @@ void CODBCSource::Close()
 {
 	if (m_hDBC != SQL_NULL_HDBC)
 	{
+		FreeCancelledStatement();
+
 		// Some drivers commit on disconnect; an unfinished transaction is rolled back instead.
 		if (m_bInTrans)
 			::SQLEndTran(SQL_HANDLE_DBC, m_hDBC, SQL_ROLLBACK);
@@ -295,6 +301,8 @@ SQLHDBC CODBCSource::Handle() const
 SQLHSTMT CODBCSource::AllocStmt(int eError, const tchar* pszText)
 {
 	ASSERT(IsOpen());
+
+	FreeCancelledStatement();
 
 	SQLHSTMT hStmt = SQL_NULL_HSTMT;
 
@@ -403,7 +411,19 @@ void CODBCSource::ExecQuery(const tchar* pszQuery, CODBCCursor& oCursor)
 	}
 
 	if (!Succeeded(nResult))
-		throw CODBCException(CSQLException::E_EXEC, pszQuery, oStmt.Get(), SQL_HANDLE_STMT);
+	{
+		const CODBCException oFailure(CSQLException::E_EXEC, pszQuery, oStmt.Get(), SQL_HANDLE_STMT);
+
+		// A cancelled statement is freed once the cancel has been told (FreeCancelledStatement).
+		if (WasCancelled(static_cast<SQLHSTMT>(oStmt.Get())))
+		{
+			oRunning.Clear();
+			FreeCancelledStatement();
+			m_hCancelled = static_cast<SQLHSTMT>(oStmt.Release());
+		}
+
+		throw oFailure;
+	}
 
 	// A driver whose cancel closes a statement that is not executing would close the cursor under
 	// the thread that fetches from it: its statement is cancelled only while it executes, and the
@@ -417,6 +437,15 @@ void CODBCSource::ExecQuery(const tchar* pszQuery, CODBCCursor& oCursor)
 	oCursor.Open(pszQuery, static_cast<SQLHSTMT>(oStmt.Release()));
 }
 
+void CODBCSource::FreeCancelledStatement()
+{
+	if (m_hCancelled == SQL_NULL_HSTMT)
+		return;
+
+	::SQLFreeHandle(SQL_HANDLE_STMT, m_hCancelled);
+	m_hCancelled = SQL_NULL_HSTMT;
+}
+
 bool CODBCSource::Cancel()
 {
 	std::lock_guard<std::mutex> oLock(m_oRunningLock);
@@ -424,14 +453,23 @@ bool CODBCSource::Cancel()
 	if (m_hRunning == SQL_NULL_HSTMT)
 		return false;
 
+	m_hCancelRequested = m_hRunning;
 	return Succeeded(::SQLCancel(m_hRunning));
+}
+
+bool CODBCSource::WasCancelled(SQLHSTMT hStmt)
+{
+	std::lock_guard<std::mutex> oLock(m_oRunningLock);
+
+	return m_hCancelRequested == hStmt;
 }
 
 void CODBCSource::SetRunning(SQLHSTMT hStmt)
 {
 	std::lock_guard<std::mutex> oLock(m_oRunningLock);
 
-	m_hRunning = hStmt;
+	m_hRunning         = hStmt;
+	m_hCancelRequested = SQL_NULL_HSTMT;
 }
 
 void CODBCSource::ClearRunning(SQLHSTMT hStmt)

@@ -83,8 +83,9 @@ public:
 	// Asks the driver to stop the statement that runs on the connection now, in its execution or
 	// its fetch; callable from any thread. False when no statement runs. The statement then fails,
 	// or its fetch ends early: whoever fetches must check a flag of its own as well. MariaDB's and
-	// MySQL's drivers take a cancel of a statement that is not executing as closing its cursor,
-	// from the cancelling thread while another may be fetching (the fetch then fails, or hangs):
+	// MySQL's drivers and SQLite's take a cancel of a statement that is not executing as closing
+	// its cursor, from the cancelling thread while another may be fetching (the fetch then fails,
+	// or hangs; SQLite's frees its whole result in the cancel, half a second for 3 million rows):
 	// on those a statement can be cancelled only while it executes (their drivers read the whole
 	// result then), and a cancel during the fetch is false.
 	bool Cancel();
@@ -94,6 +95,11 @@ public:
 	void SetRunning(SQLHSTMT hStmt);
 	// Clears the running statement if it is hStmt.
 	void ClearRunning(SQLHSTMT hStmt);
+
+	// A query whose execution a cancel ended keeps its statement handle until this is called, the
+	// next statement is made or the connection closes: the cancel can be told first. Freeing it
+	// takes PostgreSQL's driver up to half a second (the rows it had received by then).
+	void FreeCancelledStatement();
 
 private:
 	SQLHENV m_hEnv;
@@ -107,6 +113,10 @@ private:
 
 	std::mutex m_oRunningLock;
 	SQLHSTMT   m_hRunning;
+	SQLHSTMT   m_hCancelRequested;	// the running statement, once Cancel() has reached it
+	SQLHSTMT   m_hCancelled;	// owned; see FreeCancelledStatement()
+
+	bool WasCancelled(SQLHSTMT hStmt);
 
 	SQLHSTMT AllocStmt(int eError, const tchar* pszText);
 	// Runs a catalogue function (named by pszCall in messages) on a new statement; its result

@@ -145,21 +145,21 @@ windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
 # choose_file <dialog caption> <unix path>: types the file's path into the file dialog and
 # confirms it; the keys go back to the main window. A Return right after the name may only close
-# the name completion: when the dialog is still there a moment later, Return again.
+# the name completion, and a dialog that has not settled ignores it: while the dialog stays and
+# has the keys (not a question of its own), Return again, for 15 s at most.
 choose_file() {
+	local dialog
 	wait_window "^$1\$"
+	dialog="$win"
 	expect_focus "$1"
 	type_text "$(windows_path "$2")"
 	sleep 0.3
-	keys Return
-	for _ in $(seq 1 5); do
+	for _ in $(seq 1 15); do
 		xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || break
-		sleep 0.2
+		caption_active "$dialog" && keys Return
+		sleep 0.7
 	done
-	if xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; then
-		keys Return
-		wait_gone "^$1\$"
-	fi
+	wait_gone "^$1\$"
 	expect_main_focus
 }
 

@@ -3,11 +3,16 @@
 #include "SoakFailure.hpp"
 #include <Orvid/Resource.h>
 #include <commctrl.h>
+#include <algorithm>
 
 namespace
 {
 
 const DWORD SEND_TIMEOUT = 30000;
+// A step's window still there this long after its step, its program waiting for input, takes the
+// step again; the program counts as waiting when it answers within IDLE_ANSWER.
+const ULONGLONG STEP_RETRY  = 1000;
+const DWORD     IDLE_ANSWER = 500;
 const int   TEXT_CHARS = 1024;
 // The message box's text control.
 const int   BOX_TEXT = 0xFFFF;
@@ -111,19 +116,20 @@ void COrvidDriver::Command(UINT nCmdID, const Steps& vSteps, DWORD nMilliseconds
 
 void COrvidDriver::GridKey(UINT nKey, const Steps& vSteps, DWORD nMilliseconds)
 {
-	::PostMessageW(m_hGrid, WM_KEYDOWN, nKey, 1);
-	::PostMessageW(m_hGrid, WM_KEYUP, nKey, 0xC0000001);
+	bool bEnded = false;
 
-	// Ended once every step's window has come and gone again and the program has taken a
-	// message after that.
-	Run(vSteps, nMilliseconds, [this, &vSteps]
+	// Sent, not posted: the callback comes once the grid has handled the key (a posted key can
+	// be lost to nothing that tells of it), with every window the key opened.
+	if (!::SendMessageCallbackW(m_hGrid, WM_KEYDOWN, nKey, 1, &CommandEnded, reinterpret_cast<ULONG_PTR>(&bEnded)))
+		throw CSoakFailure("the key " + std::to_string(nKey) + " could not be sent to the grid (error "
+			+ std::to_string(::GetLastError()) + ")");
+
+	Run(vSteps, nMilliseconds, [this, nKey, &bEnded]
 	{
-		for (HWND hWnd : m_setHandled)
-			if (::IsWindow(hWnd))
-				return false;
+		if (bEnded)
+			::PostMessageW(m_hGrid, WM_KEYUP, nKey, 0xC0000001);
 
-		DWORD_PTR nResult = 0;
-		return ::SendMessageTimeoutW(m_hMain, WM_NULL, 0, 0, SMTO_NORMAL, SEND_TIMEOUT, &nResult) != 0;
+		return bEnded;
 	}, "key in the grid");
 }
 
@@ -133,7 +139,7 @@ void COrvidDriver::Run(const Steps& vSteps, DWORD nMilliseconds, const std::func
 	const ULONGLONG nUntil = ::GetTickCount64() + nMilliseconds;
 	size_t nStep = 0;
 
-	m_setHandled.clear();
+	m_mapHandled.clear();
 
 	for (;;)
 	{
@@ -147,9 +153,21 @@ void COrvidDriver::Run(const Steps& vSteps, DWORD nMilliseconds, const std::func
 		{
 			const std::wstring strCaption = Text(hDialog);
 
+			// Gone before its caption could be read: one that comes and goes on its own (the
+			// Executing dialog of a statement that ended as it showed).
+			if (!::IsWindow(hDialog))
+				continue;
+
+			// Its caption not to be read yet (its program busy): looked at again.
+			if (strCaption.empty())
+			{
+				m_setSeen.erase(hDialog);
+				continue;
+			}
+
 			if ( (nStep < vSteps.size()) && (vSteps[nStep].m_strCaption == strCaption) )
 			{
-				m_setHandled.insert(hDialog);
+				m_mapHandled[hDialog] = Handled{ nStep, ::GetTickCount64(), 1 };
 				vSteps[nStep++].m_fnAct(hDialog);
 				continue;
 			}
@@ -163,17 +181,71 @@ void COrvidDriver::Run(const Steps& vSteps, DWORD nMilliseconds, const std::func
 				+ "\" came unexpectedly" + (strText.empty() ? std::string() : ": " + Narrow(strText)));
 		}
 
+		const int nTries = RetryStepsIgnored(vSteps);
+
 		// A step's window may come only as the command ends: the end counts once all came.
 		if ( (nStep == vSteps.size()) && fnEnded() )
 			return;
 
 		if (::GetTickCount64() > nUntil)
+		{
+			std::string strWhy = (nStep < vSteps.size()) ? ", the window \"" + Narrow(vSteps[nStep].m_strCaption)
+				+ "\" did not come" : std::string();
+
+			for (const auto& rHandled : m_mapHandled)
+				if (::IsWindow(rHandled.first))
+					strWhy += ", the window \"" + Narrow(vSteps[rHandled.second.m_nStep].m_strCaption)
+						+ "\" stayed after " + std::to_string(nTries) + " tries of its step";
+
 			throw CSoakFailure(std::string("the ") + pszWhat + " did not end within " + std::to_string(nMilliseconds)
-				+ " ms" + ((nStep < vSteps.size()) ? ", the window \"" + Narrow(vSteps[nStep].m_strCaption)
-				+ "\" did not come" : std::string()));
+				+ " ms" + strWhy);
+		}
 
 		::Sleep(10);
 	}
+}
+
+int COrvidDriver::RetryStepsIgnored(const Steps& vSteps)
+{
+	const ULONGLONG nNow = ::GetTickCount64();
+	int nMostTries = 0;
+
+	for (auto it = m_mapHandled.begin(); it != m_mapHandled.end(); ++it)
+	{
+		HWND     hDialog  = it->first;
+		Handled& rHandled = it->second;
+
+		nMostTries = std::max(nMostTries, rHandled.m_nTries);
+
+		// Gone, or ending (a dialog hides as it ends), or asking something of its own (a dialog
+		// is disabled under its message box), or not yet due.
+		if ( !::IsWindow(hDialog) || !::IsWindowVisible(hDialog) || !::IsWindowEnabled(hDialog)
+		  || (nNow - rHandled.m_nLastTry < STEP_RETRY) )
+			continue;
+
+		// A program busy with the step (connecting, finding, saving) has not ignored it: it answers
+		// once it is done.
+		DWORD_PTR nResult = 0;
+
+		if (!::SendMessageTimeoutW(hDialog, WM_NULL, 0, 0, SMTO_NORMAL, IDLE_ANSWER, &nResult))
+			continue;
+
+		rHandled.m_nLastTry = ::GetTickCount64();
+		++rHandled.m_nTries;
+
+		try
+		{
+			vSteps[rHandled.m_nStep].m_fnAct(hDialog);
+		}
+		catch (const CSoakFailure&)
+		{
+			// The window went while the step was taken again: the first try was taken after all.
+			if (::IsWindow(hDialog))
+				throw;
+		}
+	}
+
+	return nMostTries;
 }
 
 // The program's dialogs and message boxes that have come up since the last look.
@@ -205,19 +277,26 @@ std::vector<HWND> COrvidDriver::NewDialogs()
 DWORD COrvidDriver::Close(DWORD nMilliseconds)
 {
 	const ULONGLONG nUntil = ::GetTickCount64() + nMilliseconds;
+	bool bEnded = false;
 
-	::PostMessageW(m_hMain, WM_CLOSE, 0, 0);
+	// Sent, so that it cannot be lost; the callback may never come, as the window goes.
+	if (!::SendMessageCallbackW(m_hMain, WM_CLOSE, 0, 0, &CommandEnded, reinterpret_cast<ULONG_PTR>(&bEnded)))
+		throw CSoakFailure("the main window could not be told to close (error " + std::to_string(::GetLastError()) + ")");
 
 	while (m_rProcess.Running())
 	{
-		// "Do you want to save it first?": No.
-		for (HWND hDialog : NewDialogs())
-			Press(hDialog, IDNO);
+		PumpOwnQueue();
+
+		// "Do you want to save it first?": No, again while the box stays.
+		for (HWND hDialog : m_rProcess.Windows())
+			if ( (hDialog != m_hMain) && (ClassOf(hDialog) == L"#32770") )
+				Press(hDialog, IDNO);
 
 		if (::GetTickCount64() > nUntil)
-			throw CSoakFailure("the program did not end within " + std::to_string(nMilliseconds) + " ms of closing");
+			throw CSoakFailure("the program did not end within " + std::to_string(nMilliseconds) + " ms of closing"
+				+ (bEnded && ::IsWindow(m_hMain) ? ": its window took the close and stayed" : ""));
 
-		::Sleep(20);
+		::Sleep(200);
 	}
 
 	return m_rProcess.ExitCode();

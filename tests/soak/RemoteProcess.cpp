@@ -146,7 +146,8 @@ void CRemoteProcess::Read(const void* pRemote, void* pData, size_t nBytes) const
 		throw CSoakFailure(LastError("reading the program's memory"));
 }
 
-void CRemoteProcess::RunThread(void* pStart, void* pArgument, DWORD nMilliseconds, DWORD& nExitCode)
+void CRemoteProcess::RunThread(void* pStart, void* pArgument, DWORD nMilliseconds, DWORD& nExitCode,
+	const std::string& strWhat)
 {
 	HANDLE hThread = ::CreateRemoteThread(m_oInfo.hProcess, nullptr, 0,
 		reinterpret_cast<LPTHREAD_START_ROUTINE>(pStart), pArgument, 0, nullptr);
@@ -159,7 +160,8 @@ void CRemoteProcess::RunThread(void* pStart, void* pArgument, DWORD nMillisecond
 	::CloseHandle(hThread);
 
 	if (nWait != WAIT_OBJECT_0)
-		throw CSoakFailure("a thread in the program did not end within " + std::to_string(nMilliseconds) + " ms");
+		throw CSoakFailure("the program's thread running " + strWhat + " did not end within " + std::to_string(nMilliseconds)
+			+ " ms");
 }
 
 void CRemoteProcess::Load(const std::wstring& strDll)
@@ -171,41 +173,45 @@ void CRemoteProcess::Load(const std::wstring& strDll)
 	DWORD nModule = 0;
 
 	Write(pPath, strDll.c_str(), nBytes);
-	RunThread(pLoadLibrary, pPath, 30000, nModule);
+	RunThread(pLoadLibrary, pPath, 30000, nModule, "LoadLibraryW of " + Narrow(strDll));
 
-	// The thread's exit code holds only the low 32 bits of the module's address: it tells whether
-	// the DLL was loaded, and the program's list of modules tells where.
 	if (nModule == 0)
 		throw CSoakFailure("the program could not load " + Narrow(strDll));
 
-	m_nRemoteDll = RemoteModule(strDll);
+	// The thread's exit code holds only the low 32 bits of the module's address: in a 64-bit
+	// process the address is found among the process's modules.
+	m_nRemoteDll = RemoteModule(strDll, nModule);
 	m_hLocalDll  = ::LoadLibraryExW(strDll.c_str(), NULL, DONT_RESOLVE_DLL_REFERENCES);
 
 	if (m_hLocalDll == NULL)
 		throw CSoakFailure(LastError("mapping the DLL here") + ": " + Narrow(strDll));
 }
 
-ULONG_PTR CRemoteProcess::RemoteModule(const std::wstring& strDll) const
+ULONG_PTR CRemoteProcess::RemoteModule(const std::wstring& strDll, DWORD nLowBits) const
 {
-	HMODULE ahModules[512];
-	DWORD nNeeded = 0;
+	if (sizeof(ULONG_PTR) == sizeof(DWORD))
+		return nLowBits;
 
-	if (!::EnumProcessModules(m_oInfo.hProcess, ahModules, sizeof(ahModules), &nNeeded))
+	HMODULE ahModules[1024];
+	DWORD nBytes = 0;
+
+	if (!::EnumProcessModulesEx(m_oInfo.hProcess, ahModules, sizeof(ahModules), &nBytes, LIST_MODULES_ALL))
 		throw CSoakFailure(LastError("listing the program's modules"));
 
 	const std::wstring strName = strDll.substr(strDll.find_last_of(L"\\/") + 1);
-	const DWORD nModules = std::min<DWORD>(nNeeded / sizeof(HMODULE), sizeof(ahModules) / sizeof(HMODULE));
 
-	for (DWORD i = 0; i < nModules; ++i)
+	for (DWORD i = 0; i < std::min<DWORD>(nBytes / sizeof(HMODULE), 1024); ++i)
 	{
+		const ULONG_PTR nModule = reinterpret_cast<ULONG_PTR>(ahModules[i]);
 		wchar_t szName[MAX_PATH] = L"";
 
-		if ( ::GetModuleBaseNameW(m_oInfo.hProcess, ahModules[i], szName, MAX_PATH)
-		  && (::lstrcmpiW(szName, strName.c_str()) == 0) )
-			return reinterpret_cast<ULONG_PTR>(ahModules[i]);
+		if ( (static_cast<DWORD>(nModule) == nLowBits)
+		  && ::GetModuleBaseNameW(m_oInfo.hProcess, ahModules[i], szName, MAX_PATH)
+		  && (_wcsicmp(szName, strName.c_str()) == 0) )
+			return nModule;
 	}
 
-	throw CSoakFailure("the program loaded " + Narrow(strDll) + " but does not list it");
+	throw CSoakFailure("the program loaded " + Narrow(strDll) + " but it is not among its modules");
 }
 
 void CRemoteProcess::RunExport(const char* pszExport, void* pArgument, DWORD nMilliseconds)
@@ -218,7 +224,7 @@ void CRemoteProcess::RunExport(const char* pszExport, void* pArgument, DWORD nMi
 	const ULONG_PTR nOffset = nExport - reinterpret_cast<ULONG_PTR>(m_hLocalDll);
 
 	DWORD nExitCode = 0;
-	RunThread(reinterpret_cast<void*>(m_nRemoteDll + nOffset), pArgument, nMilliseconds, nExitCode);
+	RunThread(reinterpret_cast<void*>(m_nRemoteDll + nOffset), pArgument, nMilliseconds, nExitCode, pszExport);
 }
 
 std::vector<HWND> CRemoteProcess::Windows() const

@@ -48,9 +48,10 @@ private:
 	HMODULE             m_hLocalDll;	// the DLL mapped here without running it, for its exports' offsets
 	ULONG_PTR           m_nRemoteDll;	// the DLL's address in the process
 
-	void  RunThread(void* pStart, void* pArgument, DWORD nMilliseconds, DWORD& nExitCode);
-	// The address of the loaded DLL of that file name in the process.
-	ULONG_PTR RemoteModule(const std::wstring& strDll) const;
+	// Runs the function as a thread of the process and waits for it; strWhat names it in the failure.
+	void  RunThread(void* pStart, void* pArgument, DWORD nMilliseconds, DWORD& nExitCode, const std::string& strWhat);
+	// The address in the process of the loaded DLL whose address has the low 32 bits.
+	ULONG_PTR RemoteModule(const std::wstring& strDll, DWORD nLowBits) const;
 
 	CRemoteProcess(const CRemoteProcess&) = delete;
 	CRemoteProcess& operator=(const CRemoteProcess&) = delete;

@@ -45,7 +45,7 @@ DWORD CountHandles()
 	return nCount;
 }
 
-// An entry of the GDI handle table (Wine's layout, the same in 32 and 64 bits).
+// An entry of the GDI handle table (the same layout in 32-bit and 64-bit processes under Wine).
 struct GdiEntry
 {
 	UINT64 m_nObject;
@@ -57,12 +57,8 @@ struct GdiEntry
 };
 
 const size_t GDI_TABLE_ENTRIES = 0x10000;
-// PEB::GdiSharedHandleTable in the process environment block.
-#ifdef _WIN64
-const size_t PEB_GDI_TABLE = 0xF8;
-#else
-const size_t PEB_GDI_TABLE = 0x94;
-#endif
+// PEB::GdiSharedHandleTable in the process environment block, 32-bit or 64-bit.
+const size_t PEB_GDI_TABLE = (sizeof(void*) == 8) ? 0xF8 : 0x94;
 
 // The process environment block.
 const BYTE* Peb()

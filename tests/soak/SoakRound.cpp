@@ -186,6 +186,7 @@ void CSoakRound::RowDataOfTheRowFound()
 	{
 		HWND hList = ::GetDlgItem(hDialog, IDC_ROW_LIST);
 
+		vCells.clear();
 		nItems = COrvidDriver::ListRows(hList);
 		for (int nRow = 0; nRow < nItems; ++nRow)
 			for (int nColumn = 0; nColumn < 3; ++nColumn)

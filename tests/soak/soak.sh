@@ -11,11 +11,14 @@ BUILD_DIR="${BUILD_DIR:-$here/build}"
 . "$here/scripts/wine-arch.sh"
 rounds="${1:-20}"
 warmup="${2:-5}"
-exe="$BUILD_DIR/release$ORVID_SUFFIX/Orvid/Orvid.exe"
-driver_dir="${ORVID_SOAK_DRIVER_DIR:-$BUILD_DIR/release$ORVID_SUFFIX/tests/soak}"
+# The release build of the word size ORVID_BITS names (build/release64 for 64, build/release for 32),
+# or the one named.
+release_dir="${ORVID_SOAK_RELEASE_DIR:-$BUILD_DIR/release$ORVID_SUFFIX}"
+exe="$release_dir/Orvid/Orvid.exe"
+driver_dir="${ORVID_SOAK_DRIVER_DIR:-$release_dir/tests/soak}"
 
 skip() { echo "skipped: $*"; exit 77; }
-[ -f "$exe" ] || skip "no release build at $exe (ORVID_BUILDS=release scripts/build.sh)"
+[ -f "$exe" ] || skip "no release build at $exe (ORVID_BUILDS=$(basename "$release_dir") scripts/build.sh)"
 [ -f "$driver_dir/SoakDriver.exe" ] || skip "no SoakDriver.exe in $driver_dir"
 [ -n "${DISPLAY:-}" ] && [ -n "${ORVID_TEST_TMP_UNIX:-}" ] && [ -n "${ORVID_TEST_PG_PASSWORD:-}" ] ||
 	skip "no test services (run under scripts/with-services.sh)"
@@ -57,5 +60,5 @@ fi
 grep -v '^\(Username\|User\|Password\)=' "$ODBCINI" >"$folder/odbc.ini"
 export ODBCINI="$folder/odbc.ini"
 
-"$BUILD_DIR/release$ORVID_SUFFIX/wine-run.sh" "$driver_dir/SoakDriver.exe" "$(win_path "$folder/Orvid.exe")" \
+"$release_dir/wine-run.sh" "$driver_dir/SoakDriver.exe" "$(win_path "$folder/Orvid.exe")" \
 	"$(win_path "$driver_dir/SoakProbe.dll")" "$(win_path "$folder/results.csv")" "$rounds" "$warmup" "${engines[@]}"

@@ -638,12 +638,13 @@ TEST_P(ODBCSourceTest, CancelFromAnotherThreadStopsAnExecutingStatement)
 	EXPECT_EQ(1, Rows(L"SELECT 1 AS one"));
 }
 
-// MariaDB's driver takes a cancel of a statement that is not executing as closing its cursor: once
-// the rows have come (its driver reads them all in the execution), a cancel must not reach it.
-TEST_P(ODBCSourceTest, ACancelAfterTheRowsHaveComeLeavesMariaDBsCursorWhole)
+// MariaDB's and SQLite's drivers take a cancel of a statement that is not executing as closing its
+// cursor: once the rows have come (their drivers read them all in the execution), a cancel must not
+// reach it.
+TEST_P(ODBCSourceTest, ACancelAfterTheRowsHaveComeLeavesTheCursorWholeWhereACancelClosesIt)
 {
-	if (!MariaDB())
-		GTEST_SKIP() << "the MariaDB driver's case";
+	if (Postgres())
+		GTEST_SKIP() << "the MariaDB and SQLite drivers' case";
 
 	std::unique_ptr<CSQLCursor> pCursor(m_oSource.ExecQuery(GetParam().Numbers(1000).c_str()));
 	int nRows = 0;

@@ -50,6 +50,9 @@ public:
 		if (m_nPollTimer != 0)
 			KillTimer(NULL, m_nPollTimer);
 
+		if (m_nPressTimer != 0)
+			KillTimer(NULL, m_nPressTimer);
+
 		UnhookWindowsHookEx(m_hHook);
 		s_pThis = nullptr;
 	}
@@ -124,11 +127,62 @@ private:
 			m_qAnswers.pop_front();
 		}
 
-		PostMessageW(hWnd, WM_COMMAND, MAKEWPARAM(nButton, BN_CLICKED),
-			reinterpret_cast<LPARAM>(GetDlgItem(hWnd, nButton)));
+		PressUntilGone(hWnd, nButton);
 
 		if (m_fnAfterBox)
 			m_fnAfterBox();
+	}
+
+	// Presses the button, and again every half second while the box stays, shown and taking
+	// input, for 30 s at most: an answer the box does not take is not waited on for ever.
+	struct Pressing { HWND m_hWnd; int m_nButton; int m_nTries; };
+	std::vector<Pressing> m_vPressing;
+	UINT_PTR              m_nPressTimer = 0;
+
+	void PressUntilGone(HWND hWnd, int nButton)
+	{
+		PostMessageW(hWnd, WM_COMMAND, MAKEWPARAM(nButton, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(hWnd, nButton)));
+		m_vPressing.push_back({ hWnd, nButton, 1 });
+
+		if (m_nPressTimer == 0)
+			m_nPressTimer = SetTimer(NULL, 0, 500, &BoxCatcher::PressAgainProc);
+	}
+
+	static void CALLBACK PressAgainProc(HWND, UINT, UINT_PTR nTimerID, DWORD)
+	{
+		if (s_pThis == nullptr)
+		{
+			KillTimer(NULL, nTimerID);
+			return;
+		}
+
+		std::vector<Pressing>& rPressing = s_pThis->m_vPressing;
+
+		for (size_t i = 0; i < rPressing.size(); )
+		{
+			Pressing& r = rPressing[i];
+
+			if (!IsWindow(r.m_hWnd) || (r.m_nTries >= 60))
+			{
+				rPressing.erase(rPressing.begin() + i);
+				continue;
+			}
+
+			if (IsWindowVisible(r.m_hWnd) && IsWindowEnabled(r.m_hWnd))
+			{
+				++r.m_nTries;
+				PostMessageW(r.m_hWnd, WM_COMMAND, MAKEWPARAM(r.m_nButton, BN_CLICKED),
+					reinterpret_cast<LPARAM>(GetDlgItem(r.m_hWnd, r.m_nButton)));
+			}
+
+			++i;
+		}
+
+		if (rPressing.empty())
+		{
+			KillTimer(NULL, nTimerID);
+			s_pThis->m_nPressTimer = 0;
+		}
 	}
 
 	// Hands on the windows created since that have become visible (filled in by then); the look
