@@ -19,11 +19,15 @@ CHistoryEntry::Outcome HistoryOutcome(int eOutcome)
 	}
 }
 
-// The first line of a message that is not blank.
-tstring FirstLineOf(const CString& strMessage)
+// The first line of the driver's first message (after "Reason:"), else of the whole text. The
+// statement the message may quote before it is not kept: it holds the parameters' values.
+tstring FirstMessageOf(const CString& strError)
 {
-	const tstring strText(strMessage.c_str());
-	const size_t nStart = strText.find_first_not_of(L" \t\r\n");
+	const tstring strReason = L"\n\nReason:\n\n";
+	const tstring strText(strError.c_str());
+	const size_t nReason = strText.find(strReason);
+	const size_t nFrom = (nReason == tstring::npos) ? 0 : nReason + strReason.size();
+	const size_t nStart = strText.find_first_not_of(L" \t\r\n", nFrom);
 
 	if (nStart == tstring::npos)
 		return tstring();
@@ -31,9 +35,27 @@ tstring FirstLineOf(const CString& strMessage)
 	return strText.substr(nStart, strText.find_first_of(L"\r\n", nStart) - nStart);
 }
 
+// Every value given to a parameter, as its placeholder again: a driver may quote a value.
+tstring WithoutValues(tstring strText, const CHistoryNote& oNote)
+{
+	for (size_t i = 0; i < oNote.m_astrValues.Size(); ++i)
+	{
+		const tstring strValue(oNote.m_astrValues[i].c_str());
+		const tstring strPlaceholder = L"${" + tstring(oNote.m_astrParams[i].c_str()) + L"}";
+
+		if (strValue.empty())
+			continue;
+
+		for (size_t nAt = strText.find(strValue); nAt != tstring::npos; nAt = strText.find(strValue, nAt + strPlaceholder.size()))
+			strText.replace(nAt, strValue.size(), strPlaceholder);
+	}
+
+	return strText;
+}
+
 } // namespace
 
-CString CAppCmds::AddToHistory(const CString& strTyped, const FILETIME& tStarted, double dSeconds, int64_t nRows,
+CString CAppCmds::AddToHistory(const CHistoryNote& oNote, const FILETIME& tStarted, double dSeconds, int64_t nRows,
 	int eOutcome, const CString& strError)
 {
 	if (!App.m_bKeepHistory || App.m_oHistory.Path().empty())
@@ -42,13 +64,13 @@ CString CAppCmds::AddToHistory(const CString& strTyped, const FILETIME& tStarted
 	CHistoryEntry oEntry;
 
 	oEntry.m_tStarted      = (static_cast<int64_t>(tStarted.dwHighDateTime) << 32) | tStarted.dwLowDateTime;
-	oEntry.m_strStatement  = strTyped.c_str();
+	oEntry.m_strStatement  = oNote.m_strTyped.c_str();
 	oEntry.m_nMicroseconds = static_cast<int64_t>(dSeconds * 1e6);
 	oEntry.m_nRows         = nRows;
 	oEntry.m_eOutcome      = HistoryOutcome(eOutcome);
 
 	if (oEntry.m_eOutcome == CHistoryEntry::FAILED)
-		oEntry.m_strMessage = FirstLineOf(strError);
+		oEntry.m_strMessage = WithoutValues(FirstMessageOf(strError), oNote);
 
 	if (App.m_pCurrConConfig.get() != nullptr)
 		oEntry.m_strConnection = App.m_pCurrConConfig->m_strName.c_str();

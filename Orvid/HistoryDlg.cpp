@@ -212,10 +212,8 @@ void CHistoryDlg::OnThisConnection()
 	Refilter();
 }
 
-bool CHistoryDlg::OnOk()
+bool CHistoryDlg::Choose(int nItem)
 {
-	const int nItem = m_lvEntries.Selection();
-
 	if ( (nItem < 0) || (static_cast<size_t>(nItem) >= m_vListed.size()) )
 		return false;
 
@@ -224,11 +222,14 @@ bool CHistoryDlg::OnOk()
 	return true;
 }
 
+bool CHistoryDlg::OnOk()
+{
+	return Choose(m_lvEntries.Selection());
+}
+
 LRESULT CHistoryDlg::OnDoubleClick(NMHDR& rMsgHdr)
 {
-	const int nItem = reinterpret_cast<const NMITEMACTIVATE&>(rMsgHdr).iItem;
-
-	if ( (nItem >= 0) && (static_cast<size_t>(nItem) < m_vListed.size()) && OnOk() )
+	if (Choose(reinterpret_cast<const NMITEMACTIVATE&>(rMsgHdr).iItem))
 		EndDialog(IDOK);
 
 	return 0;

@@ -51,6 +51,8 @@ private:
 	CListView           m_lvEntries;
 	CLabel              m_lblCount;
 
+	// The listed item's statement becomes the one chosen; false for no item.
+	bool Choose(int nItem);
 	// Lists the entries that match the search, the first one selected.
 	void Refilter();
 	void ShowCount();
