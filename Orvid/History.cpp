@@ -39,7 +39,7 @@ std::vector<tstring> WordsOf(const tstring& strWords)
 } // namespace
 
 CHistory::CHistory()
-	: m_oFile(L""), m_nKnownEntries(Core::npos)
+	: m_oFile(L"")
 {
 }
 
@@ -61,7 +61,6 @@ void CHistory::SetPath(const tstring& strPath)
 	m_oFile = CHistoryFile(strPath);
 	m_vEntries.clear();
 	m_vFolded.clear();
-	m_nKnownEntries = Core::npos;
 }
 
 tstring CHistory::Folded(const tstring& strText)
@@ -74,41 +73,16 @@ tstring CHistory::Folded(const tstring& strText)
 	return strFolded;
 }
 
-bool CHistory::MayBeOverCount(uint64_t nSize) const
-{
-	if (m_nKnownEntries != Core::npos)
-		return m_nKnownEntries > CHistoryFile::MAX_ENTRIES;
-
-	// Too small to hold more entries than the limit: no need to count them.
-	return nSize > CHistoryFile::MAX_ENTRIES * CHistoryFile::MIN_RECORD_BYTES;
-}
-
 bool CHistory::Add(const CHistoryEntry& oEntry, tstring& strError)
 {
 	ASSERT(!Path().empty());
 
 	try
 	{
-		const uint64_t nSize = m_oFile.Append(oEntry);
+		const CHistoryFile::Appended oAppended = m_oFile.Append(oEntry);
 
-		if (m_nKnownEntries != Core::npos)
-			++m_nKnownEntries;
-
-		if ( (nSize <= CHistoryFile::MAX_BYTES) && !MayBeOverCount(nSize) )
-			return true;
-
-		// Counted once when this process has not read the file yet.
-		if ( (nSize <= CHistoryFile::MAX_BYTES) && (m_nKnownEntries == Core::npos) )
-		{
-			std::vector<CHistoryEntry> vAll;
-			m_oFile.Read(vAll);
-			m_nKnownEntries = vAll.size();
-
-			if (m_nKnownEntries <= CHistoryFile::MAX_ENTRIES)
-				return true;
-		}
-
-		m_nKnownEntries = m_oFile.Trim().size();
+		if ( (oAppended.m_nEntries > CHistoryFile::MAX_ENTRIES) || (oAppended.m_nBytes > CHistoryFile::MAX_BYTES) )
+			m_oFile.Trim();
 	}
 	catch (const CFileException& e)
 	{
@@ -124,10 +98,11 @@ void CHistory::Load()
 	std::vector<CHistoryEntry> vEntries;
 	m_oFile.Read(vEntries);
 
+	// About the bytes of the records (the characters of their texts stand for their UTF-8).
 	uint64_t nBytes = 0;
 
 	for (const CHistoryEntry& rEntry : vEntries)
-		nBytes += CHistoryFile::MIN_RECORD_BYTES + rEntry.m_strStatement.size();
+		nBytes += 52 + rEntry.m_strConnection.size() + rEntry.m_strStatement.size() + rEntry.m_strMessage.size();
 
 	// Over a limit: the file is trimmed, and the list is what it keeps. A file that cannot be
 	// trimmed (a read-only folder) is still listed, its newest entries within the limits.
@@ -144,7 +119,6 @@ void CHistory::Load()
 		}
 	}
 
-	m_nKnownEntries = vEntries.size();
 	TakeEntries(std::move(vEntries));
 }
 
@@ -198,14 +172,12 @@ void CHistory::Remove(size_t nEntry)
 		return false;
 	}, CHistoryFile::MAX_ENTRIES, CHistoryFile::MAX_BYTES);
 
-	m_nKnownEntries = vKept.size();
 	TakeEntries(std::move(vKept));
 }
 
 void CHistory::Clear()
 {
 	m_oFile.Rewrite([](const CHistoryEntry&) { return false; }, 0, 0);
-	m_nKnownEntries = 0;
 	m_vEntries.clear();
 	m_vFolded.clear();
 }

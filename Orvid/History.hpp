@@ -45,10 +45,6 @@ private:
 	CHistoryFile               m_oFile;
 	std::vector<CHistoryEntry> m_vEntries;	// newest first
 	std::vector<tstring>       m_vFolded;	// per entry: what the words are looked for in
-	// Entries this process knows the file to hold (read, or appended since), or npos.
-	size_t                     m_nKnownEntries;
 
 	void TakeEntries(std::vector<CHistoryEntry>&& vOldestFirst);
-	// Whether the file may be over the entry limit, for its size.
-	bool MayBeOverCount(uint64_t nSize) const;
 };

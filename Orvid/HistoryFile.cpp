@@ -20,6 +20,13 @@ const size_t MAX_PAYLOAD_BYTES = 4 * 1024 * 1024;
 const size_t MAX_TEXT_BYTES    = 64 * 1024;
 const uint8_t CUT_FLAG         = 1;
 
+void Put(std::string& strOut, uint64_t nValue, size_t nBytes);
+uint64_t Get(const char* p, size_t nBytes);
+
+// The lock file holds the history's size and entries as its last writer left them.
+const char   STATE_MARK[4] = { 'O', 'r', 'H', 'L' };
+const DWORD  STATE_BYTES   = 24;
+
 // Owns one kernel handle.
 class ScopedHandle
 {
@@ -64,6 +71,35 @@ public:
 
 		if (m_bLocked)
 			::UnlockFileEx(m_oFile.Get(), 0, 1, 0, &oAt);
+	}
+
+	// The entries of the history when it was the size given, as the last writer left them; npos
+	// when the lock file does not say so for this size (a writer was stopped half-way, or the
+	// history was changed by something else).
+	size_t EntriesAt(uint64_t nSize) const
+	{
+		char aState[STATE_BYTES] = {};
+		DWORD nRead = 0;
+		OVERLAPPED oAt = {};
+
+		if ( !::ReadFile(m_oFile.Get(), aState, STATE_BYTES, &nRead, &oAt) || (nRead != STATE_BYTES)
+		  || (std::memcmp(aState, STATE_MARK, 4) != 0) || (Get(aState + 8, 8) != nSize) )
+			return Core::npos;
+
+		return static_cast<size_t>(Get(aState + 16, 8));
+	}
+
+	// Records what the history holds now; a failure only costs a count later.
+	void Record(uint64_t nSize, size_t nEntries) const
+	{
+		std::string strState(STATE_MARK, 4);
+		Put(strState, 0, 4);
+		Put(strState, nSize, 8);
+		Put(strState, nEntries, 8);
+
+		DWORD nWritten = 0;
+		OVERLAPPED oAt = {};
+		::WriteFile(m_oFile.Get(), strState.data(), STATE_BYTES, &nWritten, &oAt);
 	}
 
 private:
@@ -328,7 +364,7 @@ size_t CHistoryFile::Decode(const std::string& strBytes, std::vector<CHistoryEnt
 	return nSkipped;
 }
 
-uint64_t CHistoryFile::Append(const CHistoryEntry& oEntry) const
+CHistoryFile::Appended CHistoryFile::Append(const CHistoryEntry& oEntry) const
 {
 	const std::string strRecord = Encode(oEntry);
 
@@ -347,12 +383,30 @@ uint64_t CHistoryFile::Append(const CHistoryEntry& oEntry) const
 			m_strPath.c_str(), nError);
 	}
 
+	LARGE_INTEGER nBefore = {};
+	::GetFileSizeEx(oFile.Get(), &nBefore);
+
+	size_t nEntries = oLock.EntriesAt(static_cast<uint64_t>(nBefore.QuadPart));
+
+	// Counted once after anything the lock file does not know of.
+	if (nEntries == Core::npos)
+	{
+		std::vector<CHistoryEntry> vEntries;
+		Read(vEntries);
+		nEntries = vEntries.size();
+	}
+
 	WriteAll(oFile.Get(), strRecord, m_strPath);
 
-	LARGE_INTEGER nSize = {};
-	::GetFileSizeEx(oFile.Get(), &nSize);
+	LARGE_INTEGER nAfter = {};
+	::GetFileSizeEx(oFile.Get(), &nAfter);
 
-	return static_cast<uint64_t>(nSize.QuadPart);
+	Appended oAppended;
+	oAppended.m_nBytes   = static_cast<uint64_t>(nAfter.QuadPart);
+	oAppended.m_nEntries = nEntries + 1;
+	oLock.Record(oAppended.m_nBytes, oAppended.m_nEntries);
+
+	return oAppended;
 }
 
 void CHistoryFile::Read(std::vector<CHistoryEntry>& vEntries) const
@@ -478,6 +532,8 @@ std::vector<CHistoryEntry> CHistoryFile::Rewrite(const std::function<bool(const 
 		::DeleteFileW(strTemp.c_str());
 		throw CFileException(CStreamException::WRITE_FAILED, m_strPath.c_str(), nError);
 	}
+
+	oLock.Record(strAll.size(), vKept.size());
 
 	return vKept;
 }

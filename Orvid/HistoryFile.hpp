@@ -20,6 +20,10 @@
 // lock on a small file beside the history ("<history>.lock"): an append to the end is not one
 // indivisible step everywhere (Wine finds the end and then writes there), so two processes could
 // otherwise write over each other's entry, and a rewrite could drop an entry appended meanwhile.
+// The lock file also holds the history's size and number of entries as the last writer left them,
+// so that an append knows whether the history is over its limit without reading it; when the size
+// it holds is not the history's (a writer was stopped half-way, or something else changed the
+// file), the next append counts the entries once.
 
 #include <Core/Types.hpp>
 #include <cstdint>
@@ -59,16 +63,20 @@ public:
 	// A longer statement is kept as its first megabyte of UTF-8, with CUT_MARK after it.
 	static constexpr size_t   MAX_STATEMENT_BYTES = 1024 * 1024;
 	static const tchar* const CUT_MARK;
-	// The smallest record, so a file smaller than MAX_ENTRIES of these cannot be over the count.
-	static constexpr size_t   MIN_RECORD_BYTES = 48;
+	// The history after an append.
+	struct Appended
+	{
+		uint64_t m_nBytes   = 0;
+		size_t   m_nEntries = 0;
+	};
 
 	explicit CHistoryFile(const tstring& strPath);
 
 	const tstring& Path() const { return m_strPath; }
 
-	// Appends the entry (its folder is made if missing); the file's size afterwards. Raises
-	// CFileException when the file cannot be written.
-	uint64_t Append(const CHistoryEntry& oEntry) const;
+	// Appends the entry (its folder is made if missing); the file's size and entries afterwards.
+	// Raises CFileException when the file cannot be written.
+	Appended Append(const CHistoryEntry& oEntry) const;
 	// Every whole entry, oldest first (none for a missing file). Raises CFileException only when
 	// an existing file cannot be read; damaged content is skipped.
 	void Read(std::vector<CHistoryEntry>& vEntries) const;

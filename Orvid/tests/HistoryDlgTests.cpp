@@ -192,23 +192,31 @@ TEST_F(HistoryCmdsTest, TurnedOffInOptionsNothingIsAddedAndTheFileStays)
 	EXPECT_FALSE(App.m_bKeepHistory);
 }
 
-TEST_F(HistoryCmdsTest, TheMenuItemAndCtrlHOpenIt)
+TEST_F(HistoryCmdsTest, TheToolsMenuAndCtrlHOpenIt)
 {
 	EXPECT_EQ(L"&History...\tCtrl+H", MenuText(ID_TOOLS_HISTORY));
 	EXPECT_TRUE(MenuEnabled(ID_TOOLS_HISTORY));
 
-	HACCEL hAccel = ::LoadAcceleratorsW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_ACCELERATORS));
-	ASSERT_NE(nullptr, hAccel);
-	ACCEL aAccel[64] = {};
-	const int nAccel = ::CopyAcceleratorTableW(hAccel, aAccel, 64);
-	std::vector<WORD> vCommands;
+	// Ctrl+H in the editor, through the program's own message filters.
+	UserScript oUser;
+	std::wstring strCaption;
+	oUser.Then([&](HWND hDialog)
+	{
+		strCaption = Text(hDialog);
+		Click(hDialog, IDCANCEL);
+	});
 
-	for (int i = 0; i < nAccel; ++i)
-		if ( (aAccel[i].key == 'H') && ((aAccel[i].fVirt & (FCONTROL | FALT | FSHIFT)) == FCONTROL) )
-			vCommands.push_back(aAccel[i].cmd);
+	BYTE aKeys[256] = {};
+	::GetKeyboardState(aKeys);
+	aKeys[VK_CONTROL] = 0x80;
+	::SetKeyboardState(aKeys);
+	::PostMessageW(MainDlg().Editor().Handle(), WM_KEYDOWN, 'H', 0);
+	Pump();
+	aKeys[VK_CONTROL] = 0;
+	::SetKeyboardState(aKeys);
 
-	::DestroyAcceleratorTable(hAccel);
-	EXPECT_EQ(std::vector<WORD>{ ID_TOOLS_HISTORY }, vCommands);
+	ExpectScriptDone(oUser);
+	EXPECT_EQ(L"History", strCaption);
 }
 
 TEST_F(HistoryCmdsTest, TheListFiltersAsTypedAndKeepsToTheOpenConnection)
