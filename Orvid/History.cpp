@@ -3,6 +3,7 @@
 #include <Tarvix/Path.hpp>
 #include <Core/Debug.hpp>
 #include <shlobj.h>
+#include <cwchar>
 #include <windows.h>
 
 namespace
@@ -60,14 +61,25 @@ void CHistory::SetPath(const tstring& strPath)
 {
 	m_oFile = CHistoryFile(strPath);
 	m_vEntries.clear();
-	m_vFolded.clear();
+	m_strFolded.clear();
+	m_vFoldedAt.clear();
 }
 
 tstring CHistory::Folded(const tstring& strText)
 {
 	tstring strFolded(strText);
+	bool bOther = false;
 
-	if (!strFolded.empty())
+	// ASCII here, the system's lower case for the rest.
+	for (tchar& c : strFolded)
+	{
+		if ( (c >= L'A') && (c <= L'Z') )
+			c = static_cast<tchar>(c + (L'a' - L'A'));
+		else if (c >= 0x80)
+			bOther = true;
+	}
+
+	if (bOther)
 		::CharLowerBuffW(&strFolded[0], static_cast<DWORD>(strFolded.size()));
 
 	return strFolded;
@@ -125,11 +137,48 @@ void CHistory::Load()
 void CHistory::TakeEntries(std::vector<CHistoryEntry>&& vOldestFirst)
 {
 	m_vEntries.assign(std::make_move_iterator(vOldestFirst.rbegin()), std::make_move_iterator(vOldestFirst.rend()));
-	m_vFolded.clear();
-	m_vFolded.reserve(m_vEntries.size());
+	size_t nChars = 0;
 
 	for (const CHistoryEntry& rEntry : m_vEntries)
-		m_vFolded.push_back(Folded(rEntry.m_strStatement + L"\n" + rEntry.m_strConnection + L"\n" + rEntry.m_strMessage));
+		nChars += rEntry.m_strStatement.size() + rEntry.m_strConnection.size() + rEntry.m_strMessage.size() + 3;
+
+	m_strFolded.clear();
+	m_strFolded.reserve(nChars);
+	m_vFoldedAt.clear();
+	m_vFoldedAt.reserve(m_vEntries.size());
+
+	for (const CHistoryEntry& rEntry : m_vEntries)
+	{
+		m_vFoldedAt.push_back(m_strFolded.size());
+		AppendFolded(rEntry.m_strStatement);
+		m_strFolded += L'\n';
+		AppendFolded(rEntry.m_strConnection);
+		m_strFolded += L'\n';
+		AppendFolded(rEntry.m_strMessage);
+		m_strFolded += L'\0';
+	}
+}
+
+void CHistory::AppendFolded(const tstring& strText)
+{
+	const size_t nFrom = m_strFolded.size();
+	bool bOther = false;
+
+	m_strFolded.append(strText);
+
+	// ASCII here, the system's lower case for the rest.
+	for (size_t i = nFrom; i < m_strFolded.size(); ++i)
+	{
+		tchar& c = m_strFolded[i];
+
+		if ( (c >= L'A') && (c <= L'Z') )
+			c = static_cast<tchar>(c + (L'a' - L'A'));
+		else if (c >= 0x80)
+			bOther = true;
+	}
+
+	if (bOther)
+		::CharLowerBuffW(&m_strFolded[nFrom], static_cast<DWORD>(strText.size()));
 }
 
 void CHistory::Filter(const tstring& strWords, const tchar* pszConnection, std::vector<size_t>& vMatches) const
@@ -147,7 +196,7 @@ void CHistory::Filter(const tstring& strWords, const tchar* pszConnection, std::
 		bool bAll = true;
 
 		for (size_t w = 0; bAll && (w < vWords.size()); ++w)
-			bAll = m_vFolded[i].find(vWords[w]) != tstring::npos;
+			bAll = ::wcsstr(m_strFolded.c_str() + m_vFoldedAt[i], vWords[w].c_str()) != nullptr;
 
 		if (bAll)
 			vMatches.push_back(i);
@@ -179,5 +228,6 @@ void CHistory::Clear()
 {
 	m_oFile.Rewrite([](const CHistoryEntry&) { return false; }, 0, 0);
 	m_vEntries.clear();
-	m_vFolded.clear();
+	m_strFolded.clear();
+	m_vFoldedAt.clear();
 }

@@ -44,7 +44,12 @@ public:
 private:
 	CHistoryFile               m_oFile;
 	std::vector<CHistoryEntry> m_vEntries;	// newest first
-	std::vector<tstring>       m_vFolded;	// per entry: what the words are looked for in
+	// What the words are looked for in: each entry's statement, connection and message folded,
+	// one after another in one buffer, each ended by a NUL; m_vFoldedAt[n] is where entry n's is.
+	tstring                    m_strFolded;
+	std::vector<size_t>        m_vFoldedAt;
 
 	void TakeEntries(std::vector<CHistoryEntry>&& vOldestFirst);
+	// Appends the text folded to m_strFolded.
+	void AppendFolded(const tstring& strText);
 };

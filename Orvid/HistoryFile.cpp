@@ -4,6 +4,7 @@
 #include <Core/Debug.hpp>
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <windows.h>
 
 const tchar* const CHistoryFile::CUT_MARK = L"\r\n-- (only the first megabyte of this statement was kept)";
@@ -107,12 +108,13 @@ private:
 	bool         m_bLocked;
 };
 
+// CRC-32 eight bytes at a time (the tables of the "slicing-by-8" method).
 uint32_t Crc32(const char* pBytes, size_t nBytes)
 {
-	static uint32_t s_aTable[256];
-	static bool s_bTable = false;
+	static uint32_t s_aTables[8][256];
+	static bool s_bTables = false;
 
-	if (!s_bTable)
+	if (!s_bTables)
 	{
 		for (uint32_t n = 0; n < 256; ++n)
 		{
@@ -121,16 +123,31 @@ uint32_t Crc32(const char* pBytes, size_t nBytes)
 			for (int k = 0; k < 8; ++k)
 				c = (c & 1) ? (0xEDB88320u ^ (c >> 1)) : (c >> 1);
 
-			s_aTable[n] = c;
+			s_aTables[0][n] = c;
 		}
 
-		s_bTable = true;
+		for (uint32_t n = 0; n < 256; ++n)
+			for (int t = 1; t < 8; ++t)
+				s_aTables[t][n] = (s_aTables[t - 1][n] >> 8) ^ s_aTables[0][s_aTables[t - 1][n] & 0xFF];
+
+		s_bTables = true;
 	}
 
+	const uint8_t* p = reinterpret_cast<const uint8_t*>(pBytes);
 	uint32_t nCrc = 0xFFFFFFFFu;
 
-	for (size_t i = 0; i < nBytes; ++i)
-		nCrc = s_aTable[(nCrc ^ static_cast<uint8_t>(pBytes[i])) & 0xFF] ^ (nCrc >> 8);
+	for (; nBytes >= 8; nBytes -= 8, p += 8)
+	{
+		const uint32_t nLow  = nCrc ^ (p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24));
+		const uint32_t nHigh = p[4] | (p[5] << 8) | (p[6] << 16) | (static_cast<uint32_t>(p[7]) << 24);
+
+		nCrc = s_aTables[7][nLow & 0xFF] ^ s_aTables[6][(nLow >> 8) & 0xFF] ^ s_aTables[5][(nLow >> 16) & 0xFF]
+		     ^ s_aTables[4][nLow >> 24] ^ s_aTables[3][nHigh & 0xFF] ^ s_aTables[2][(nHigh >> 8) & 0xFF]
+		     ^ s_aTables[1][(nHigh >> 16) & 0xFF] ^ s_aTables[0][nHigh >> 24];
+	}
+
+	for (; nBytes > 0; --nBytes, ++p)
+		nCrc = s_aTables[0][(nCrc ^ *p) & 0xFF] ^ (nCrc >> 8);
 
 	return nCrc ^ 0xFFFFFFFFu;
 }
@@ -152,13 +169,20 @@ std::string Utf8(const tstring& strText)
 
 tstring Wide(const char* pBytes, size_t nBytes)
 {
-	if (nBytes == 0)
-		return tstring();
+	tstring strText(nBytes, L'\0');
+	size_t i = 0;
 
-	const int nChars = ::MultiByteToWideChar(CP_UTF8, 0, pBytes, static_cast<int>(nBytes), nullptr, 0);
-	tstring strText(static_cast<size_t>(nChars), L'\0');
+	// Text that is all ASCII (most SQL) widens one byte to one character.
+	for (; (i < nBytes) && (static_cast<uint8_t>(pBytes[i]) < 0x80); ++i)
+		strText[i] = static_cast<tchar>(pBytes[i]);
 
-	::MultiByteToWideChar(CP_UTF8, 0, pBytes, static_cast<int>(nBytes), &strText[0], nChars);
+	if (i == nBytes)
+		return strText;
+
+	// UTF-8 never has fewer bytes than UTF-16 has characters.
+	const int nChars = ::MultiByteToWideChar(CP_UTF8, 0, pBytes, static_cast<int>(nBytes), &strText[0],
+	                                         static_cast<int>(nBytes));
+	strText.resize(static_cast<size_t>(std::max(nChars, 0)));
 
 	return strText;
 }
@@ -222,15 +246,15 @@ bool DecodePayload(const char* p, size_t nBytes, CHistoryEntry& oEntry)
 }
 
 // The length of the whole record at the position, or 0 when there is none there.
-size_t RecordAt(const std::string& strBytes, size_t nAt, CHistoryEntry& oEntry)
+size_t RecordAt(const char* pBytes, size_t nBytes, size_t nAt, CHistoryEntry& oEntry)
 {
-	if ( (strBytes.size() - nAt < HEADER_BYTES) || (std::memcmp(strBytes.data() + nAt, RECORD_MARK, 4) != 0) )
+	if ( (nBytes - nAt < HEADER_BYTES) || (std::memcmp(pBytes + nAt, RECORD_MARK, 4) != 0) )
 		return 0;
 
-	const char*    p        = strBytes.data() + nAt;
+	const char*    p        = pBytes + nAt;
 	const uint64_t nPayload = Get(p + 4, 4);
 
-	if ( (nPayload > MAX_PAYLOAD_BYTES) || (nPayload > strBytes.size() - nAt - HEADER_BYTES) )
+	if ( (nPayload > MAX_PAYLOAD_BYTES) || (nPayload > nBytes - nAt - HEADER_BYTES) )
 		return 0;
 
 	if ( (Crc32(p + HEADER_BYTES, nPayload) != Get(p + 8, 4)) || !DecodePayload(p + HEADER_BYTES, nPayload, oEntry) )
@@ -238,6 +262,76 @@ size_t RecordAt(const std::string& strBytes, size_t nAt, CHistoryEntry& oEntry)
 
 	return HEADER_BYTES + nPayload;
 }
+
+// The position of the next record mark at or after nFrom, or nBytes.
+size_t NextMark(const char* pBytes, size_t nBytes, size_t nFrom)
+{
+	for (size_t nAt = nFrom; nAt + 4 <= nBytes; ++nAt)
+	{
+		const void* pFound = std::memchr(pBytes + nAt, RECORD_MARK[0], nBytes - nAt);
+
+		if (pFound == nullptr)
+			break;
+
+		nAt = static_cast<size_t>(static_cast<const char*>(pFound) - pBytes);
+
+		if ( (nAt + 4 <= nBytes) && (std::memcmp(pBytes + nAt, RECORD_MARK, 4) == 0) )
+			return nAt;
+	}
+
+	return nBytes;
+}
+
+// A view of a file's bytes for as long as it lives (none for an empty file).
+class MappedFile
+{
+public:
+	MappedFile(HANDLE hFile, uint64_t nOffset, size_t nBytes)
+		: m_oMapping(nullptr), m_pView(nullptr), m_pBytes(nullptr)
+	{
+		if (nBytes == 0)
+			return;
+
+		SYSTEM_INFO oSystem = {};
+		::GetSystemInfo(&oSystem);
+
+		// A view starts on the allocation granularity.
+		const uint64_t nStart = nOffset - nOffset % oSystem.dwAllocationGranularity;
+
+		m_oMapping.reset(::CreateFileMappingW(hFile, nullptr, PAGE_READONLY, 0, 0, nullptr));
+
+		if (m_oMapping.get() == NULL)
+			return;
+
+		m_pView = ::MapViewOfFile(m_oMapping.get(), FILE_MAP_READ, static_cast<DWORD>(nStart >> 32),
+		                          static_cast<DWORD>(nStart & 0xFFFFFFFF), static_cast<SIZE_T>(nOffset - nStart + nBytes));
+
+		if (m_pView != nullptr)
+			m_pBytes = static_cast<const char*>(m_pView) + (nOffset - nStart);
+	}
+
+	~MappedFile()
+	{
+		if (m_pView != nullptr)
+			::UnmapViewOfFile(m_pView);
+	}
+
+	// Null when the file could not be mapped.
+	const char* Bytes() const { return m_pBytes; }
+
+private:
+	struct CloseMapping
+	{
+		void operator()(HANDLE hMapping) const { if (hMapping != NULL) ::CloseHandle(hMapping); }
+	};
+
+	std::unique_ptr<void, CloseMapping> m_oMapping;
+	void*                               m_pView;
+	const char*                         m_pBytes;
+
+	MappedFile(const MappedFile&) = delete;
+	MappedFile& operator=(const MappedFile&) = delete;
+};
 
 // The folder of the file, made if it is missing (with the folders above it).
 void MakeFolderOf(const tstring& strPath)
@@ -333,16 +427,15 @@ std::string CHistoryFile::Encode(const CHistoryEntry& oEntry)
 	return strRecord;
 }
 
-size_t CHistoryFile::Decode(const std::string& strBytes, std::vector<CHistoryEntry>& vEntries)
+size_t CHistoryFile::Decode(const char* pBytes, size_t nBytes, std::vector<CHistoryEntry>& vEntries)
 {
-	const std::string strMark(RECORD_MARK, 4);
 	size_t nSkipped = 0;
 	size_t nAt = 0;
 
-	while (nAt < strBytes.size())
+	while (nAt < nBytes)
 	{
 		CHistoryEntry oEntry;
-		const size_t nRecord = RecordAt(strBytes, nAt, oEntry);
+		const size_t nRecord = RecordAt(pBytes, nBytes, nAt, oEntry);
 
 		if (nRecord != 0)
 		{
@@ -352,10 +445,7 @@ size_t CHistoryFile::Decode(const std::string& strBytes, std::vector<CHistoryEnt
 		}
 
 		// Not a whole record here: the next one may start at the next mark.
-		size_t nNext = strBytes.find(strMark, nAt + 1);
-
-		if (nNext == std::string::npos)
-			nNext = strBytes.size();
+		const size_t nNext = NextMark(pBytes, nBytes, nAt + 1);
 
 		nSkipped += nNext - nAt;
 		nAt = nNext;
@@ -430,35 +520,20 @@ void CHistoryFile::Read(std::vector<CHistoryEntry>& vEntries) const
 
 	// A file far beyond the limit is read from where its newest entries are.
 	const uint64_t nLimit = 2 * MAX_BYTES;
+	LONGLONG nFrom = 0;
 
 	if (static_cast<uint64_t>(nSize.QuadPart) > nLimit)
 	{
-		LARGE_INTEGER nFrom = {};
-		nFrom.QuadPart = nSize.QuadPart - static_cast<LONGLONG>(nLimit);
-		::SetFilePointerEx(oFile.Get(), nFrom, nullptr, FILE_BEGIN);
+		nFrom = nSize.QuadPart - static_cast<LONGLONG>(nLimit);
 		nSize.QuadPart = static_cast<LONGLONG>(nLimit);
 	}
 
-	std::string strBytes(static_cast<size_t>(nSize.QuadPart), '\0');
-	size_t nRead = 0;
+	const MappedFile oMapped(oFile.Get(), static_cast<uint64_t>(nFrom), static_cast<size_t>(nSize.QuadPart));
 
-	while (nRead < strBytes.size())
-	{
-		DWORD nChunk = 0;
-		const DWORD nWant = static_cast<DWORD>(std::min<size_t>(strBytes.size() - nRead, 16 * 1024 * 1024));
+	if ( (nSize.QuadPart > 0) && (oMapped.Bytes() == nullptr) )
+		throw CFileException(CStreamException::READ_FAILED, m_strPath.c_str(), ::GetLastError());
 
-		if (!::ReadFile(oFile.Get(), &strBytes[nRead], nWant, &nChunk, nullptr))
-			throw CFileException(CStreamException::READ_FAILED, m_strPath.c_str(), ::GetLastError());
-
-		// The file got shorter meanwhile (another process rewrote it).
-		if (nChunk == 0)
-			break;
-
-		nRead += nChunk;
-	}
-
-	strBytes.resize(nRead);
-	Decode(strBytes, vEntries);
+	Decode(oMapped.Bytes(), static_cast<size_t>(nSize.QuadPart), vEntries);
 }
 
 std::vector<CHistoryEntry> CHistoryFile::Rewrite(const std::function<bool(const CHistoryEntry&)>& fnKeep,

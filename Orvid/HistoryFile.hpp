@@ -91,7 +91,7 @@ public:
 	static std::string Encode(const CHistoryEntry& oEntry);
 	// The whole records in the bytes, oldest first, appended to vEntries; returns how many bytes
 	// were skipped as damaged.
-	static size_t Decode(const std::string& strBytes, std::vector<CHistoryEntry>& vEntries);
+	static size_t Decode(const char* pBytes, size_t nBytes, std::vector<CHistoryEntry>& vEntries);
 
 private:
 	tstring m_strPath;

@@ -93,6 +93,49 @@ double Keystroke(CHistoryDlg& rDlg, wchar_t cChar)
 	return Bench::Now() - dStart;
 }
 
+// The parts of the opening: the file read and decoded, and the list made of it.
+double ReadFile(const std::wstring& strPath)
+{
+	std::vector<CHistoryEntry> vEntries;
+	const double dStart = Bench::Now();
+
+	CHistoryFile(strPath).Read(vEntries);
+
+	return Bench::Now() - dStart;
+}
+
+// The file's bytes alone, and their decoding alone.
+double RawRead(const std::wstring& strPath, std::string& strBytes)
+{
+	const double dStart = Bench::Now();
+	FILE* pFile = _wfopen(strPath.c_str(), L"rb");
+
+	strBytes.assign(static_cast<size_t>(CFile::Size(strPath.c_str())), '\0');
+	fread(&strBytes[0], 1, strBytes.size(), pFile);
+	fclose(pFile);
+
+	return Bench::Now() - dStart;
+}
+
+double DecodeBytes(const std::string& strBytes)
+{
+	std::vector<CHistoryEntry> vEntries;
+	const double dStart = Bench::Now();
+
+	CHistoryFile::Decode(strBytes.data(), strBytes.size(), vEntries);
+
+	return Bench::Now() - dStart;
+}
+
+double LoadHistory()
+{
+	const double dStart = Bench::Now();
+
+	App.m_oHistory.Load();
+
+	return Bench::Now() - dStart;
+}
+
 double Add(CHistory& rHistory, size_t n)
 {
 	std::mt19937 oRandom(static_cast<unsigned>(n));
@@ -137,12 +180,18 @@ int Run()
 	       static_cast<unsigned>(FULL), CFile::Size(strFull.c_str()) / 1048576.0, static_cast<unsigned>(TRIMMED),
 	       Bench::RUNS);
 
-	Bench::Figures oOpen, oSlowestKey, oMedianKey, oAdd, oRecount, oTrim;
+	Bench::Figures oRaw, oDecode, oRead, oLoad, oOpen, oSlowestKey, oMedianKey, oAdd, oRecount, oTrim;
 	const std::wstring strTyped = L"from orders 42";
 	size_t nListed = 0;
 
 	for (int nRun = 0; nRun < Bench::RUNS; ++nRun)
 	{
+		std::string strBytes;
+		oRaw.Add(RawRead(strFull, strBytes));
+		oDecode.Add(DecodeBytes(strBytes));
+		oRead.Add(ReadFile(strFull));
+		oLoad.Add(LoadHistory());
+
 		std::unique_ptr<CHistoryDlg> pDlg;
 		oOpen.Add(OpenHistory(pDlg));
 
@@ -184,6 +233,10 @@ int Run()
 
 	printf("%-44s %26s %10s\n", "", "seconds", "target");
 	printf("%-44s %26s %10s\n", "Tools > History, list painted", oOpen.Text(3).c_str(), "0.2");
+	printf("%-44s %26s %10s\n", "  of which: the file read and decoded", oRead.Text(3).c_str(), "");
+	printf("%-44s %26s %10s\n", "  of which: the list of entries made", oLoad.Text(3).c_str(), "");
+	printf("%-44s %26s %10s\n", "  the bytes alone (fread)", oRaw.Text(3).c_str(), "");
+	printf("%-44s %26s %10s\n", "  their decoding alone", oDecode.Text(3).c_str(), "");
 	printf("%-44s %26s %10s\n", "keystroke, slowest of the word", oSlowestKey.Text(4).c_str(), "0.05");
 	printf("%-44s %26s %10s\n", "keystroke, median of the word", oMedianKey.Text(4).c_str(), "0.05");
 	printf("%-44s %26s %10s\n", "add one entry", oAdd.Text(5).c_str(), "0.001");

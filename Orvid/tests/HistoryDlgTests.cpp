@@ -139,6 +139,55 @@ TEST_F(HistoryCmdsTest, EachExecutionIsKeptAsTypedWithItsOutcomeAndWithoutThePar
 	EXPECT_EQ(std::string::npos, strBytes.find(std::string(reinterpret_cast<const char*>(strWide.data()), strWide.size() * 2)));
 }
 
+// Neither the password typed at connect time nor a parameter's value nor the connection string is
+// in the history (the scan of the run's artifacts reads the file too).
+TEST_F(HistoryCmdsTest, NoPasswordNoParameterValueAndNoConnectionStringReachTheFile)
+{
+	const std::wstring strPassword = TestPassword(OdbcTest::POSTGRES);
+	const std::wstring strValue = L"p4ram-" + TestName();
+	ASSERT_FALSE(strPassword.empty());
+	NoteSecret(strPassword);
+	NoteSecret(strValue);
+
+	const CConConfig oConfig = TestConnection(OdbcTest::POSTGRES, L"Server");
+	AddConnection(oConfig);
+
+	UserScript oUser;
+	oUser.Then([&](HWND hDlg)
+	{
+		Type(hDlg, IDC_PASSWORD, strPassword);
+		Click(hDlg, IDOK);
+	});
+	Command(ID_DB_CONNECT);
+	ASSERT_TRUE(App.m_oConnection.IsOpen()) << oUser.Seen();
+
+	oUser.Then([&](HWND hDlg)
+	{
+		SetItemText(hDlg, IDC_PARAM_EDIT_FIRST, strValue);
+		Click(hDlg, IDOK);
+	});
+	Execute(L"SELECT count(*) AS n FROM pg_class WHERE relname = '${name}'");
+	ASSERT_NE(nullptr, App.m_pQuery.get());
+	ExpectScriptDone(oUser);
+
+	const std::vector<CHistoryEntry> vKept = Kept();
+	ASSERT_EQ(1u, vKept.size());
+	EXPECT_EQ(L"Server", vKept[0].m_strConnection);
+
+	const std::string strBytes = FileBytes(App.m_oHistory.Path());
+	const std::string strString = OdbcTest::Narrow(App.m_pCurrConConfig->ConnectionString(oConfig.m_strLogin, strPassword.c_str()).c_str());
+
+	for (const std::wstring& strSecret : { strPassword, strValue })
+	{
+		EXPECT_EQ(std::string::npos, strBytes.find(OdbcTest::Narrow(strSecret)));
+		EXPECT_EQ(std::string::npos, strBytes.find(std::string(reinterpret_cast<const char*>(strSecret.data()), strSecret.size() * 2)));
+	}
+
+	EXPECT_EQ(std::string::npos, strBytes.find(strString));
+	EXPECT_EQ(std::string::npos, strBytes.find("PWD="));
+	EXPECT_EQ(std::string::npos, strBytes.find(OdbcTest::Narrow(oConfig.m_strLogin.c_str())));
+}
+
 TEST_F(HistoryCmdsTest, ACancelledStatementIsKeptAsCancelled)
 {
 	Connect();
