@@ -109,8 +109,10 @@ void CAppCmds::OnToolsHistory()
 
 	CAppDlg& rDlg = App.m_AppWnd.AppDlg();
 
-	// As a paste: the selection is replaced, as one step that Undo takes back.
+	// As a paste: the selection is replaced, as one step that Undo takes back. (The edit control
+	// would add text put in where the typing ended to the typing's own undo step.)
 	rDlg.SelectPage(CAppDlg::QUERY_PAGE);
+	rDlg.Editor().SendMessage(EM_EMPTYUNDOBUFFER);
 	rDlg.Editor().SendMessage(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(oDlg.m_strChosen.c_str()));
 
 	if (!App.m_bModified)

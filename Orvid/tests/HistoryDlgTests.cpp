@@ -315,7 +315,10 @@ TEST_F(HistoryCmdsTest, EnterPutsTheStatementInPlaceOfTheSelectionAsOneUndoStep)
 {
 	Remember(L"SELECT 'older'", L"");
 	Remember(L"SELECT *\r\nFROM t", L"");
-	SetQuery(L"-- a\r\nSELECT 1 -- b", 6, 14);
+	SetQuery(L"-- a\r\n", 6, 6);
+	App.m_bModified = false;
+	// Typed, with the caret after the typing: the paste there is a step of its own all the same.
+	TypeQuery(L"SELECT 1");
 	App.m_bModified = false;
 
 	UserScript oUser;
@@ -328,19 +331,21 @@ TEST_F(HistoryCmdsTest, EnterPutsTheStatementInPlaceOfTheSelectionAsOneUndoStep)
 	});
 
 	ExpectScriptDone(oUser);
-	EXPECT_EQ(L"-- a\r\nSELECT *\r\nFROM t -- b", Query());
+	EXPECT_EQ(L"-- a\r\nSELECT 1SELECT *\r\nFROM t", Query());
 	EXPECT_TRUE(App.m_bModified);
 	EXPECT_EQ(CAppDlg::QUERY_PAGE, MainDlg().CurrentPage());
 
-	// One Undo takes the paste back whole.
+	// One Undo takes the paste back whole, and only the paste.
 	MainDlg().Editor().SendMessage(EM_UNDO);
-	EXPECT_EQ(L"-- a\r\nSELECT 1 -- b", Query());
+	EXPECT_EQ(L"-- a\r\nSELECT 1", Query());
 
-	// A double click on the older one pastes it at the caret.
-	MainDlg().Editor().SendMessage(EM_SETSEL, 0, 0);
+	// A double click on the older one takes the place of the selection.
+	MainDlg().Editor().SendMessage(EM_SETSEL, 6, 14);
 	History(oUser, [](HWND hDialog) { DoubleClickListViewItem(hDialog, IDC_HISTORY_LIST, 1); });
 	ExpectScriptDone(oUser);
-	EXPECT_EQ(L"SELECT 'older'-- a\r\nSELECT 1 -- b", Query());
+	EXPECT_EQ(L"-- a\r\nSELECT 'older'", Query());
+	MainDlg().Editor().SendMessage(EM_UNDO);
+	EXPECT_EQ(L"-- a\r\nSELECT 1", Query());
 }
 
 TEST_F(HistoryCmdsTest, DeleteRemovesTheSelectedEntryAndClearAsksFirst)
