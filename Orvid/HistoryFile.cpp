@@ -461,8 +461,10 @@ CHistoryFile::Appended CHistoryFile::Append(const CHistoryEntry& oEntry) const
 	MakeFolderOf(m_strPath);
 	RefuseReadOnly(m_strPath);
 
+	// Every writer holds the lock: the end found is the end written at, and a write cut short by a
+	// full disk is taken back whole.
 	HistoryLock oLock(LockPath());
-	ScopedHandle oFile(::CreateFileW(m_strPath.c_str(), FILE_APPEND_DATA | SYNCHRONIZE,
+	ScopedHandle oFile(::CreateFileW(m_strPath.c_str(), GENERIC_WRITE,
 	                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
 	                                 FILE_ATTRIBUTE_NORMAL, NULL));
 
@@ -486,7 +488,18 @@ CHistoryFile::Appended CHistoryFile::Append(const CHistoryEntry& oEntry) const
 		nEntries = vEntries.size();
 	}
 
-	WriteAll(oFile.Get(), strRecord, m_strPath);
+	::SetFilePointerEx(oFile.Get(), nBefore, nullptr, FILE_BEGIN);
+
+	try
+	{
+		WriteAll(oFile.Get(), strRecord, m_strPath);
+	}
+	catch (const CFileException&)
+	{
+		::SetFilePointerEx(oFile.Get(), nBefore, nullptr, FILE_BEGIN);
+		::SetEndOfFile(oFile.Get());
+		throw;
+	}
 
 	LARGE_INTEGER nAfter = {};
 	::GetFileSizeEx(oFile.Get(), &nAfter);

@@ -12,7 +12,8 @@
 //                         16 bits reserved (0), then the byte lengths of the connection name, the
 //                         statement and the message (32 bits each), followed by those three texts
 //                         in UTF-8.
-// A record is written with one WriteFile on a handle opened for appending only. Reading checks every record's mark, lengths
+// A record is written with one WriteFile at the end of the file, and a write cut short (a full
+// disk) is taken back. Reading checks every record's mark, lengths
 // and checksum; a record that fails (torn by a crash or a kill, cut short by a full disk, or bytes
 // that are not ours) is skipped by looking for the next mark after its start, so one damaged entry
 // costs that entry alone. A rewrite goes to a temporary file beside the history that replaces it
@@ -20,6 +21,7 @@
 // lock on a small file beside the history ("<history>.lock"): an append to the end is not one
 // indivisible step everywhere (Wine finds the end and then writes there), so two processes could
 // otherwise write over each other's entry, and a rewrite could drop an entry appended meanwhile.
+// (A kill in the middle of a write can still leave a torn record; the reader skips it.)
 // The lock file also holds the history's size and number of entries as the last writer left them,
 // so that an append knows whether the history is over its limit without reading it; when the size
 // it holds is not the history's (a writer was stopped half-way, or something else changed the

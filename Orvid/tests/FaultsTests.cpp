@@ -583,8 +583,9 @@ TEST_F(FaultTest, AHistoryOnAFullDiskKeepsItsWholeEntriesAndTheStatementItsResul
 	ConnectSQLite();
 	Execute(L"SELECT 'fits' AS f");
 	ASSERT_EQ(std::vector<std::wstring>{ L"SELECT 'fits' AS f" }, HistoryStatements(strPath));
+	const std::string strBefore = FileBytes(strPath);
 
-	// An entry larger than the room left is cut short on the disk.
+	// An entry larger than the room left is cut short on the disk, and taken back.
 	const std::wstring strLong = L"SELECT '" + std::wstring(100000, L'z') + L"' AS z";
 
 	ExpectNoHandleLeak([&]
@@ -599,8 +600,8 @@ TEST_F(FaultTest, AHistoryOnAFullDiskKeepsItsWholeEntriesAndTheStatementItsResul
 	});
 	EXPECT_TRUE(App.m_bHistoryFailed);
 
-	// What was whole before is read as it was; the torn entry is skipped.
-	EXPECT_EQ(std::vector<std::wstring>{ L"SELECT 'fits' AS f" }, HistoryStatements(strPath));
+	// The file is as it was before: the room is free again for what comes next.
+	EXPECT_EQ(strBefore, FileBytes(strPath));
 
 	::DeleteFileW(strPath.c_str());
 	::DeleteFileW((strPath + L".lock").c_str());
