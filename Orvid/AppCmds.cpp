@@ -36,6 +36,7 @@ const CMD CAppCmds::s_aCommands[] =
 	CMD_ENTRY(ID_TOOLS_OPTIONS,      &CAppCmds::OnOptions,         nullptr,                        -1),
 	CMD_ENTRY(ID_TOOLS_TABLES,       &CAppCmds::OnToolsTables,     &CAppCmds::OnUIToolsTables,     -1),
 	CMD_ENTRY(ID_TOOLS_COLUMNS,      &CAppCmds::OnToolsColumns,    &CAppCmds::OnUIToolsColumns,    -1),
+	CMD_ENTRY(ID_TOOLS_HISTORY,      &CAppCmds::OnToolsHistory,    nullptr,                        -1),
 	CMD_ENTRY(ID_WINDOW_QUERY,       &CAppCmds::OnWindowQuery,     nullptr,                        -1),
 	CMD_ENTRY(ID_WINDOW_RESULTS,     &CAppCmds::OnWindowResults,   nullptr,                        -1),
 	CMD_ENTRY(ID_HELP_CONTENTS,      &CAppCmds::OnHelpContents,    nullptr,                        -1),
@@ -143,6 +144,7 @@ void CAppCmds::OnOptions()
 	oDlg.m_nMaxColWidth = App.m_nMaxColWidth;
 	oDlg.m_strNullValue = App.m_strNullValue;
 	oDlg.m_bGridlines   = App.m_bGridlines;
+	oDlg.m_bKeepHistory = App.m_bKeepHistory;
 
 	if (oDlg.RunModal(App.m_AppWnd) != IDOK)
 		return;
@@ -151,6 +153,7 @@ void CAppCmds::OnOptions()
 	App.m_nMaxColWidth = oDlg.m_nMaxColWidth;
 	App.m_strNullValue = oDlg.m_strNullValue;
 	App.m_bGridlines   = oDlg.m_bGridlines;
+	App.m_bKeepHistory = oDlg.m_bKeepHistory;
 
 	CTableGrid& rGrid = App.m_AppWnd.AppDlg().Grid();
 

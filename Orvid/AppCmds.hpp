@@ -4,11 +4,22 @@
 
 #include <Orvid/QueryRun.hpp>
 #include <Tarvix/CmdCtrl.hpp>
+#include <Tarvix/StrArray.hpp>
 #include <Tarvix/String.hpp>
 #include <Core/Types.hpp>
+#include <cstdint>
 
 class CRow;
 class CTable;
+
+// What the history keeps of a statement besides its outcome: the text as typed, and the values
+// given to its parameters, which must not reach the history even through a driver's message.
+struct CHistoryNote
+{
+	CString   m_strTyped;
+	CStrArray m_astrParams;
+	CStrArray m_astrValues;
+};
 
 class CAppCmds : public CCmdControl
 {
@@ -68,6 +79,7 @@ public:
 	void OnOptions();
 	void OnToolsTables();
 	void OnToolsColumns();
+	void OnToolsHistory();
 	void OnWindowQuery();
 	void OnWindowResults();
 	void OnHelpContents();
@@ -102,8 +114,12 @@ private:
 	void EndRun(CQueryRun& rRun);
 	void EnableAfterRun();
 	// Replaces the current result by what the run fetches (a CQuery::Kind, and the statement it
-	// ran if any), or reports why there is none.
-	void RunIntoResult(CQueryRun& rRun, int eKind, const CString& strStatement);
+	// ran if any), or reports why there is none; the run is added to the history as noted.
+	void RunIntoResult(CQueryRun& rRun, int eKind, const CString& strStatement, const CHistoryNote& oNote);
+	// Adds the execution that has ended to the history, when it is kept; the message to show
+	// when it could not be written for the first time this session, else empty.
+	CString AddToHistory(const CHistoryNote& oNote, const FILETIME& tStarted, double dSeconds, int64_t nRows,
+		int eOutcome, const CString& strError);
 	// The fetched table becomes the current result and fills the grid.
 	void ShowResult(int eKind, const CString& strStatement, CTable* pResult);
 	void ReportOutOfMemory(int nRows);

@@ -75,7 +75,10 @@ void CAppCmds::OnToolsTables()
 		return Load(L"Tables", App.m_oConnection.Tables(), rObserver);
 	});
 
-	RunIntoResult(oRun, CQuery::TABLE_LIST, CString());
+	CHistoryNote oNote;
+	oNote.m_strTyped = L"-- Tools > Tables";
+
+	RunIntoResult(oRun, CQuery::TABLE_LIST, CString(), oNote);
 }
 
 void CAppCmds::OnToolsColumns()
@@ -103,5 +106,8 @@ void CAppCmds::OnToolsColumns()
 			rObserver);
 	});
 
-	RunIntoResult(oRun, CQuery::COLUMN_LIST, CString());
+	CHistoryNote oNote;
+	oNote.m_strTyped = CString(L"-- Tools > Columns: ") + oTable.m_strName;
+
+	RunIntoResult(oRun, CQuery::COLUMN_LIST, CString(), oNote);
 }

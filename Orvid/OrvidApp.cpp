@@ -3,6 +3,7 @@
 #include <Tarvix/AppConfig.hpp>
 #include <Tarvix/BusyCursor.hpp>
 #include <Tarvix/FrameMenu.hpp>
+#include <Tarvix/IniFile.hpp>
 #include <Core/Exception.hpp>
 #include <Core/StringUtils.hpp>
 #include <climits>
@@ -34,6 +35,8 @@ COrvidApp::COrvidApp()
 	  m_nMaxColWidth(25),
 	  m_strNullValue(L"(null)"),
 	  m_bGridlines(true),
+	  m_bKeepHistory(true),
+	  m_bHistoryFailed(false),
 	  m_pRunningQuery(nullptr),
 	  m_strPublisher(PUBLISHER)
 {
@@ -155,6 +158,12 @@ void COrvidApp::LoadConfig()
 		m_nLastConnection = Core::npos;
 
 	m_oMRUList.Load(oConfig, L"MRU");
+
+	m_bKeepHistory = oConfig.readValue<bool>(L"Main", L"KeepHistory", m_bKeepHistory);
+
+	if (m_oHistory.Path().empty())
+		m_oHistory.SetPath(CHistory::DefaultPath(oConfig.getStorage() == Tarvix::AppConfig::INI_FILE,
+			tstring(CIniFile().FileName().c_str()), m_strPublisher));
 }
 
 void COrvidApp::LoadConnections(Tarvix::AppConfig& oConfig, size_t nCount)
@@ -199,6 +208,8 @@ void COrvidApp::SaveConfig()
 	oConfig.writeValue<unsigned>(L"Main", L"LastConnection", static_cast<unsigned>(m_nLastConnection));
 
 	m_oMRUList.Save(oConfig, L"MRU");
+
+	oConfig.writeValue<bool>(L"Main", L"KeepHistory", m_bKeepHistory);
 }
 
 void COrvidApp::SaveConnections(Tarvix::AppConfig& oConfig) const

@@ -7,6 +7,7 @@
 #include <Orvid/AppCmds.hpp>
 #include <Orvid/AppWnd.hpp>
 #include <Orvid/ConConfig.hpp>
+#include <Orvid/History.hpp>
 #include <Orvid/QueryText.hpp>
 #include <Orvid/Scripts.hpp>
 #include <Hadrix/MDB.hpp>
@@ -93,6 +94,12 @@ public:
 	unsigned                         m_nMaxColWidth;
 	CString                          m_strNullValue;
 	bool                             m_bGridlines;
+	// Setting: every execution is added to the statement history.
+	bool                             m_bKeepHistory;
+	// The statement history; its file is set by LoadConfig unless a test set one before.
+	CHistory                         m_oHistory;
+	// The history could not be written once this session (and the user was told).
+	bool                             m_bHistoryFailed;
 
 	// The statement running now (on its own thread), or null.
 	CQueryRun*                       m_pRunningQuery;

@@ -7,6 +7,7 @@
 #include <Orvid/ParameterParser.hpp>
 #include <Orvid/ParamsDlg.hpp>
 #include <Hadrix/SQLException.hpp>
+#include <Hadrix/Table.hpp>
 #include <Tarvix/BusyCursor.hpp>
 #include <Tarvix/StrArray.hpp>
 #include <memory>
@@ -31,9 +32,8 @@ CString StatementOf(const CAppDlg& rDlg)
 }
 
 // Asks for the parameters' values and substitutes them; false when the user cancelled.
-bool SubstituteParameters(CString& strStatement, const CStrArray& astrParams)
+bool SubstituteParameters(CString& strStatement, const CStrArray& astrParams, CStrArray& astrValues)
 {
-	CStrArray  astrValues;
 	CParamsDlg oDlg;
 
 	oDlg.m_pastrParams = &astrParams;
@@ -59,8 +59,11 @@ void CAppCmds::ExecuteQuery()
 	if (rDlg.Editor().SendMessage(WM_GETTEXTLENGTH) == 0)
 		return;
 
-	CString   strStatement = StatementOf(rDlg);
-	CStrArray astrParams;
+	CHistoryNote oNote;
+	oNote.m_strTyped = StatementOf(rDlg);
+
+	CString   strStatement = oNote.m_strTyped;
+	CStrArray& astrParams  = oNote.m_astrParams;
 	CString   strError;
 
 	if (!ParseParameters(strStatement, astrParams, strError))
@@ -69,15 +72,15 @@ void CAppCmds::ExecuteQuery()
 		return;
 	}
 
-	if ( (astrParams.Size() > 0) && !SubstituteParameters(strStatement, astrParams) )
+	if ( (astrParams.Size() > 0) && !SubstituteParameters(strStatement, astrParams, oNote.m_astrValues) )
 		return;
 
 	CQueryRun oRun(App.m_oMDB, App.m_oConnection, strStatement);
 
-	RunIntoResult(oRun, CQuery::STATEMENT, strStatement);
+	RunIntoResult(oRun, CQuery::STATEMENT, strStatement, oNote);
 }
 
-void CAppCmds::RunIntoResult(CQueryRun& rRun, int eKind, const CString& strStatement)
+void CAppCmds::RunIntoResult(CQueryRun& rRun, int eKind, const CString& strStatement, const CHistoryNote& oNote)
 {
 	CBusyCursor oBusy;
 
@@ -86,7 +89,27 @@ void CAppCmds::RunIntoResult(CQueryRun& rRun, int eKind, const CString& strState
 	App.m_strFindValue = L"";
 	App.m_nLastFound   = Core::npos;
 
+	FILETIME tStarted = {};
+	LARGE_INTEGER nFrom = {};
+	LARGE_INTEGER nTo = {};
+	LARGE_INTEGER nFrequency = {};
+
+	::GetSystemTimeAsFileTime(&tStarted);
+	::QueryPerformanceCounter(&nFrom);
+
 	const CQueryRun::Outcome eOutcome = RunStatement(rRun);
+
+	::QueryPerformanceCounter(&nTo);
+	::QueryPerformanceFrequency(&nFrequency);
+
+	CTable* pResult = (eOutcome == CQueryRun::DONE) ? rRun.TakeTable() : nullptr;
+	std::unique_ptr<CTable> pOwned(pResult);
+
+	const double  dSeconds = static_cast<double>(nTo.QuadPart - nFrom.QuadPart) / nFrequency.QuadPart;
+	const int64_t nRows    = (pResult != nullptr) ? pResult->RowCount() : rRun.Rows();
+	const CString strError = (eOutcome == CQueryRun::OUT_OF_MEMORY) ? CString(L"The result does not fit in memory.")
+	                                                                 : rRun.Error();
+	const CString strHistoryFailure = AddToHistory(oNote, tStarted, dSeconds, nRows, eOutcome, strError);
 
 	// The window closed while the statement ran: there is nothing left to show it in.
 	if (!App.m_AppWnd.Exists())
@@ -98,7 +121,7 @@ void CAppCmds::RunIntoResult(CQueryRun& rRun, int eKind, const CString& strState
 	switch (eOutcome)
 	{
 		case CQueryRun::DONE:
-			ShowResult(eKind, strStatement, rRun.TakeTable());
+			ShowResult(eKind, strStatement, pOwned.release());
 			break;
 
 		case CQueryRun::CANCELLED:
@@ -116,6 +139,10 @@ void CAppCmds::RunIntoResult(CQueryRun& rRun, int eKind, const CString& strState
 	}
 
 	EndRun(rRun);
+
+	if (!strHistoryFailure.Empty())
+		App.AlertMsg(L"%s", strHistoryFailure.c_str());
+
 	UpdateUI();
 }
 

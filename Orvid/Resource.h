@@ -23,6 +23,7 @@
 #define IDD_PARAMETERS			5009
 #define IDD_EXECUTING			5010
 #define IDD_COLUMNS				5011
+#define IDD_HISTORY				5012
 
 // Commands: Database menu.
 #define ID_DB_CONNECT			101
@@ -56,6 +57,7 @@
 #define ID_TOOLS_OPTIONS		701
 #define ID_TOOLS_TABLES			702
 #define ID_TOOLS_COLUMNS		703
+#define ID_TOOLS_HISTORY		704
 #define ID_WINDOW_QUERY			801
 #define ID_WINDOW_RESULTS		802
 #define ID_HELP_CONTENTS		901
@@ -121,6 +123,7 @@
 #define IDC_MAX_WIDTH			1063
 #define IDC_NULL_VALUE			1064
 #define IDC_GRIDLINES			1091
+#define IDC_KEEP_HISTORY		1093
 
 // Controls of the About dialog.
 #define IDC_ABOUT_VERSION		1085
@@ -138,3 +141,11 @@
 // Controls of the Executing dialog.
 #define IDC_EXEC_ROWS			1101
 #define IDC_EXEC_TIME			1102
+
+// Controls of the History dialog.
+#define IDC_HISTORY_SEARCH		1110
+#define IDC_HISTORY_THIS_CONNECTION	1111
+#define IDC_HISTORY_LIST		1112
+#define IDC_HISTORY_DELETE		1113
+#define IDC_HISTORY_CLEAR		1114
+#define IDC_HISTORY_COUNT		1115

@@ -1,9 +1,10 @@
 // Faults from outside the program: a full disk, a missing folder or a read-only file when saving, a
 // driver that is not installed, a server that is not running, a database locked by another process or
 // on a read-only disk, a server that goes away in the middle of a fetch, settings that cannot be
-// written at exit. Each gives its message, loses nothing that was there before, leaks no handle and
+// written at exit, a statement history that cannot be written. Each gives its message, loses nothing that was there before, leaks no handle and
 // leaves the program usable.
 #include "OrvidTestSupport.hpp"
+#include <Orvid/HistoryFile.hpp>
 #include <Core/Exception.hpp>
 #include <set>
 #include <sstream>
@@ -509,4 +510,99 @@ TEST_F(FaultTest, SettingsThatCannotBeWrittenAtExitAreReportedAndTheStoredOnesSt
 		<< OdbcTest::Narrow(oUser.m_vBoxes[0].m_strText);
 	EXPECT_EQ(static_cast<UINT>(MB_ICONERROR), oUser.m_vBoxes[0].m_nIcon);
 	EXPECT_FALSE(App.m_oConnection.IsOpen());
+}
+
+namespace
+{
+
+std::vector<std::wstring> HistoryStatements(const std::wstring& strPath)
+{
+	std::vector<CHistoryEntry> vEntries;
+	std::vector<std::wstring> vStatements;
+
+	CHistoryFile(strPath).Read(vEntries);
+
+	for (const CHistoryEntry& rEntry : vEntries)
+		vStatements.push_back(rEntry.m_strStatement);
+
+	return vStatements;
+}
+
+} // namespace
+
+// A read-only history file, and one whose folder cannot be made (a file stands in its place).
+TEST_F(FaultTest, AHistoryThatCannotBeWrittenNeverStopsAStatementAndIsToldOnceASession)
+{
+	const std::wstring strReadOnly = m_strDir + L"\\read-only.history";
+	const std::wstring strBlocked = m_strDir + L"\\blocker";
+	WriteFileBytes(strBlocked, "a file, not a folder");
+
+	App.m_oHistory.SetPath(strReadOnly);
+	CHistoryEntry oEarlier;
+	oEarlier.m_strStatement = L"SELECT 'earlier'";
+	CHistoryFile(strReadOnly).Append(oEarlier);
+	const std::string strBefore = FileBytes(strReadOnly);
+	::SetFileAttributesW(strReadOnly.c_str(), FILE_ATTRIBUTE_READONLY);
+
+	ConnectSQLite();
+
+	{
+		UserScript oUser;
+		oUser.Answer(IDOK);
+		Execute(L"SELECT 1 AS one");
+
+		ASSERT_EQ(1u, oUser.m_vBoxes.size()) << oUser.Seen();
+		const std::wstring& strText = oUser.m_vBoxes[0].m_strText;
+		EXPECT_EQ(0u, strText.find(L"The statement could not be added to the history:-\n\nFailed to open file:\n\n"
+			+ strReadOnly + L"\n\nThe file is read-only")) << OdbcTest::Narrow(strText);
+	}
+
+	// The statement was not stopped: its result is there.
+	ASSERT_NE(nullptr, App.m_pQuery.get());
+	EXPECT_EQ(L"1", Cell(0, 1));
+
+	// Later failures, of this file or another, say nothing more, and keep no handle.
+	ExpectNoHandleLeak([&] { Execute(L"SELECT 2 AS two"); });
+	App.m_oHistory.SetPath(strBlocked + L"\\Orvid.history");
+	ExpectNoHandleLeak([&] { Execute(L"SELECT 3 AS three"); });
+	ASSERT_NE(nullptr, App.m_pQuery.get());
+	EXPECT_EQ(L"3", Cell(0, 1));
+
+	::SetFileAttributesW(strReadOnly.c_str(), FILE_ATTRIBUTE_NORMAL);
+	EXPECT_EQ(strBefore, FileBytes(strReadOnly));
+	EXPECT_EQ("a file, not a folder", FileBytes(strBlocked));
+}
+
+TEST_F(FaultTest, AHistoryOnAFullDiskKeepsItsWholeEntriesAndTheStatementItsResult)
+{
+	if (FullDisk().empty())
+		GTEST_SKIP() << "no small disk to fill (the tests mount one when they run as root)";
+
+	const std::wstring strPath = FullDisk() + L"\\" + TestName() + L".history";
+	App.m_oHistory.SetPath(strPath);
+	ConnectSQLite();
+	Execute(L"SELECT 'fits' AS f");
+	ASSERT_EQ(std::vector<std::wstring>{ L"SELECT 'fits' AS f" }, HistoryStatements(strPath));
+	const std::string strBefore = FileBytes(strPath);
+
+	// An entry larger than the room left is cut short on the disk, and taken back.
+	const std::wstring strLong = L"SELECT '" + std::wstring(100000, L'z') + L"' AS z";
+
+	ExpectNoHandleLeak([&]
+	{
+		UserScript oUser;
+		// Told the first time only.
+		if (!App.m_bHistoryFailed)
+			oUser.Answer(IDOK);
+		Execute(strLong);
+		ASSERT_NE(nullptr, App.m_pQuery.get());
+		EXPECT_EQ(L"z", Cell(0, 1).substr(0, 1));
+	});
+	EXPECT_TRUE(App.m_bHistoryFailed);
+
+	// The file is as it was before: the room is free again for what comes next.
+	EXPECT_EQ(strBefore, FileBytes(strPath));
+
+	::DeleteFileW(strPath.c_str());
+	::DeleteFileW((strPath + L".lock").c_str());
 }

@@ -562,6 +562,10 @@ protected:
 	{
 		App.m_strPublisher = L"OrvidTests\\" + TestName();
 		App.m_iCmdShow = SW_SHOWNORMAL;
+		// The statement history of the test's own, in the run's scratch folder (which the scan
+		// for secrets reads).
+		App.m_oHistory.SetPath(ScratchDir() + L"\\" + TestName() + L".history");
+		::DeleteFileW(App.m_oHistory.Path().c_str());
 		DeleteSettings();
 	}
 

@@ -9,8 +9,8 @@
 # The steps: the connection dialogs and the editor's Ctrl+A (here), a query file and its result as
 # CSV and as copied text (query-files.sh), the database's tables and a table's columns
 # (catalogue.sh), the PostgreSQL login and a cancelled statement (postgres.sh), a MariaDB
-# connection made from its driver's name and a non-Latin result saved as CSV (mariadb.sh), then
-# the end: the settings kept, a start without data sources, and no trace of the typed passwords in
+# connection made from its driver's name and a non-Latin result saved as CSV (mariadb.sh), the
+# statement history searched and pasted from (history.sh), then the end: the settings kept, a start without data sources, and no trace of the typed passwords in
 # any file left behind.
 #
 # Needs the test services (display, wineserver, test DSNs, PostgreSQL, MariaDB) and the release build:
@@ -159,6 +159,7 @@ wait_gone '^About Orvid$'
 . "$here/tests/blackbox/catalogue.sh"
 . "$here/tests/blackbox/postgres.sh"
 . "$here/tests/blackbox/mariadb.sh"
+. "$here/tests/blackbox/history.sh"
 
 step "Database, Exit asks to save the typed query; No ends the program" 26-save-question.png
 keys alt+d x

@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """The passwords typed at connect time during the test run must not be in anything the run leaves:
-message box texts, trace logs, the settings stores (the Wine registry, ini files), CSV and query
-files, the black-box runs' files, print jobs. Runs after every other test (ctest fixture cleanup).
+message box texts, trace logs, the settings stores (the Wine registry, ini files), the statement
+histories (*.history: the tests keep theirs in the scratch folder, the program its own beside its ini
+file or in the prefix's application data folder), CSV and query files, the black-box runs' files,
+print jobs. The tests note there the values they give to query parameters too: those must not reach
+a history either. Runs after every other test (ctest fixture cleanup).
 
 The passwords: the test servers' (ORVID_TEST_PG_PASSWORD, ORVID_TEST_MARIADB_PASSWORD) and those the
 tests noted in typed-secrets.list of the scratch folder. They are looked for as UTF-8 and as UTF-16LE bytes.
@@ -47,10 +50,10 @@ def add_tree(root, keep=lambda path: True):
 add_tree(scratch)
 # What the programs and tests write beside themselves in the build: trace logs, settings, and the
 # black-box runs' folders (their own prefixes' registries too).
-add_tree(build, lambda p: os.path.basename(p) == "TraceLog.txt" or p.endswith((".ini", ".reg", ".csv", ".sql", ".log"))
+add_tree(build, lambda p: os.path.basename(p) == "TraceLog.txt" or p.endswith((".ini", ".reg", ".csv", ".sql", ".log", ".history"))
 		 and "/CMakeFiles/" not in p)
 if prefix:
-	add_tree(prefix, lambda p: p.endswith(".reg"))
+	add_tree(prefix, lambda p: p.endswith((".reg", ".history")))
 
 found = []
 checked = 0
