@@ -23,4 +23,5 @@ set(TARVIX_TEXT_SOURCES
 	TextBuffer.cpp
 	UndoList.cpp
 	SqlLexer.cpp
+	TextClusters.cpp
 )
