@@ -3,7 +3,7 @@
 // the Results page (the results grid).
 
 #include <Orvid/TableGrid.hpp>
-#include <Tarvix/EditBox.hpp>
+#include <Tarvix/TextEditor.hpp>
 #include <Tarvix/Font.hpp>
 #include <Tarvix/MainDlg.hpp>
 #include <Tarvix/TabWndHost.hpp>
@@ -30,9 +30,15 @@ public:
 	CString QueryText() const;
 	void SetQueryText(const tchar* pszText);
 	void QuerySelection(int& nStart, int& nEnd) const;
+	// The query's text as it is now counts as saved (undoing back to it clears the modified mark).
+	void MarkQuerySaved();
+	// The editor's options from the settings.
+	void ApplyEditorOptions();
+	// The Go To Line dialog over the main window, then the caret at the line chosen.
+	void GoToLine();
 
 	CTabWndHost& Tabs() { return m_oTabs; }
-	CEditBox&    Editor() { return m_oEditor; }
+	CTextEditor& Editor() { return m_oEditor; }
 	CTableGrid&  Grid() { return m_oGrid; }
 
 protected:
@@ -45,7 +51,7 @@ protected:
 
 private:
 	CTabWndHost m_oTabs;
-	CEditBox    m_oEditor;
+	CTextEditor m_oEditor;
 	CTableGrid  m_oGrid;
 	// The fixed font of the editor and the grid at the screen's DPI.
 	CFont       m_oFixedFont;

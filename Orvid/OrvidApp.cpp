@@ -33,6 +33,8 @@ COrvidApp::COrvidApp()
 	  m_nMaxColWidth(25),
 	  m_strNullValue(L"(null)"),
 	  m_bGridlines(true),
+	  m_bEditorColours(true),
+	  m_bEditorLineNumbers(true),
 	  m_pRunningQuery(nullptr),
 	  m_strPublisher(PUBLISHER)
 {
@@ -136,6 +138,8 @@ void COrvidApp::LoadConfig()
 	m_nMaxColWidth = oConfig.readValue<unsigned>(L"UI", L"MaxColumnWidth", m_nMaxColWidth);
 	m_strNullValue = oConfig.readString(L"UI", L"NullValue", tstring(m_strNullValue));
 	m_bGridlines   = oConfig.readValue<bool>(L"UI", L"Gridlines", m_bGridlines);
+	m_bEditorColours     = oConfig.readValue<bool>(L"UI", L"EditorColours", m_bEditorColours);
+	m_bEditorLineNumbers = oConfig.readValue<bool>(L"UI", L"EditorLineNumbers", m_bEditorLineNumbers);
 
 	m_nLastConnection = oConfig.readValue<unsigned>(L"Main", L"LastConnection", Core::npos);
 
@@ -189,6 +193,8 @@ void COrvidApp::SaveConfig()
 	oConfig.writeValue<unsigned>(L"UI", L"MaxColumnWidth", m_nMaxColWidth);
 	oConfig.writeString(L"UI", L"NullValue", tstring(m_strNullValue));
 	oConfig.writeValue<bool>(L"UI", L"Gridlines", m_bGridlines);
+	oConfig.writeValue<bool>(L"UI", L"EditorColours", m_bEditorColours);
+	oConfig.writeValue<bool>(L"UI", L"EditorLineNumbers", m_bEditorLineNumbers);
 
 	oConfig.writeValue<unsigned>(L"Main", L"ConnectionCount", static_cast<unsigned>(m_apConConfigs.size()));
 

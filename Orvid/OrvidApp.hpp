@@ -93,6 +93,9 @@ public:
 	unsigned                         m_nMaxColWidth;
 	CString                          m_strNullValue;
 	bool                             m_bGridlines;
+	// The query editor's options.
+	bool                             m_bEditorColours;
+	bool                             m_bEditorLineNumbers;
 
 	// The statement running now (on its own thread), or null.
 	CQueryRun*                       m_pRunningQuery;

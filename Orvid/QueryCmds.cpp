@@ -97,6 +97,7 @@ void CAppCmds::OnQueryNew()
 	App.m_strQueryFile   = L"";
 	App.m_eQueryEncoding = QUERY_SINGLE_BYTE;
 	App.m_bModified      = false;
+	rDlg.MarkQuerySaved();
 	App.m_AppWnd.UpdateTitle();
 }
 
@@ -159,6 +160,7 @@ bool CAppCmds::LoadQuery(const tchar* pszPath)
 	App.m_strQueryFile   = pszPath;
 	App.m_eQueryEncoding = eEncoding;
 	App.m_bModified      = false;
+	App.m_AppWnd.AppDlg().MarkQuerySaved();
 	App.m_AppWnd.UpdateTitle();
 
 	return true;
@@ -212,9 +214,15 @@ bool CAppCmds::SaveQuery(const tchar* pszPath)
 
 	App.m_eQueryEncoding = eEncoding;
 	App.m_bModified      = false;
+	App.m_AppWnd.AppDlg().MarkQuerySaved();
 	App.m_AppWnd.UpdateTitle();
 
 	return true;
+}
+
+void CAppCmds::OnQueryGoToLine()
+{
+	App.m_AppWnd.AppDlg().GoToLine();
 }
 
 void CAppCmds::OnQueryPrint()

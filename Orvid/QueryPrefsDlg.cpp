@@ -4,7 +4,8 @@
 #include <Tarvix/StrCvtException.hpp>
 
 CQueryPrefsDlg::CQueryPrefsDlg()
-	: CDialog(IDD_OPTIONS), m_nMinColWidth(0), m_nMaxColWidth(0), m_bGridlines(false)
+	: CDialog(IDD_OPTIONS), m_nMinColWidth(0), m_nMaxColWidth(0), m_bGridlines(false), m_bEditorColours(true),
+	  m_bEditorLineNumbers(true)
 {
 	const CTRL aControls[] =
 	{
@@ -12,6 +13,8 @@ CQueryPrefsDlg::CQueryPrefsDlg()
 		{ IDC_MAX_WIDTH,  &m_ebMaxWidth },
 		{ IDC_NULL_VALUE, &m_ebNullValue },
 		{ IDC_GRIDLINES,  &m_ckGridlines },
+		{ IDC_EDITOR_COLOURS,     &m_ckEditorColours },
+		{ IDC_EDITOR_LINENUMBERS, &m_ckEditorLineNumbers },
 		{ 0,              nullptr },
 	};
 
@@ -28,6 +31,8 @@ void CQueryPrefsDlg::OnInitDialog()
 	m_ebMaxWidth.Text(CStrCvt::FormatUInt(m_nMaxColWidth));
 	m_ebNullValue.Text(m_strNullValue);
 	m_ckGridlines.Check(m_bGridlines);
+	m_ckEditorColours.Check(m_bEditorColours);
+	m_ckEditorLineNumbers.Check(m_bEditorLineNumbers);
 
 	m_ebMinWidth.Filter(false);
 	m_ebMinWidth.Filter(L"0123456789", true);
@@ -85,6 +90,8 @@ bool CQueryPrefsDlg::OnOk()
 	m_nMaxColWidth = nMaxWidth;
 	m_strNullValue = m_ebNullValue.Text();
 	m_bGridlines   = m_ckGridlines.IsChecked();
+	m_bEditorColours     = m_ckEditorColours.IsChecked();
+	m_bEditorLineNumbers = m_ckEditorLineNumbers.IsChecked();
 
 	return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The "Options" dialog: the results grid's column width limits, null text and grid lines.
+// The "Options" dialog: the results grid's column width limits, null text and grid lines, and
+// whether the query editor colours the SQL and shows line numbers.
 
 #include <Tarvix/CheckBox.hpp>
 #include <Tarvix/Dialog.hpp>
@@ -16,6 +17,8 @@ public:
 	unsigned m_nMaxColWidth;
 	CString  m_strNullValue;
 	bool     m_bGridlines;
+	bool     m_bEditorColours;
+	bool     m_bEditorLineNumbers;
 
 protected:
 	virtual void OnInitDialog() override;
@@ -26,6 +29,8 @@ private:
 	CEditBox  m_ebMaxWidth;
 	CEditBox  m_ebNullValue;
 	CCheckBox m_ckGridlines;
+	CCheckBox m_ckEditorColours;
+	CCheckBox m_ckEditorLineNumbers;
 
 	// The box's number (an empty box is 0); false for text that is not a number.
 	static bool ReadWidth(const CEditBox& rBox, unsigned& nWidth);
