@@ -7,6 +7,7 @@
 #include <cwchar>
 #include <cwctype>
 #include <imm.h>
+#include <usp10.h>
 #include <windowsx.h>
 
 namespace
@@ -92,7 +93,8 @@ bool CTextEditor::RegisterWindowClass()
 
 CTextEditor::CTextEditor()
 	: m_nAnchor(0), m_nCaret(0), m_nWantedX(-1), m_nTopLine(0), m_nScrollX(0), m_bForcedModified(false),
-	  m_hFont(static_cast<HFONT>(::GetStockObject(ANSI_FIXED_FONT))), m_hMeasureDC(::CreateCompatibleDC(NULL)),
+	  m_hFont(static_cast<HFONT>(::GetStockObject(ANSI_FIXED_FONT))), m_hSymbolFont(NULL),
+	  m_hMeasureDC(::CreateCompatibleDC(NULL)),
 	  m_hOldMeasureFont(NULL), m_nLineHeight(16), m_nAscent(12), m_nCharWidth(8), m_bColouring(true),
 	  m_bLineNumbers(true), m_bFocus(false), m_bDragging(false), m_bIdleTimer(false),
 	  m_vStates(1, CSqlLexer::START), m_nStatesKnown(1)
@@ -105,6 +107,9 @@ CTextEditor::~CTextEditor()
 {
 	::SelectObject(m_hMeasureDC, m_hOldMeasureFont);
 	::DeleteDC(m_hMeasureDC);
+
+	if (m_hSymbolFont != NULL)
+		::DeleteObject(m_hSymbolFont);
 }
 
 void CTextEditor::GetClassParams(WNDCLASSW& rParams)
@@ -567,13 +572,99 @@ int CTextEditor::ClusterWidth(const wchar_t* p, size_t nLength)
 	if (itFound != m_mapWidths.end())
 		return itFound->second;
 
-	SIZE oSize = {};
-	::GetTextExtentPoint32W(m_hMeasureDC, p, static_cast<int>(nLength), &oSize);
+	int nWidth = (nLength > 1) ? ShapedWidth(m_hMeasureDC, p, nLength) : 0;
 
-	const int nWidth = std::max<int>(oSize.cx, (nLength > 0) ? 1 : 0);
+	if (nWidth == 0)
+	{
+		SIZE oSize = {};
+		::GetTextExtentPoint32W(m_hMeasureDC, p, static_cast<int>(nLength), &oSize);
+		nWidth = std::max<int>(oSize.cx, (nLength > 0) ? 1 : 0);
+	}
+
 	m_mapWidths.emplace(std::move(strCluster), nWidth);
 
 	return nWidth;
+}
+
+bool CTextEditor::HasSurrogate(const wchar_t* p, size_t nLength)
+{
+	return std::any_of(p, p + nLength, [](wchar_t ch) { return CTextClusters::IsHighSurrogate(ch); });
+}
+
+HFONT CTextEditor::SymbolFont()
+{
+	if (m_hSymbolFont == NULL)
+	{
+		LOGFONTW oFont = {};
+		::GetObjectW(m_hFont, sizeof(oFont), &oFont);
+		oFont.lfWidth   = 0;
+		oFont.lfCharSet = DEFAULT_CHARSET;
+		oFont.lfPitchAndFamily = DEFAULT_PITCH;
+		std::wcscpy(oFont.lfFaceName, L"Symbola");
+		m_hSymbolFont = ::CreateFontIndirectW(&oFont);
+	}
+
+	return m_hSymbolFont;
+}
+
+HFONT CTextEditor::ShapingFont(const wchar_t* p, size_t nLength)
+{
+	return HasSurrogate(p, nLength) ? SymbolFont() : m_hFont;
+}
+
+int CTextEditor::ShapedWidth(HDC hDC, const wchar_t* p, size_t nLength)
+{
+	// A base with marks takes the base's width: the marks are drawn over it.
+	if (!HasSurrogate(p, nLength))
+	{
+		SIZE oSize = {};
+		::GetTextExtentPoint32W(hDC, p, 1, &oSize);
+		return oSize.cx;
+	}
+
+	const HGDIOBJ hOld = ::SelectObject(hDC, ShapingFont(p, nLength));
+	SCRIPT_STRING_ANALYSIS hAnalysis = nullptr;
+	int nWidth = 0;
+
+	if (SUCCEEDED(::ScriptStringAnalyse(hDC, p, static_cast<int>(nLength), static_cast<int>(nLength) * 2 + 16, -1,
+		SSA_GLYPHS | SSA_FALLBACK, 0, nullptr, nullptr, nullptr, nullptr, nullptr, &hAnalysis)))
+	{
+		const SIZE* pSize = ::ScriptString_pSize(hAnalysis);
+		nWidth = (pSize != nullptr) ? pSize->cx : 0;
+		::ScriptStringFree(&hAnalysis);
+	}
+
+	::SelectObject(hDC, hOld);
+	return nWidth;
+}
+
+void CTextEditor::DrawShaped(HDC hDC, int x, int y, const RECT& rc, const wchar_t* p, size_t nLength)
+{
+	// Under Wine neither GDI nor Uniscribe puts a mark on its base in the fixed font, whose marks
+	// take a cell of their own with the glyph in its middle: each is drawn over the base's cell.
+	if (!HasSurrogate(p, nLength))
+	{
+		::ExtTextOutW(hDC, x, y, ETO_OPAQUE | ETO_CLIPPED, &rc, p, 1, nullptr);
+
+		for (size_t i = 1; i < nLength; ++i)
+			::ExtTextOutW(hDC, x, y, ETO_CLIPPED, &rc, p + i, 1, nullptr);
+
+		return;
+	}
+
+	const HGDIOBJ hOld = ::SelectObject(hDC, ShapingFont(p, nLength));
+	SCRIPT_STRING_ANALYSIS hAnalysis = nullptr;
+
+	::ExtTextOutW(hDC, x, y, ETO_OPAQUE, &rc, L"", 0, nullptr);
+
+	if (SUCCEEDED(::ScriptStringAnalyse(hDC, p, static_cast<int>(nLength), static_cast<int>(nLength) * 2 + 16, -1,
+		SSA_GLYPHS | SSA_FALLBACK, 0, nullptr, nullptr, nullptr, nullptr, nullptr, &hAnalysis)))
+	{
+		::ScriptStringOut(hAnalysis, x, y, ETO_CLIPPED, &rc, 0, 0, FALSE);
+		::ScriptStringFree(&hAnalysis);
+	}
+
+	::SelectObject(hDC, hOld);
 }
 
 int CTextEditor::Advance(const wchar_t* p, size_t n, size_t i, int x, size_t& nNext)
@@ -1142,7 +1233,11 @@ void CTextEditor::PaintLine(HDC hDC, size_t nLine, int y, int nWidth)
 
 					::SetTextColor(hDC, crText);
 					::SetBkColor(hDC, crBackHere);
-					::ExtTextOutW(hDC, x, y, ETO_OPAQUE | ETO_CLIPPED, &rc, p + i, bBlank ? 0 : static_cast<UINT>(nNext - i), nullptr);
+
+					if ( !bBlank && (nNext - i > 1) )
+						DrawShaped(hDC, x, y, rc, p + i, nNext - i);
+					else
+						::ExtTextOutW(hDC, x, y, ETO_OPAQUE | ETO_CLIPPED, &rc, p + i, bBlank ? 0 : static_cast<UINT>(nNext - i), nullptr);
 				}
 			}
 		}
@@ -1197,6 +1292,13 @@ void CTextEditor::Paint(HDC hDC, const RECT& rcPaint)
 void CTextEditor::OnSetFont(HFONT hFont, bool bRedraw)
 {
 	m_hFont = (hFont != NULL) ? hFont : static_cast<HFONT>(::GetStockObject(ANSI_FIXED_FONT));
+
+	if (m_hSymbolFont != NULL)
+	{
+		::DeleteObject(m_hSymbolFont);
+		m_hSymbolFont = NULL;
+	}
+
 	::SelectObject(m_hMeasureDC, m_hFont);
 	MeasureFont();
 

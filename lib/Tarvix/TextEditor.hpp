@@ -94,6 +94,7 @@ private:
 	bool   m_bForcedModified;
 
 	HFONT  m_hFont;
+	HFONT  m_hSymbolFont;     // characters beyond the BMP (emoji), owned; null until needed
 	HDC    m_hMeasureDC;      // the font selected, for widths outside painting
 	HGDIOBJ m_hOldMeasureFont;
 	int    m_nLineHeight;
@@ -114,6 +115,15 @@ private:
 	// Layout.
 	void MeasureFont();
 	int  ClusterWidth(const wchar_t* p, size_t nLength);
+	// Clusters of more than one character go through Uniscribe, which puts marks on their base:
+	// GDI draws them side by side, and characters beyond the BMP as boxes under Wine even from a
+	// font that has them (Uniscribe with a font of symbols selected draws those). Width, or 0 when
+	// Uniscribe fails.
+	int  ShapedWidth(HDC hDC, const wchar_t* p, size_t nLength);
+	void DrawShaped(HDC hDC, int x, int y, const RECT& rc, const wchar_t* p, size_t nLength);
+	HFONT ShapingFont(const wchar_t* p, size_t nLength);
+	HFONT SymbolFont();
+	static bool HasSurrogate(const wchar_t* p, size_t nLength);
 	// Width of the cluster at i of the line and where the next starts; x is where it starts (tabs).
 	int  Advance(const wchar_t* p, size_t n, size_t i, int x, size_t& nNext);
 	int  MarginWidth() const;
