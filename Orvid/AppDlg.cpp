@@ -128,6 +128,11 @@ void CAppDlg::SetQueryText(const tchar* pszText)
 	m_oEditor.Text(pszText);
 }
 
+void CAppDlg::TakeQueryText(std::vector<wchar_t>&& vText, size_t nLength)
+{
+	m_oEditor.TakeText(std::move(vText), nLength);
+}
+
 void CAppDlg::QuerySelection(int& nStart, int& nEnd) const
 {
 	DWORD nFrom = 0;

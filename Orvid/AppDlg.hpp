@@ -29,6 +29,8 @@ public:
 	// The query text and its selection (start, end) in characters.
 	CString QueryText() const;
 	void SetQueryText(const tchar* pszText);
+	// The same with a block the editor takes over (the text is its first nLength characters).
+	void TakeQueryText(std::vector<wchar_t>&& vText, size_t nLength);
 	void QuerySelection(int& nStart, int& nEnd) const;
 	// The query's text as it is now counts as saved (undoing back to it clears the modified mark).
 	void MarkQuerySaved();

@@ -21,10 +21,23 @@ void CTextBuffer::SetText(const wchar_t* pszText, size_t nLength)
 	std::vector<wchar_t> vChars;
 	vChars.reserve(nLength + MIN_GAP);
 	vChars.assign(pszText, pszText + nLength);
-	vChars.resize(nLength + MIN_GAP);
+	TakeText(std::move(vChars), nLength);
+}
+
+void CTextBuffer::TakeText(std::vector<wchar_t>&& vChars, size_t nLength)
+{
+	ASSERT(nLength <= vChars.size());
+
+	if (vChars.size() < nLength + MIN_GAP)
+		vChars.resize(nLength + MIN_GAP);
+
 	m_vChars.swap(vChars);
+	vChars.clear();
+	vChars.shrink_to_fit();
 	m_nGapStart  = nLength;
-	m_nGapLength = MIN_GAP;
+	m_nGapLength = m_vChars.size() - nLength;
+
+	const wchar_t* pszText = m_vChars.data();
 
 	std::vector<size_t> vStarts(1, 0);
 	size_t nLongest = 0;

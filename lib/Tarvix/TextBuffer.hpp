@@ -19,6 +19,9 @@ public:
 
 	// Replaces the whole text (one pass to find the line starts).
 	void SetText(const wchar_t* pszText, size_t nLength);
+	// The same, taking over the block whose first nLength characters are the text: what follows
+	// them becomes the gap, so a text made with room to spare is never copied.
+	void TakeText(std::vector<wchar_t>&& vChars, size_t nLength);
 
 	size_t Length() const { return m_vChars.size() - m_nGapLength; }
 	wchar_t CharAt(size_t nPos) const;

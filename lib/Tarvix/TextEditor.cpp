@@ -134,9 +134,24 @@ void CTextEditor::GetCreateParams(WNDCREATE& rParams)
 
 CString CTextEditor::Text() const
 {
-	const std::wstring strText = m_oText.Text(0, m_oText.Length());
+	// Straight into the string: a large text is copied once.
+	CString      strText;
+	const size_t nLength = m_oText.Length();
 
-	return CString(strText);
+	if (nLength == 0)
+		return strText;
+
+	strText.BufferSize(nLength + 1);
+	m_oText.CopyText(0, nLength, strText.Buffer());
+	strText.Buffer()[nLength] = L'\0';
+
+	return strText;
+}
+
+void CTextEditor::TakeText(std::vector<wchar_t>&& vText, size_t nLength)
+{
+	m_oText.TakeText(std::move(vText), nLength);
+	AfterNewText();
 }
 
 void CTextEditor::Text(const tchar* pszText)
@@ -219,6 +234,11 @@ void CTextEditor::GoToLine(size_t nLine)
 void CTextEditor::SetAllText(const wchar_t* pszText, size_t nLength)
 {
 	m_oText.SetText(pszText, nLength);
+	AfterNewText();
+}
+
+void CTextEditor::AfterNewText()
+{
 	m_oUndo.Clear();
 	m_bForcedModified = false;
 

@@ -33,6 +33,8 @@ public:
 	// The whole text; setting it starts a new undo history and counts as saved.
 	CString Text() const;
 	void Text(const tchar* pszText);
+	// The same, taking over a block whose first nLength characters are the text (see CTextBuffer).
+	void TakeText(std::vector<wchar_t>&& vText, size_t nLength);
 	size_t Length() const { return m_oText.Length(); }
 
 	// The selection, anchor and caret in characters.
@@ -152,6 +154,8 @@ private:
 	void RawInsert(size_t nPos, const wchar_t* pszText, size_t nLength);
 	void RawRemove(size_t nPos, size_t nLength);
 	void SetAllText(const wchar_t* pszText, size_t nLength);
+	// After the store got a new text: the history, states and view start again.
+	void AfterNewText();
 	void TypeChar(wchar_t ch);
 	void DeleteBack(bool bWord);
 	void DeleteForward(bool bWord);

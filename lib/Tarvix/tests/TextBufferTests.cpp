@@ -107,6 +107,17 @@ TEST(TextBufferTest, EditsAnywhereKeepTextAndLinesRight)
 	ExpectSameAs(oBuffer, strText);
 }
 
+TEST(TextBufferTest, ATakenBlockKeepsItsTextAndMakesTheRestTheGap)
+{
+	std::vector<wchar_t> vChars = { L'a', L'\n', L'b', L'x', L'x' };
+	CTextBuffer oBuffer;
+	oBuffer.TakeText(std::move(vChars), 3);
+	ExpectSameAs(oBuffer, L"a\nb");
+
+	oBuffer.Insert(3, L"cd", 2);
+	ExpectSameAs(oBuffer, L"a\nbcd");
+}
+
 TEST(TextBufferTest, RangePointerGivesOneBlockAcrossTheGap)
 {
 	CTextBuffer oBuffer;
