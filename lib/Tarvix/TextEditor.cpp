@@ -43,7 +43,7 @@ size_t CountLineFeeds(const wchar_t* pszText, size_t nLength)
 	return static_cast<size_t>(std::count(pszText, pszText + nLength, L'\n'));
 }
 
-// A device context and bitmap of one line, drawn into and then copied to the window at once.
+// A device context and bitmap of the lines to paint, drawn into and then copied to the window at once.
 class CLineBitmap
 {
 public:
@@ -1287,23 +1287,27 @@ void CTextEditor::Paint(HDC hDC, const RECT& rcPaint)
 	if ( m_bColouring && (nLast > 0) && !EnsureStates(nLast - 1, PAINT_LEX_BUDGET) )
 		StartIdleLexing();
 
-	CLineBitmap oLine(hDC, nWidth, m_nLineHeight);
+	// All the lines to repaint go into one bitmap that is copied to the window at once: under Wine
+	// each copy to a window is a request to the display, and one per line cost more than the drawing.
+	const int nTop    = static_cast<int>(nFirst - m_nTopLine) * m_nLineHeight;
+	const int nBottom = static_cast<int>(nRows) * m_nLineHeight;
+	CLineBitmap oLine(hDC, nWidth, std::max(1, nBottom - nTop));
 	const HGDIOBJ hOldFont = ::SelectObject(oLine.DC(), m_hFont);
-	const RECT rcLine = { 0, 0, nWidth, m_nLineHeight };
+	const RECT rcAll = { 0, 0, nWidth, nBottom - nTop };
+
+	FillSolid(oLine.DC(), rcAll, ::GetSysColor(COLOR_WINDOW));
 
 	for (size_t nLine = nFirst; m_nTopLine + nRows > nLine; ++nLine)
 	{
-		const int y = static_cast<int>(nLine - m_nTopLine) * m_nLineHeight;
-
-		FillSolid(oLine.DC(), rcLine, ::GetSysColor(COLOR_WINDOW));
+		const int y = static_cast<int>(nLine - m_nTopLine) * m_nLineHeight - nTop;
 
 		if (nLine < nLast)
-			PaintLine(oLine.DC(), nLine, 0, nWidth);
+			PaintLine(oLine.DC(), nLine, y, nWidth);
 
-		PaintMargin(oLine.DC(), nLine, 0);
-		::BitBlt(hDC, 0, y, nWidth, m_nLineHeight, oLine.DC(), 0, 0, SRCCOPY);
+		PaintMargin(oLine.DC(), nLine, y);
 	}
 
+	::BitBlt(hDC, 0, nTop, nWidth, nBottom - nTop, oLine.DC(), 0, 0, SRCCOPY);
 	::SelectObject(oLine.DC(), hOldFont);
 }
 
