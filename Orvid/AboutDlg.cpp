@@ -24,6 +24,9 @@ CString AboutDlg::VersionText()
 {
 	CString strVersion = Tarvix::VerInfoReader::StringValue(tstring(CPath::Module()), L"ProductVersion");
 
+#ifdef _WIN64
+	strVersion += L" (64-bit)";
+#endif
 #ifdef _DEBUG
 	strVersion += L" [Debug]";
 #endif

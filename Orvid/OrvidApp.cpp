@@ -5,6 +5,7 @@
 #include <Tarvix/FrameMenu.hpp>
 #include <Core/Exception.hpp>
 #include <Core/StringUtils.hpp>
+#include <climits>
 
 const tchar* const COrvidApp::PUBLISHER = L"Orvid";
 const tchar* const COrvidApp::PRODUCT   = L"Orvid";
@@ -141,7 +142,8 @@ void COrvidApp::LoadConfig()
 	m_bEditorColours     = oConfig.readValue<bool>(L"UI", L"EditorColours", m_bEditorColours);
 	m_bEditorLineNumbers = oConfig.readValue<bool>(L"UI", L"EditorLineNumbers", m_bEditorLineNumbers);
 
-	m_nLastConnection = oConfig.readValue<unsigned>(L"Main", L"LastConnection", Core::npos);
+	// Kept in 32 bits by every build: 4294967295, or any index past the list, is no connection.
+	m_nLastConnection = oConfig.readValue<unsigned>(L"Main", L"LastConnection", UINT_MAX);
 
 	const unsigned nConnections = oConfig.readValue<unsigned>(L"Main", L"ConnectionCount", 0);
 
@@ -153,7 +155,7 @@ void COrvidApp::LoadConfig()
 
 	LoadConnections(oConfig, nConnections);
 
-	if ( (m_nLastConnection != Core::npos) && (m_nLastConnection >= m_apConConfigs.size()) )
+	if (m_nLastConnection >= m_apConConfigs.size())
 		m_nLastConnection = Core::npos;
 
 	m_oMRUList.Load(oConfig, L"MRU");

@@ -28,6 +28,9 @@ void CAboutDlg::OnInitDialog()
 
 	CString strVersion(Tarvix::VerInfoReader::StringValue(strProgram, L"ProductVersion"));
 
+#ifdef _WIN64
+	strVersion += L" (64-bit)";
+#endif
 #ifdef _DEBUG
 	strVersion += L" [Debug]";
 #endif

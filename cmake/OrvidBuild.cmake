@@ -14,6 +14,23 @@ function(orvid_target_settings target)
 	target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/lib)
 endfunction()
 
+# The release builds are what ships, and what the soak and the benchmarks run: their test programs
+# are left out of the build unless asked for (-DORVID_TESTS=ON). The diagnostic builds, which the
+# suite runs on, build everything.
+if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+	set(orvid_tests_default ON)
+else()
+	set(orvid_tests_default OFF)
+endif()
+option(ORVID_TESTS "Build the test programs with everything else" ${orvid_tests_default})
+
+# orvid_test_program(<target>): a test program, built with everything only where ORVID_TESTS is on.
+function(orvid_test_program name)
+	if(NOT ORVID_TESTS)
+		set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+	endif()
+endfunction()
+
 # orvid_library(<name> SOURCES ... [LIBS ...])
 function(orvid_library name)
 	cmake_parse_arguments(L "" "" "SOURCES;LIBS" ${ARGN})
@@ -22,14 +39,19 @@ function(orvid_library name)
 	target_link_libraries(${name} PUBLIC ${L_LIBS})
 endfunction()
 
-# orvid_tests(<name> SOURCES ... LIBS ... [OWN_MAIN])
-# One test program; every test case in it becomes its own ctest test, run under Wine.
+# orvid_tests(<name> SOURCES ... LIBS ... [OWN_MAIN] [TIMEOUT <seconds>])
+# One test program; every test case in it becomes its own ctest test, run under Wine, with a time
+# limit of 120 s unless the program's cases need more.
 function(orvid_tests name)
-	cmake_parse_arguments(T "OWN_MAIN" "" "SOURCES;LIBS" ${ARGN})
+	cmake_parse_arguments(T "OWN_MAIN" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+	if(NOT T_TIMEOUT)
+		set(T_TIMEOUT 120)
+	endif()
 	if(NOT T_SOURCES)
 		return()
 	endif()
 	add_executable(${name} ${T_SOURCES})
+	orvid_test_program(${name})
 	orvid_target_settings(${name})
 	if(T_OWN_MAIN)
 		target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest)
@@ -42,7 +64,7 @@ function(orvid_tests name)
 	# NO_PRETTY_VALUES the printed parameter would go into the ctest name as well.
 	# Every test is part of the run whose artifacts the secret scan reads afterwards.
 	gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
-			PROPERTIES TIMEOUT 120 LABELS ${name} FIXTURES_REQUIRED OrvidTestRun)
+			PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS ${name} FIXTURES_REQUIRED OrvidTestRun)
 endfunction()
 
 # Test sources of a folder: tests/<Source>Tests.cpp for each of the given sources that has one.

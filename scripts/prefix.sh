@@ -90,9 +90,23 @@ link_fonts() {
 	printf '%s' "${LINKED_FACES[*]}|${LINKED_FONTS[*]}" >"$stamp"
 }
 
+# In the tests' prefixes a program that crashes ends at once, with Wine's one line about the fault:
+# the debugger that Wine starts for it otherwise may keep the test waiting until its time-out.
+no_crash_debugger() {
+	local stamp="$WINEPREFIX/.no-crash-debugger"
+	[ -f "$stamp" ] && return 0
+	wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /t REG_SZ /d "" /f \
+		</dev/null >"$LOGDIR/aedebug$ORVID_SUFFIX.log" 2>&1 || die "could not switch off the crash debugger in $WINEPREFIX"
+	wineserver -w
+	: >"$stamp"
+}
+
 prepare_prefix() {
 	make_prefix
 	install_fonts
 	register_drivers
 	link_fonts
+	case "$WINEPREFIX" in
+		*/test-wineprefix*) no_crash_debugger ;;
+	esac
 }

@@ -31,7 +31,14 @@ stop_services() {
 	if [ -n "$MARIA_PID" ]; then stop_pid "$MARIA_PID"; MARIA_PID=""; fi
 	if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; fi
 	XVFB_PID=""; PG_STARTED=""
-	if [ -n "$RUN_STATE" ]; then rm -rf "$RUN_STATE"; RUN_STATE=""; fi
+	if [ -n "$RUN_STATE" ]; then
+		# A printer's scheduler whose script was ended before it could stop it.
+		for pid in $(cat "$RUN_STATE/cupsd" 2>/dev/null); do
+			tr '\0' ' ' 2>/dev/null <"/proc/$pid/cmdline" | grep -q 'cupsd' && stop_pid "$pid"
+		done
+		rm -rf "$RUN_STATE"
+		RUN_STATE=""
+	fi
 }
 
 # The test services of one build folder belong to one run at a time: its servers' data folders,

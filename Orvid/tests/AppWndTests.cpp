@@ -345,7 +345,11 @@ TEST_F(AppWndTest, AboutShowsTheProductVersionAndTheLegalNotice)
 	Command(ID_HELP_ABOUT);
 
 	EXPECT_EQ(L"About Orvid", strCaption);
-#ifdef _DEBUG
+#if defined(_WIN64) && defined(_DEBUG)
+	EXPECT_EQ(L"1.0.0 (64-bit) [Debug]", strVersion);
+#elif defined(_WIN64)
+	EXPECT_EQ(L"1.0.0 (64-bit)", strVersion);
+#elif defined(_DEBUG)
 	EXPECT_EQ(L"1.0.0 [Debug]", strVersion);
 #else
 	EXPECT_EQ(L"1.0.0", strVersion);

@@ -339,8 +339,19 @@ protected:
 
 } // namespace
 
+// Where a result runs out of memory first: a 32-bit process at the end of its address space, which
+// these tests bring near. A 64-bit process has terabytes of it; what ends first there is the
+// machine's memory, and under Wine the system then ends the process, which no test can survive.
+#ifdef _WIN64
+#define SKIP_WITHOUT_AN_ADDRESS_SPACE_TO_FILL() \
+	GTEST_SKIP() << "a 64-bit process does not run out of address space"
+#else
+#define SKIP_WITHOUT_AN_ADDRESS_SPACE_TO_FILL() (void)0
+#endif
+
 TEST_F(OutOfMemoryTest, AResultLargerThanMemoryEndsLikeAFailureAndFreesItsRows)
 {
+	SKIP_WITHOUT_AN_ADDRESS_SPACE_TO_FILL();
 	UserScript oUser;
 	const double dBefore = PrivateMB();
 
@@ -421,6 +432,7 @@ protected:
 // cut.
 TEST_P(HugeValueTest, AValueLargerThanTheMemoryLeftFailsTheExecutionOrArrivesWhole)
 {
+	SKIP_WITHOUT_AN_ADDRESS_SPACE_TO_FILL();
 	const OdbcTest::Driver& rDriver = GetParam();
 	const int          nChars = rDriver.m_bMariaDB ? 15000000 : 40000000;
 	const std::wstring strChars = std::to_wstring(nChars);

@@ -309,7 +309,11 @@ TEST_F(AppDlgTest, AboutShowsTheVersionTheNoticeAndTheLinks)
 
 	const std::vector<SeenWindow> vAbout = oWatcher.Captioned(L"About Setup");
 	ASSERT_EQ(1u, vAbout.size());
-#ifdef _DEBUG
+#if defined(_WIN64) && defined(_DEBUG)
+	EXPECT_EQ(L"1.2 (64-bit) [Debug]", vAbout[0].m_mapTexts.at(IDC_VERSION));
+#elif defined(_WIN64)
+	EXPECT_EQ(L"1.2 (64-bit)", vAbout[0].m_mapTexts.at(IDC_VERSION));
+#elif defined(_DEBUG)
 	EXPECT_EQ(L"1.2 [Debug]", vAbout[0].m_mapTexts.at(IDC_VERSION));
 #else
 	EXPECT_EQ(L"1.2", vAbout[0].m_mapTexts.at(IDC_VERSION));

@@ -16,6 +16,7 @@
 # Environment: SETUP_SET_DIR (the installation set), SETUP_WORK_DIR (prefix, home, screenshots).
 # Exit 77 (skipped) when Xvfb, xdotool or ImageMagick's import are missing.
 set -euo pipefail
+. "$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/scripts/wine-arch.sh"
 
 for tool in Xvfb xdotool import wine wineserver wineboot cmp strings; do
 	command -v "$tool" >/dev/null 2>&1 || { echo "[setup-blackbox] skipped: $tool is missing" >&2; exit 77; }
@@ -25,7 +26,7 @@ set_dir="${SETUP_SET_DIR:?the installation set folder}"
 work="${SETUP_WORK_DIR:?a work folder}"
 mkdir -p "$work/home/Desktop"
 
-export WINEPREFIX="$work/prefix" WINEARCH=win32 WINEDEBUG=-all HOME="$work/home"
+export WINEPREFIX="$work/prefix" WINEARCH="$ORVID_WINEARCH" WINEDEBUG=-all HOME="$work/home"
 # No Mono or Gecko installers, and no Linux menu entries made from the shortcuts.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 

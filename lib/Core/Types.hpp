@@ -13,9 +13,11 @@ namespace Core
 using ::tchar;
 using ::tstring;
 
-// The no-position value: the largest unsigned 32-bit number. On the 32-bit target it is also the
-// largest size_t, so it equals tstring::npos and the result of every failed find().
-const size_t npos = static_cast<size_t>(4294967295u);
+// The no-position value: the largest size_t, so that it equals tstring::npos and the result of
+// every failed find(). On the 32-bit target that is the largest unsigned 32-bit number; where it is
+// kept in 32 bits (a setting), 4294967295 is read back as no position by the range check that every
+// stored index gets anyway.
+const size_t npos = static_cast<size_t>(-1);
 
 static_assert(sizeof(unsigned int) == 4, "unsigned int must be 32 bits");
 

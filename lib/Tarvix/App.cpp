@@ -151,19 +151,19 @@ void CALLBACK CApp::TimerProc(HWND hWnd, UINT uMsg, UINT_PTR nTimerID, DWORD dwT
 	catch (const Core::Exception& e)
 	{
 		ReportUnhandled(L"Unexpected exception caught in TimerProc()\n\n"
-			L"Message: H=0x%p M=0x%08X W=0x%08X L=0x%08X\n\n%s",
+			L"Message: H=0x%p M=0x%08X W=0x%08IX L=0x%08X\n\n%s",
 			hWnd, uMsg, nTimerID, dwTime, e.Message());
 	}
 	catch (const std::exception& e)
 	{
 		ReportUnhandled(L"Unexpected exception caught in TimerProc()\n\n"
-			L"Message: H=0x%p M=0x%08X W=0x%08X L=0x%08X\n\n%hs",
+			L"Message: H=0x%p M=0x%08X W=0x%08IX L=0x%08X\n\n%hs",
 			hWnd, uMsg, nTimerID, dwTime, e.what());
 	}
 	catch (...)
 	{
 		ReportUnhandled(L"Unexpected unknown exception caught in TimerProc()\n\n"
-			L"Message: H=0x%p M=0x%08X W=0x%08X L=0x%08X",
+			L"Message: H=0x%p M=0x%08X W=0x%08IX L=0x%08X",
 			hWnd, uMsg, nTimerID, dwTime);
 	}
 }

@@ -188,19 +188,19 @@ INT_PTR CALLBACK CDialog::DlgProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lP
 	catch (const Core::Exception& e)
 	{
 		ReportUnhandled(L"Unexpected exception caught in DlgProc()\n\n"
-			L"Message: H=0x%p M=0x%08X W=0x%08X L=0x%08X\n\n%s",
+			L"Message: H=0x%p M=0x%08X W=0x%08IX L=0x%08IX\n\n%s",
 			hWnd, uMsg, wParam, lParam, e.Message());
 	}
 	catch (const std::exception& e)
 	{
 		ReportUnhandled(L"Unexpected exception caught in DlgProc()\n\n"
-			L"Message: H=0x%p M=0x%08X W=0x%08X L=0x%08X\n\n%hs",
+			L"Message: H=0x%p M=0x%08X W=0x%08IX L=0x%08IX\n\n%hs",
 			hWnd, uMsg, wParam, lParam, e.what());
 	}
 	catch (...)
 	{
 		ReportUnhandled(L"Unexpected unknown exception caught in DlgProc()\n\n"
-			L"Message: H=0x%p M=0x%08X W=0x%08X L=0x%08X",
+			L"Message: H=0x%p M=0x%08X W=0x%08IX L=0x%08IX",
 			hWnd, uMsg, wParam, lParam);
 	}
 

@@ -263,19 +263,19 @@ LRESULT CALLBACK CPopupWnd::PopupWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LP
 	catch (const Core::Exception& e)
 	{
 		ReportUnhandled(L"Unexpected exception caught in PopupWndProc()\n\n"
-			L"Message: H=0x%p M=0x%08X W=0x%08X L=0x%08X\n\n%s",
+			L"Message: H=0x%p M=0x%08X W=0x%08IX L=0x%08IX\n\n%s",
 			hWnd, uMsg, wParam, lParam, e.Message());
 	}
 	catch (const std::exception& e)
 	{
 		ReportUnhandled(L"Unexpected exception caught in PopupWndProc()\n\n"
-			L"Message: H=0x%p M=0x%08X W=0x%08X L=0x%08X\n\n%hs",
+			L"Message: H=0x%p M=0x%08X W=0x%08IX L=0x%08IX\n\n%hs",
 			hWnd, uMsg, wParam, lParam, e.what());
 	}
 	catch (...)
 	{
 		ReportUnhandled(L"Unexpected unknown exception caught in PopupWndProc()\n\n"
-			L"Message: H=0x%p M=0x%08X W=0x%08X L=0x%08X",
+			L"Message: H=0x%p M=0x%08X W=0x%08IX L=0x%08IX",
 			hWnd, uMsg, wParam, lParam);
 	}
 

@@ -16,10 +16,11 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$here/build}"
-release="$BUILD_DIR/release"
-diag="$BUILD_DIR/diag"
+. "$here/scripts/wine-arch.sh"
+release="$BUILD_DIR/release$ORVID_SUFFIX"
+diag="$BUILD_DIR/diag$ORVID_SUFFIX"
 root="${ORVID_DPI_OUT:-$BUILD_DIR/dpi}"
-prefix="$BUILD_DIR/dpi-prefix"	# kept between runs: making it takes a while
+prefix="$BUILD_DIR/dpi-prefix$ORVID_SUFFIX"	# kept between runs: making it takes a while
 out="$root"
 program="$root/program"
 
@@ -29,14 +30,14 @@ say() { printf '[dpi %3ds] %s\n' "$SECONDS" "$*" >&2; }
 for tool in Xvfb xdotool xclip import convert identify sqlite3 wine wineserver; do
 	command -v "$tool" >/dev/null || skip "$tool is not installed (run scripts/setup.sh)"
 done
-for file in "$release/Orvid/Orvid.exe" "$release/setup-set/Setup.exe" "$diag/Orvid/OrvidTests.exe" \
+for file in "$release/Orvid/Orvid.exe" "$release/setup-set$ORVID_SUFFIX/Setup.exe" "$diag/Orvid/OrvidTests.exe" \
 		"$diag/Setup/SetupTests.exe"; do
 	[ -f "$file" ] || skip "no $file (build both configurations: scripts/build.sh)"
 done
 
 rm -rf "$root"
 mkdir -p "$root"
-export WINEPREFIX="$prefix" WINEARCH=win32 WINEDEBUG=-all
+export WINEPREFIX="$prefix" WINEARCH="$ORVID_WINEARCH" WINEDEBUG=-all
 # No Mono or Gecko installers, and no Linux menu entries made from Setup's shortcuts.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
@@ -244,7 +245,7 @@ SQL
 
 setup_at_dpi() {
 	local set="$out/setup-set"
-	cp -r "$release/setup-set" "$set"
+	cp -r "$release/setup-set$ORVID_SUFFIX" "$set"
 
 	run_setup() {
 		( cd "$set" && exec wine Setup.exe ) >>"$out/setup.log" 2>&1 </dev/null &

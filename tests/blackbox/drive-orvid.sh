@@ -20,7 +20,8 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$here/build}"
-exe="${ORVID_BLACKBOX_EXE:-$BUILD_DIR/release/Orvid/Orvid.exe}"
+. "$here/scripts/wine-arch.sh"
+exe="${ORVID_BLACKBOX_EXE:-$BUILD_DIR/release$ORVID_SUFFIX/Orvid/Orvid.exe}"
 out="${ORVID_BLACKBOX_OUT:-$BUILD_DIR/blackbox}"	# pictures, the program's folder, logs
 program="$out/program"
 

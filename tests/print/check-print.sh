@@ -9,6 +9,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$here/build}"
+. "$here/scripts/wine-arch.sh"
 # Without the test printer there is nothing to check: exit 77, which ctest counts as skipped.
 if [ -z "${ORVID_TEST_PRINT_DIR:-}" ] || [ -z "${ORVID_TEST_PRINTER:-}" ]; then
 	echo "[check-print] skipped: no test printer (run under tests/print/with-printer.sh)" >&2
@@ -18,11 +19,11 @@ fi
 say() { printf '[check-print] %s\n' "$*" >&2; }
 fail() { say "FAILED: $*"; echo "0 passed, 1 failed"; exit 1; }
 
-exe="${ORVID_PRINT_TEST_EXE:-$BUILD_DIR/diag/lib/Tarvix/TarvixTests.exe}"
-[ -f "$exe" ] || exe="$(find "$BUILD_DIR/diag" -name TarvixTests.exe -print -quit)"
-[ -n "$exe" ] && [ -f "$exe" ] || fail "TarvixTests.exe is not built in $BUILD_DIR/diag"
+exe="${ORVID_PRINT_TEST_EXE:-$BUILD_DIR/diag$ORVID_SUFFIX/lib/Tarvix/TarvixTests.exe}"
+[ -f "$exe" ] || exe="$(find "$BUILD_DIR/diag$ORVID_SUFFIX" -name TarvixTests.exe -print -quit)"
+[ -n "$exe" ] && [ -f "$exe" ] || fail "TarvixTests.exe is not built in $BUILD_DIR/diag$ORVID_SUFFIX"
 
-ORVID_PRINT_CHECK=1 "$BUILD_DIR/diag/wine-run.sh" "$exe" --gtest_filter='PrinterDCPrintJob.PrintsTwoPagesOfLines' \
+ORVID_PRINT_CHECK=1 "$BUILD_DIR/diag$ORVID_SUFFIX/wine-run.sh" "$exe" --gtest_filter='PrinterDCPrintJob.PrintsTwoPagesOfLines' \
 	|| fail "the print test case failed"
 expected="$ORVID_TEST_PRINT_DIR/expected.txt"
 [ -f "$expected" ] || fail "the print test case wrote no $expected (skipped?)"

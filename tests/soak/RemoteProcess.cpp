@@ -1,6 +1,7 @@
 #include "RemoteProcess.hpp"
 #include "SoakFailure.hpp"
 #include <psapi.h>
+#include <algorithm>
 
 namespace
 {
@@ -172,14 +173,39 @@ void CRemoteProcess::Load(const std::wstring& strDll)
 	Write(pPath, strDll.c_str(), nBytes);
 	RunThread(pLoadLibrary, pPath, 30000, nModule);
 
+	// The thread's exit code holds only the low 32 bits of the module's address: it tells whether
+	// the DLL was loaded, and the program's list of modules tells where.
 	if (nModule == 0)
 		throw CSoakFailure("the program could not load " + Narrow(strDll));
 
-	m_nRemoteDll = nModule;
+	m_nRemoteDll = RemoteModule(strDll);
 	m_hLocalDll  = ::LoadLibraryExW(strDll.c_str(), NULL, DONT_RESOLVE_DLL_REFERENCES);
 
 	if (m_hLocalDll == NULL)
 		throw CSoakFailure(LastError("mapping the DLL here") + ": " + Narrow(strDll));
+}
+
+ULONG_PTR CRemoteProcess::RemoteModule(const std::wstring& strDll) const
+{
+	HMODULE ahModules[512];
+	DWORD nNeeded = 0;
+
+	if (!::EnumProcessModules(m_oInfo.hProcess, ahModules, sizeof(ahModules), &nNeeded))
+		throw CSoakFailure(LastError("listing the program's modules"));
+
+	const std::wstring strName = strDll.substr(strDll.find_last_of(L"\\/") + 1);
+	const DWORD nModules = std::min<DWORD>(nNeeded / sizeof(HMODULE), sizeof(ahModules) / sizeof(HMODULE));
+
+	for (DWORD i = 0; i < nModules; ++i)
+	{
+		wchar_t szName[MAX_PATH] = L"";
+
+		if ( ::GetModuleBaseNameW(m_oInfo.hProcess, ahModules[i], szName, MAX_PATH)
+		  && (::lstrcmpiW(szName, strName.c_str()) == 0) )
+			return reinterpret_cast<ULONG_PTR>(ahModules[i]);
+	}
+
+	throw CSoakFailure("the program loaded " + Narrow(strDll) + " but does not list it");
 }
 
 void CRemoteProcess::RunExport(const char* pszExport, void* pArgument, DWORD nMilliseconds)

@@ -49,6 +49,8 @@ private:
 	ULONG_PTR           m_nRemoteDll;	// the DLL's address in the process
 
 	void  RunThread(void* pStart, void* pArgument, DWORD nMilliseconds, DWORD& nExitCode);
+	// The address of the loaded DLL of that file name in the process.
+	ULONG_PTR RemoteModule(const std::wstring& strDll) const;
 
 	CRemoteProcess(const CRemoteProcess&) = delete;
 	CRemoteProcess& operator=(const CRemoteProcess&) = delete;

@@ -45,7 +45,7 @@ DWORD CountHandles()
 	return nCount;
 }
 
-// An entry of the GDI handle table (its layout on 32-bit Windows, which Wine keeps).
+// An entry of the GDI handle table (Wine's layout, the same in 32 and 64 bits).
 struct GdiEntry
 {
 	UINT64 m_nObject;
@@ -57,8 +57,12 @@ struct GdiEntry
 };
 
 const size_t GDI_TABLE_ENTRIES = 0x10000;
-// PEB::GdiSharedHandleTable in the 32-bit process environment block.
+// PEB::GdiSharedHandleTable in the process environment block.
+#ifdef _WIN64
+const size_t PEB_GDI_TABLE = 0xF8;
+#else
 const size_t PEB_GDI_TABLE = 0x94;
+#endif
 
 // The process environment block.
 const BYTE* Peb()

@@ -8,10 +8,11 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$here/build}"
+. "$here/scripts/wine-arch.sh"
 rounds="${1:-20}"
 warmup="${2:-5}"
-exe="$BUILD_DIR/release/Orvid/Orvid.exe"
-driver_dir="${ORVID_SOAK_DRIVER_DIR:-$BUILD_DIR/release/tests/soak}"
+exe="$BUILD_DIR/release$ORVID_SUFFIX/Orvid/Orvid.exe"
+driver_dir="${ORVID_SOAK_DRIVER_DIR:-$BUILD_DIR/release$ORVID_SUFFIX/tests/soak}"
 
 skip() { echo "skipped: $*"; exit 77; }
 [ -f "$exe" ] || skip "no release build at $exe (ORVID_BUILDS=release scripts/build.sh)"
@@ -56,5 +57,5 @@ fi
 grep -v '^\(Username\|User\|Password\)=' "$ODBCINI" >"$folder/odbc.ini"
 export ODBCINI="$folder/odbc.ini"
 
-"$BUILD_DIR/release/wine-run.sh" "$driver_dir/SoakDriver.exe" "$(win_path "$folder/Orvid.exe")" \
+"$BUILD_DIR/release$ORVID_SUFFIX/wine-run.sh" "$driver_dir/SoakDriver.exe" "$(win_path "$folder/Orvid.exe")" \
 	"$(win_path "$driver_dir/SoakProbe.dll")" "$(win_path "$folder/results.csv")" "$rounds" "$warmup" "${engines[@]}"

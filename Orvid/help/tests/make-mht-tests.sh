@@ -99,10 +99,10 @@ check_image_part() {
 
 # bytes <file> <count>: a file of count bytes running through all 256 values.
 bytes() {
-	local i chunk=''
-	for i in $(seq 0 255); do chunk+=$(printf '\\%03o' "$i"); done
-	: >"$1"
-	while [ "$(stat -c %s "$1")" -lt "$2" ]; do printf "$chunk" >>"$1"; done
+	local i k octal chunk=''
+	# No command substitution in the loops: a fork each time took seconds on a loaded machine.
+	for ((i = 0; i < 256; i++)); do printf -v octal '\\%03o' "$i"; chunk+=$octal; done
+	for ((k = 0; k * 256 < $2; k++)); do printf "$chunk"; done >"$1"
 	truncate -s "$2" "$1"
 }
 

@@ -132,7 +132,8 @@ TEST_F(FieldTest, DefaultFormatsAreWhatUsersRead)
 	EXPECT_EQ(L"Some text", Str(F(m_nFxd).Format()));
 	EXPECT_EQ(L"%s is not a format here", Str(F(m_nVar).Format()));
 	EXPECT_EQ(L"Yes", Str(F(m_nBool).Format()));
-	EXPECT_EQ(L"00001234", Str(F(m_nPtr).Format()));
+	// An address in as many hexadecimal digits as the platform's pointers have.
+	EXPECT_EQ((sizeof(void*) == 8) ? L"0000000000001234" : L"00001234", Str(F(m_nPtr).Format()));
 
 	F(m_nBool).SetBool(false);
 	EXPECT_EQ(L"No", Str(F(m_nBool).Format()));

@@ -248,7 +248,7 @@ TEST(AppTest, ExceptionInOnTimerIsReportedAndTheLoopRunsOn)
 
 	ASSERT_EQ(1u, oBoxes.m_vBoxes.size());
 	const std::wstring strPrefix = Core::Fmt(L"Unexpected exception caught in TimerProc()\n\n"
-		L"Message: H=0x00000000 M=0x00000113 W=0x%08X L=0x", static_cast<unsigned>(nTimerID));
+		L"Message: H=0x%p M=0x00000113 W=0x%08IX L=0x", static_cast<void*>(nullptr), nTimerID);
 	const std::wstring& strText = oBoxes.m_vBoxes[0].m_strText;
 	EXPECT_EQ(strPrefix, strText.substr(0, strPrefix.size())) << strText;
 	EXPECT_EQ(L"\n\nTimer work failed", strText.substr(strText.size() - 19)) << strText;

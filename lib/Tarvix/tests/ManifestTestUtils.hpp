@@ -113,7 +113,13 @@ inline void ExpectCommonControls6()
 
 	const std::string strPath = ModulePath(pComCtl.get());
 
-	EXPECT_NE(std::string::npos, strPath.find("\\winsxs\\x86_microsoft.windows.common-controls_6595b64144ccf1df_6."))
+#ifdef _WIN64
+	const char* const pszAssembly = "\\winsxs\\amd64_microsoft.windows.common-controls_6595b64144ccf1df_6.";
+#else
+	const char* const pszAssembly = "\\winsxs\\x86_microsoft.windows.common-controls_6595b64144ccf1df_6.";
+#endif
+
+	EXPECT_NE(std::string::npos, strPath.find(pszAssembly))
 		<< "comctl32 came from " << strPath;
 
 	HWND hButton = ::CreateWindowExW(0, L"BUTTON", L"Button", WS_POPUP, 0, 0, 80, 24, NULL, NULL, NULL, NULL);

@@ -149,25 +149,35 @@ TEST_F(CToolBarTest, hoveringShowsHintsAndRaisesOneButtonAtATime)
 	ASSERT_TRUE(oStatus.Create(m_oHost, 101, CRect(0, 400, 500, 0)));
 	m_oFrame.SetStatusBar(&oStatus);
 
-	// Keep the real cursor away from the bar.
-	POINT ptAway = { 300, 300 };
-	::ClientToScreen(m_oHost.Handle(), &ptAway);
-	::SetCursorPos(ptAway.x, ptAway.y);
+	// The real cursor goes where the mouse moves: a hot button whose timer finds the cursor away
+	// goes flat, which under load can happen before the test looks.
+	const auto Hover = [](const CWnd& rWnd, int x, int y)
+	{
+		POINT ptCursor = { x, y };
+		::ClientToScreen(rWnd.Handle(), &ptCursor);
+		::SetCursorPos(ptCursor.x, ptCursor.y);
+		rWnd.PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+	};
 
-	m_oBar.m_oConnect.PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+	Hover(m_oBar.m_oConnect, 5, 5);
 	Pump(m_oApp);
 	EXPECT_EQ(&m_oBar.m_oConnect, CCmdButton::HotButton());
 	EXPECT_STREQ(L"Connect to a database", oStatus.HintBar().Hint().c_str());
 
-	m_oBar.m_oDisconnect.PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+	Hover(m_oBar.m_oDisconnect, 5, 5);
 	Pump(m_oApp);
 	EXPECT_EQ(&m_oBar.m_oDisconnect, CCmdButton::HotButton());
 	EXPECT_STREQ(L"Disconnect from the current database", oStatus.HintBar().Hint().c_str());
 
 	// Over the bar between the buttons: no control, no hint.
-	m_oBar.PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(54, 10));
+	Hover(m_oBar, 54, 10);
 	Pump(m_oApp);
 	EXPECT_STREQ(L"", oStatus.HintBar().Hint().c_str());
+
+	// Keep the real cursor away from the bar.
+	POINT ptAway = { 300, 300 };
+	::ClientToScreen(m_oHost.Handle(), &ptAway);
+	::SetCursorPos(ptAway.x, ptAway.y);
 
 	// The cursor is elsewhere, so the hot button goes flat within about 100 ms.
 	Pump(m_oApp, 400);
