@@ -25,6 +25,7 @@ const CMD CAppCmds::s_aCommands[] =
 	CMD_ENTRY(ID_QUERY_SAVE,         &CAppCmds::OnQuerySave,       nullptr,                         4),
 	CMD_ENTRY(ID_QUERY_SAVEAS,       &CAppCmds::OnQuerySaveAs,     nullptr,                         4),
 	CMD_ENTRY(ID_QUERY_PRINT,        &CAppCmds::OnQueryPrint,      nullptr,                         4),
+	CMD_ENTRY(ID_QUERY_GOTOLINE,     &CAppCmds::OnQueryGoToLine,   nullptr,                        -1),
 	CMD_ENTRY(ID_EXEC_CURRENT,       &CAppCmds::ExecuteQuery,      &CAppCmds::OnUIExecuteCurrent,   5),
 	CMD_ENTRY(ID_EXEC_FILE,          &CAppCmds::OnExecuteFile,     &CAppCmds::OnUIExecuteFile,      6),
 	CMD_RANGE_ENTRY(ID_EXEC_SCRIPT_FIRST, ID_EXEC_SCRIPT_LAST, &CAppCmds::OnExecuteScript, nullptr, -1),
@@ -145,6 +146,8 @@ void CAppCmds::OnOptions()
 	oDlg.m_strNullValue = App.m_strNullValue;
 	oDlg.m_bGridlines   = App.m_bGridlines;
 	oDlg.m_bKeepHistory = App.m_bKeepHistory;
+	oDlg.m_bEditorColours     = App.m_bEditorColours;
+	oDlg.m_bEditorLineNumbers = App.m_bEditorLineNumbers;
 
 	if (oDlg.RunModal(App.m_AppWnd) != IDOK)
 		return;
@@ -154,6 +157,9 @@ void CAppCmds::OnOptions()
 	App.m_strNullValue = oDlg.m_strNullValue;
 	App.m_bGridlines   = oDlg.m_bGridlines;
 	App.m_bKeepHistory = oDlg.m_bKeepHistory;
+	App.m_bEditorColours     = oDlg.m_bEditorColours;
+	App.m_bEditorLineNumbers = oDlg.m_bEditorLineNumbers;
+	App.m_AppWnd.AppDlg().ApplyEditorOptions();
 
 	CTableGrid& rGrid = App.m_AppWnd.AppDlg().Grid();
 

@@ -52,6 +52,7 @@ public:
 	void OnQuerySave();
 	void OnQuerySaveAs();
 	void OnQueryPrint();
+	void OnQueryGoToLine();
 	// The save-first question for a modified query: true when the caller may go on.
 	bool SaveFirst();
 	// Loads the file and selects the Query page (also when loading failed).

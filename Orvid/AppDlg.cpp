@@ -1,4 +1,5 @@
 #include <Orvid/AppDlg.hpp>
+#include <Orvid/GoToLineDlg.hpp>
 #include <Orvid/OrvidApp.hpp>
 #include <Orvid/Resource.h>
 #include <Hadrix/Column.hpp>
@@ -54,9 +55,7 @@ void CAppDlg::OnInitDialog()
 	const HFONT hFixedFont = m_oFixedFont.Handle();
 
 	m_oEditor.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(hFixedFont), TRUE);
-	// The user may type any amount of text, not the default 32K characters.
-	m_oEditor.SendMessage(EM_SETLIMITTEXT, 0);
-	m_oEditor.SelectAllKey(true);
+	ApplyEditorOptions();
 	m_oGrid.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(hFixedFont), TRUE);
 
 	m_oTabs.AddTab(L"Query", m_oEditor);
@@ -129,6 +128,11 @@ void CAppDlg::SetQueryText(const tchar* pszText)
 	m_oEditor.Text(pszText);
 }
 
+void CAppDlg::TakeQueryText(std::vector<wchar_t>&& vText, size_t nLength)
+{
+	m_oEditor.TakeText(std::move(vText), nLength);
+}
+
 void CAppDlg::QuerySelection(int& nStart, int& nEnd) const
 {
 	DWORD nFrom = 0;
@@ -140,11 +144,41 @@ void CAppDlg::QuerySelection(int& nStart, int& nEnd) const
 	nEnd   = static_cast<int>(nTo);
 }
 
+void CAppDlg::MarkQuerySaved()
+{
+	m_oEditor.SetModified(false);
+}
+
+void CAppDlg::ApplyEditorOptions()
+{
+	m_oEditor.Colouring(App.m_bEditorColours);
+	m_oEditor.LineNumbers(App.m_bEditorLineNumbers);
+}
+
+void CAppDlg::GoToLine()
+{
+	CGoToLineDlg oDlg;
+
+	oDlg.m_nLineCount = m_oEditor.LineCount();
+	oDlg.m_nLine      = m_oEditor.CaretLine() + 1;
+
+	SelectPage(QUERY_PAGE);
+
+	if (oDlg.RunModal(App.m_AppWnd) != IDOK)
+		return;
+
+	m_oEditor.GoToLine(oDlg.m_nLine - 1);
+	m_oEditor.Focus();
+}
+
 void CAppDlg::OnEditorChange()
 {
-	if (!App.m_bModified)
+	// Undoing back to the saved text clears the mark; any other change sets it.
+	const bool bModified = m_oEditor.IsModified();
+
+	if (App.m_bModified != bModified)
 	{
-		App.m_bModified = true;
+		App.m_bModified = bModified;
 		App.m_AppWnd.UpdateTitle();
 	}
 }

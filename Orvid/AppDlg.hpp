@@ -3,7 +3,7 @@
 // the Results page (the results grid).
 
 #include <Orvid/TableGrid.hpp>
-#include <Tarvix/EditBox.hpp>
+#include <Tarvix/TextEditor.hpp>
 #include <Tarvix/Font.hpp>
 #include <Tarvix/MainDlg.hpp>
 #include <Tarvix/TabWndHost.hpp>
@@ -29,10 +29,18 @@ public:
 	// The query text and its selection (start, end) in characters.
 	CString QueryText() const;
 	void SetQueryText(const tchar* pszText);
+	// The same with a block the editor takes over (the text is its first nLength characters).
+	void TakeQueryText(std::vector<wchar_t>&& vText, size_t nLength);
 	void QuerySelection(int& nStart, int& nEnd) const;
+	// The query's text as it is now counts as saved (undoing back to it clears the modified mark).
+	void MarkQuerySaved();
+	// The editor's options from the settings.
+	void ApplyEditorOptions();
+	// The Go To Line dialog over the main window, then the caret at the line chosen.
+	void GoToLine();
 
 	CTabWndHost& Tabs() { return m_oTabs; }
-	CEditBox&    Editor() { return m_oEditor; }
+	CTextEditor& Editor() { return m_oEditor; }
 	CTableGrid&  Grid() { return m_oGrid; }
 
 protected:
@@ -45,7 +53,7 @@ protected:
 
 private:
 	CTabWndHost m_oTabs;
-	CEditBox    m_oEditor;
+	CTextEditor m_oEditor;
 	CTableGrid  m_oGrid;
 	// The fixed font of the editor and the grid at the screen's DPI.
 	CFont       m_oFixedFont;

@@ -25,6 +25,8 @@ void CAppWnd::OnCreate(const CRect& rcClient)
 	m_oStatusBar.Create(*this, IDC_STATUS_BAR, CRect(0, 0, rcClient.Width(), CStatusBar::DefaultHeight()));
 	SetStatusBar(&m_oStatusBar);
 
+	// The main dialog's template names the editor's window class.
+	CTextEditor::RegisterWindowClass();
 	m_oAppDlg.Create(*this);
 	SetActiveDlg(&m_oAppDlg);
 	CDlgFrame::OnCreate(rcClient);

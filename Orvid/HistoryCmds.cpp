@@ -109,10 +109,9 @@ void CAppCmds::OnToolsHistory()
 
 	CAppDlg& rDlg = App.m_AppWnd.AppDlg();
 
-	// As a paste: the selection is replaced, as one step that Undo takes back. (The edit control
-	// would add text put in where the typing ended to the typing's own undo step.)
+	// As a paste: the selection is replaced, as one step of the editor's undo history that Undo
+	// takes back, the typing before it kept.
 	rDlg.SelectPage(CAppDlg::QUERY_PAGE);
-	rDlg.Editor().SendMessage(EM_EMPTYUNDOBUFFER);
 	rDlg.Editor().SendMessage(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(oDlg.m_strChosen.c_str()));
 
 	if (!App.m_bModified)

@@ -37,6 +37,8 @@ COrvidApp::COrvidApp()
 	  m_bGridlines(true),
 	  m_bKeepHistory(true),
 	  m_bHistoryFailed(false),
+	  m_bEditorColours(true),
+	  m_bEditorLineNumbers(true),
 	  m_pRunningQuery(nullptr),
 	  m_strPublisher(PUBLISHER)
 {
@@ -140,6 +142,8 @@ void COrvidApp::LoadConfig()
 	m_nMaxColWidth = oConfig.readValue<unsigned>(L"UI", L"MaxColumnWidth", m_nMaxColWidth);
 	m_strNullValue = oConfig.readString(L"UI", L"NullValue", tstring(m_strNullValue));
 	m_bGridlines   = oConfig.readValue<bool>(L"UI", L"Gridlines", m_bGridlines);
+	m_bEditorColours     = oConfig.readValue<bool>(L"UI", L"EditorColours", m_bEditorColours);
+	m_bEditorLineNumbers = oConfig.readValue<bool>(L"UI", L"EditorLineNumbers", m_bEditorLineNumbers);
 
 	// Kept in 32 bits by every build: 4294967295, or any index past the list, is no connection.
 	m_nLastConnection = oConfig.readValue<unsigned>(L"Main", L"LastConnection", UINT_MAX);
@@ -200,6 +204,8 @@ void COrvidApp::SaveConfig()
 	oConfig.writeValue<unsigned>(L"UI", L"MaxColumnWidth", m_nMaxColWidth);
 	oConfig.writeString(L"UI", L"NullValue", tstring(m_strNullValue));
 	oConfig.writeValue<bool>(L"UI", L"Gridlines", m_bGridlines);
+	oConfig.writeValue<bool>(L"UI", L"EditorColours", m_bEditorColours);
+	oConfig.writeValue<bool>(L"UI", L"EditorLineNumbers", m_bEditorLineNumbers);
 
 	oConfig.writeValue<unsigned>(L"Main", L"ConnectionCount", static_cast<unsigned>(m_apConConfigs.size()));
 

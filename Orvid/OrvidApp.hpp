@@ -100,6 +100,9 @@ public:
 	CHistory                         m_oHistory;
 	// The history could not be written once this session (and the user was told).
 	bool                             m_bHistoryFailed;
+	// The query editor's options.
+	bool                             m_bEditorColours;
+	bool                             m_bEditorLineNumbers;
 
 	// The statement running now (on its own thread), or null.
 	CQueryRun*                       m_pRunningQuery;

@@ -80,10 +80,10 @@ CString ReplaceParameters(const CString& strQuery, const CStrArray& astrParams, 
 
 		const size_t nParamEnd = strText.find(PARAM_END, nParamStart + 1);
 
-		ASSERT(nParamEnd != Core::npos);
+		ASSERT(nParamEnd != tstring::npos);
 
 		// Text that never came through ParseParameters(): the rest stays as it is.
-		if (nParamEnd == Core::npos)
+		if (nParamEnd == tstring::npos)
 		{
 			nCopy = nParamStart;
 			break;

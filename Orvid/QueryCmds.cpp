@@ -97,6 +97,7 @@ void CAppCmds::OnQueryNew()
 	App.m_strQueryFile   = L"";
 	App.m_eQueryEncoding = QUERY_SINGLE_BYTE;
 	App.m_bModified      = false;
+	rDlg.MarkQuerySaved();
 	App.m_AppWnd.UpdateTitle();
 }
 
@@ -123,7 +124,8 @@ bool CAppCmds::LoadQuery(const tchar* pszPath)
 {
 	ASSERT(pszPath != nullptr);
 
-	CString       strText;
+	std::vector<wchar_t> vText;
+	size_t        nLength = 0;
 	QueryEncoding eEncoding = QUERY_SINGLE_BYTE;
 	size_t        nBytes = 0;
 	size_t        nNul = Core::npos;
@@ -139,8 +141,9 @@ bool CAppCmds::LoadQuery(const tchar* pszPath)
 		nBytes = vBytes.size();
 		nNul   = FindNulCharacter(vBytes);
 
+		// Decoded with room for the editor's gap, so the editor takes the text without a copy.
 		if (nNul == Core::npos)
-			strText = DecodeQuery(vBytes, eEncoding);
+			vText = DecodeQuery(vBytes, eEncoding, 64 * 1024 + vBytes.size() / 16, nLength);
 	}
 	catch (const CFileException& e)
 	{
@@ -154,11 +157,12 @@ bool CAppCmds::LoadQuery(const tchar* pszPath)
 		return false;
 	}
 
-	App.m_AppWnd.AppDlg().SetQueryText(strText);
+	App.m_AppWnd.AppDlg().TakeQueryText(std::move(vText), nLength);
 
 	App.m_strQueryFile   = pszPath;
 	App.m_eQueryEncoding = eEncoding;
 	App.m_bModified      = false;
+	App.m_AppWnd.AppDlg().MarkQuerySaved();
 	App.m_AppWnd.UpdateTitle();
 
 	return true;
@@ -212,9 +216,15 @@ bool CAppCmds::SaveQuery(const tchar* pszPath)
 
 	App.m_eQueryEncoding = eEncoding;
 	App.m_bModified      = false;
+	App.m_AppWnd.AppDlg().MarkQuerySaved();
 	App.m_AppWnd.UpdateTitle();
 
 	return true;
+}
+
+void CAppCmds::OnQueryGoToLine()
+{
+	App.m_AppWnd.AppDlg().GoToLine();
 }
 
 void CAppCmds::OnQueryPrint()

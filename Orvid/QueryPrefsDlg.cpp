@@ -4,8 +4,8 @@
 #include <Tarvix/StrCvtException.hpp>
 
 CQueryPrefsDlg::CQueryPrefsDlg()
-	: CDialog(IDD_OPTIONS), m_nMinColWidth(0), m_nMaxColWidth(0), m_bGridlines(false),
-	  m_bKeepHistory(false)
+	: CDialog(IDD_OPTIONS), m_nMinColWidth(0), m_nMaxColWidth(0), m_bGridlines(false), m_bEditorColours(true),
+	  m_bEditorLineNumbers(true), m_bKeepHistory(false)
 {
 	const CTRL aControls[] =
 	{
@@ -14,6 +14,8 @@ CQueryPrefsDlg::CQueryPrefsDlg()
 		{ IDC_NULL_VALUE, &m_ebNullValue },
 		{ IDC_GRIDLINES,  &m_ckGridlines },
 		{ IDC_KEEP_HISTORY, &m_ckKeepHistory },
+		{ IDC_EDITOR_COLOURS,     &m_ckEditorColours },
+		{ IDC_EDITOR_LINENUMBERS, &m_ckEditorLineNumbers },
 		{ 0,              nullptr },
 	};
 
@@ -31,6 +33,8 @@ void CQueryPrefsDlg::OnInitDialog()
 	m_ebNullValue.Text(m_strNullValue);
 	m_ckGridlines.Check(m_bGridlines);
 	m_ckKeepHistory.Check(m_bKeepHistory);
+	m_ckEditorColours.Check(m_bEditorColours);
+	m_ckEditorLineNumbers.Check(m_bEditorLineNumbers);
 
 	m_ebMinWidth.Filter(false);
 	m_ebMinWidth.Filter(L"0123456789", true);
@@ -89,6 +93,8 @@ bool CQueryPrefsDlg::OnOk()
 	m_strNullValue = m_ebNullValue.Text();
 	m_bGridlines   = m_ckGridlines.IsChecked();
 	m_bKeepHistory = m_ckKeepHistory.IsChecked();
+	m_bEditorColours     = m_ckEditorColours.IsChecked();
+	m_bEditorLineNumbers = m_ckEditorLineNumbers.IsChecked();
 
 	return true;
 }

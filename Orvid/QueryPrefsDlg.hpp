@@ -1,6 +1,7 @@
 #pragma once
 // The "Options" dialog: the results grid's column width limits, null text and grid lines, and
-// whether the statement history is kept.
+// whether the query editor colours the SQL and shows line numbers, and whether the statement history
+// is kept.
 
 #include <Tarvix/CheckBox.hpp>
 #include <Tarvix/Dialog.hpp>
@@ -17,6 +18,8 @@ public:
 	unsigned m_nMaxColWidth;
 	CString  m_strNullValue;
 	bool     m_bGridlines;
+	bool     m_bEditorColours;
+	bool     m_bEditorLineNumbers;
 	bool     m_bKeepHistory;
 
 protected:
@@ -29,6 +32,8 @@ private:
 	CEditBox  m_ebNullValue;
 	CCheckBox m_ckGridlines;
 	CCheckBox m_ckKeepHistory;
+	CCheckBox m_ckEditorColours;
+	CCheckBox m_ckEditorLineNumbers;
 
 	// The box's number (an empty box is 0); false for text that is not a number.
 	static bool ReadWidth(const CEditBox& rBox, unsigned& nWidth);

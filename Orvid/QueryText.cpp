@@ -295,6 +295,67 @@ CString DecodeQuery(const std::vector<unsigned char>& vBytes, QueryEncoding& eEn
 	return NormaliseLineEnds(strText.data(), strText.size());
 }
 
+std::vector<wchar_t> DecodeQuery(const std::vector<unsigned char>& vBytes, QueryEncoding& eEncoding, size_t nSpare,
+	size_t& nLength)
+{
+	std::vector<wchar_t> vText;
+
+	if ( StartsWith(vBytes, UTF16_MARK, sizeof(UTF16_MARK)) || StartsWith(vBytes, UTF8_MARK, sizeof(UTF8_MARK)) )
+	{
+		const CString strText = DecodeQuery(vBytes, eEncoding);
+		nLength = strText.Length();
+		vText.reserve(nLength + nSpare);
+		vText.assign(strText.c_str(), strText.c_str() + nLength);
+		return vText;
+	}
+
+	// Single-byte text: widened and its line ends made CR LF in one pass, into the block itself.
+	eEncoding = QUERY_SINGLE_BYTE;
+
+	const size_t nBytes = vBytes.size();
+	size_t       nAdded = 0;
+
+	for (size_t i = 0; i < nBytes; ++i)
+	{
+		if (vBytes[i] == '\r')
+		{
+			if ( (i + 1 < nBytes) && (vBytes[i + 1] == '\n') )
+				++i;
+			else
+				++nAdded;
+		}
+		else if (vBytes[i] == '\n')
+		{
+			++nAdded;
+		}
+	}
+
+	nLength = nBytes + nAdded;
+	vText.resize(nLength + nSpare);
+
+	wchar_t* pOut = vText.data();
+
+	for (size_t i = 0; i < nBytes; ++i)
+	{
+		const unsigned char c = vBytes[i];
+
+		if ( (c == '\r') || (c == '\n') )
+		{
+			*pOut++ = L'\r';
+			*pOut++ = L'\n';
+
+			if ( (c == '\r') && (i + 1 < nBytes) && (vBytes[i + 1] == '\n') )
+				++i;
+		}
+		else
+		{
+			*pOut++ = static_cast<wchar_t>(c);
+		}
+	}
+
+	return vText;
+}
+
 std::vector<unsigned char> EncodeQuery(const CString& strText, QueryEncoding& eEncoding)
 {
 	std::vector<unsigned char> vBytes;

@@ -18,6 +18,10 @@ enum QueryEncoding
 
 // The text of a file's bytes, and the encoding they were in.
 CString DecodeQuery(const std::vector<unsigned char>& vBytes, QueryEncoding& eEncoding);
+// The same into a block with nSpare characters of room after the text, which is the first nLength
+// characters (for an editor to take over: single-byte text, the usual case, is written once).
+std::vector<wchar_t> DecodeQuery(const std::vector<unsigned char>& vBytes, QueryEncoding& eEncoding, size_t nSpare,
+	size_t& nLength);
 
 // The bytes of the text in the encoding. Single-byte text whose characters do not all fit in a
 // byte, or whose first characters are the bytes of a mark, is written as UTF-8 instead, and

@@ -138,6 +138,14 @@
 #define IDC_PARAM_EDIT_FIRST	2000
 #define IDC_PARAM_LABEL_FIRST	2500
 
+// The query editor: the Go To Line command and dialog, and the editor's options.
+#define ID_QUERY_GOTOLINE		206
+#define IDD_GOTO_LINE			5020
+#define IDC_GOTO_LINE_NUMBER	1120
+#define IDC_GOTO_LINE_LABEL		1121
+#define IDC_EDITOR_COLOURS		1122
+#define IDC_EDITOR_LINENUMBERS	1123
+
 // Controls of the Executing dialog.
 #define IDC_EXEC_ROWS			1101
 #define IDC_EXEC_TIME			1102

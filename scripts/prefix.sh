@@ -49,6 +49,47 @@ register_drivers() {
 	printf '%s' "${ODBC_DRIVERS[*]}" >"$stamp"
 }
 
+# Font linking: text in the fixed and dialog fonts that those fonts cannot draw (Chinese, Japanese,
+# Korean, emoji, symbols) is drawn from WenQuanYi Zen Hei and Symbola instead of as boxes. One
+# REG_MULTI_SZ value per face that the programs' fonts come out as (ANSI_FIXED_FONT is DejaVu Sans
+# Mono here, the dialog fonts Tahoma and DejaVu Sans), under SystemLink. Only faces that exist: Wine
+# draws a linked face it cannot find in the first linked font instead, Latin text included.
+LINKED_FACES=("DejaVu Sans Mono" "DejaVu Sans" "Tahoma")
+LINKED_FONTS=("wqy-zenhei.ttc,WenQuanYi Zen Hei" "Symbola_hint.ttf,Symbola")
+
+# A REG_MULTI_SZ value's data as regedit's hex(7) text: Wine's regedit reads the bytes of a file in
+# single-byte text as characters of the code page (each string ended, then one more end).
+multi_sz_hex() {
+	local text out="" i
+	for text in "$@"; do
+		for ((i = 0; i < ${#text}; i++)); do
+			out+=$(printf '%02x,' "'${text:i:1}")
+		done
+		out+="00,"
+	done
+	printf '%s00' "$out"
+}
+
+link_fonts() {
+	local stamp="$WINEPREFIX/.font-links" face
+	[ "$(cat "$stamp" 2>/dev/null)" = "${LINKED_FACES[*]}|${LINKED_FONTS[*]}" ] && return 0
+	local regfile="$LOGDIR/font-links$ORVID_SUFFIX.reg" data
+	data=$(multi_sz_hex "${LINKED_FONTS[@]}")
+	{
+		printf 'REGEDIT4\r\n\r\n'
+		printf '[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontLink\\SystemLink]\r\n'
+		for face in "${LINKED_FACES[@]}"; do
+			printf '"%s"=hex(7):%s\r\n' "$face" "$data"
+		done
+	} >"$regfile"
+	wine regedit /S "$(winepath -w "$regfile" 2>/dev/null)" >"$LOGDIR/regedit-fonts$ORVID_SUFFIX.log" 2>&1 ||
+		die "linking the fonts in the Wine prefix failed (log: $LOGDIR/regedit-fonts$ORVID_SUFFIX.log)"
+	# The links are read when the font system starts: a running wineserver keeps the old ones.
+	wineserver -k 2>/dev/null || true
+	wineserver -w
+	printf '%s' "${LINKED_FACES[*]}|${LINKED_FONTS[*]}" >"$stamp"
+}
+
 # In the tests' prefixes a program that crashes ends at once, with Wine's one line about the fault:
 # the debugger that Wine starts for it otherwise may keep the test waiting until its time-out.
 no_crash_debugger() {
@@ -64,6 +105,7 @@ prepare_prefix() {
 	make_prefix
 	install_fonts
 	register_drivers
+	link_fonts
 	case "$WINEPREFIX" in
 		*/test-wineprefix*) no_crash_debugger ;;
 	esac

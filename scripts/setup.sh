@@ -9,7 +9,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 PACKAGES_AMD64=(cmake make mingw-w64 g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest wine wine64 fonts-wine
 	xvfb xauth xdotool xclip imagemagick librsvg2-bin unixodbc libsqliteodbc sqlite3 postgresql mariadb-server
-	mariadb-client libpq5 libmariadb3 cups printer-driver-cups-pdf poppler-utils)
+	mariadb-client libpq5 libmariadb3 cups printer-driver-cups-pdf poppler-utils fonts-wqy-zenhei fonts-symbola)
 # Only the i386 PostgreSQL and MariaDB drivers are installed as packages: their amd64 packages
 # conflict with them. The amd64 ones are unpacked into the build folder (fetch_odbc64).
 PACKAGES_I386=(wine32:i386 libodbc2:i386 libodbcinst2:i386 libsqliteodbc:i386 odbc-postgresql:i386 odbc-mariadb:i386

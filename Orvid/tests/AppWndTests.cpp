@@ -128,7 +128,7 @@ TEST_F(AppWndTest, AcceleratorsAreTheMenusShortcuts)
 		{ 'N', ID_QUERY_NEW, FCONTROL }, { 'O', ID_QUERY_OPEN, FCONTROL }, { 'P', ID_RESULTS_PRINT, FCONTROL },
 		{ 'R', ID_WINDOW_RESULTS, FCONTROL }, { 'S', ID_QUERY_SAVE, FCONTROL },
 		{ VK_F1, ID_HELP_CONTENTS, 0 }, { VK_F3, ID_RESULTS_FINDNEXT, 0 }, { VK_F3, ID_RESULTS_FIND, FCONTROL },
-		{ 'Y', ID_WINDOW_QUERY, FCONTROL }, { 'H', ID_TOOLS_HISTORY, FCONTROL },
+		{ 'Y', ID_WINDOW_QUERY, FCONTROL }, { 'H', ID_TOOLS_HISTORY, FCONTROL }, { 'G', ID_QUERY_GOTOLINE, FCONTROL },
 	};
 
 	EXPECT_EQ(setExpected, setFound);
@@ -482,4 +482,56 @@ TEST_F(AppWndTest, OptionsShowTheSettingsAndTypingIsLimited)
 	EXPECT_EQ(L"123", strTyped);
 	EXPECT_EQ(L"0123456789", strTypedNull);
 	EXPECT_EQ(7u, App.m_nMinColWidth);
+}
+
+TEST_F(AppWndTest, EditorOptionsTurnColouringAndLineNumbersOffAtOnce)
+{
+	UserScript oUser;
+	bool bColours = false, bNumbers = false;
+
+	oUser.Then([&](HWND hDlg)
+	{
+		bColours = ::IsDlgButtonChecked(hDlg, IDC_EDITOR_COLOURS) == BST_CHECKED;
+		bNumbers = ::IsDlgButtonChecked(hDlg, IDC_EDITOR_LINENUMBERS) == BST_CHECKED;
+		Click(hDlg, IDC_EDITOR_COLOURS);
+		Click(hDlg, IDC_EDITOR_LINENUMBERS);
+		Click(hDlg, IDOK);
+	});
+
+	Command(ID_TOOLS_OPTIONS);
+
+	EXPECT_TRUE(bColours);
+	EXPECT_TRUE(bNumbers);
+	EXPECT_FALSE(App.m_bEditorColours);
+	EXPECT_FALSE(App.m_bEditorLineNumbers);
+	EXPECT_FALSE(MainDlg().Editor().Colouring());
+	EXPECT_FALSE(MainDlg().Editor().LineNumbers());
+}
+
+TEST_F(AppWndTest, GoToLinePutsTheCaretAtTheLineAndRefusesNumbersPastTheEnd)
+{
+	SetQuery(L"SELECT 1\r\nFROM t\r\nWHERE x = 2");
+	UserScript oUser;
+	std::wstring strPrompt;
+
+	oUser.Then([&](HWND hDlg)
+	{
+		strPrompt = ItemText(hDlg, IDC_GOTO_LINE_LABEL);
+		SetItemText(hDlg, IDC_GOTO_LINE_NUMBER, L"4");
+		Click(hDlg, IDOK);                      // refused (the box takes the next step): three lines
+		SetItemText(hDlg, IDC_GOTO_LINE_NUMBER, L"3");
+		Click(hDlg, IDOK);
+	});
+	oUser.Answer(IDOK);
+
+	Command(ID_QUERY_GOTOLINE);
+
+	EXPECT_EQ(L"&Line number (1 - 3):", strPrompt);
+	ASSERT_EQ(1u, oUser.m_vBoxes.size()) << oUser.Seen();
+	EXPECT_EQ(L"The line number must be between 1 and 3.", oUser.m_vBoxes[0].m_strText);
+
+	DWORD nStart = 0, nEnd = 0;
+	MainDlg().Editor().SendMessage(EM_GETSEL, reinterpret_cast<WPARAM>(&nStart), reinterpret_cast<LPARAM>(&nEnd));
+	EXPECT_EQ(18u, nStart);
+	EXPECT_EQ(18u, nEnd);
 }

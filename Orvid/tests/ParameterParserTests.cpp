@@ -217,7 +217,7 @@ TEST(ParameterParserTests, ReplacingTextThatWasNotParsedIsReportedAndDoesNotCras
 	EXPECT_EQ(L"${z} x", tstring(strUnknown.c_str()));
 	EXPECT_EQ(L"${y}", tstring(strShort.c_str()));
 
-	EXPECT_TRUE(Reported("nParamEnd != Core::npos"));
+	EXPECT_TRUE(Reported("nParamEnd != tstring::npos"));
 	EXPECT_TRUE(Reported("nParam != Core::npos"));
 	EXPECT_TRUE(Reported("astrParams.Size() == astrValues.Size()"));
 }

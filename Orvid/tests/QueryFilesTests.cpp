@@ -141,6 +141,60 @@ TEST_F(QueryFileTest, ASingleByteFileKeepsItsBytesUntilItGainsACharacterBeyondTh
 	EXPECT_FALSE(App.m_bModified);
 }
 
+namespace
+{
+
+// A key pressed in the editor with Ctrl (and Shift) held, as the keyboard gives it.
+void CtrlKey(CTextEditor& rEditor, UINT nKey, bool bShift)
+{
+	BYTE aKeys[256] = {};
+	::GetKeyboardState(aKeys);
+	aKeys[VK_CONTROL] = 0x80;
+	aKeys[VK_SHIFT]   = bShift ? 0x80 : 0;
+	::SetKeyboardState(aKeys);
+	rEditor.SendMessage(WM_KEYDOWN, nKey, 1);
+	aKeys[VK_CONTROL] = 0;
+	aKeys[VK_SHIFT]   = 0;
+	::SetKeyboardState(aKeys);
+}
+
+} // namespace
+
+TEST_F(QueryFileTest, UndoingBackToTheSavedTextClearsTheTitlesMarkAndRedoSetsItAgain)
+{
+	const std::wstring strPath = WriteFile(L"undo.sql", "SELECT 1");
+	CTextEditor& rEditor = MainDlg().Editor();
+
+	App.m_AppCmds.OpenQueryFile(strPath.c_str());
+	EXPECT_FALSE(rEditor.CanUndo());      // nothing before the open to go back to
+	rEditor.SendMessage(EM_SETSEL, 8, 8);
+	TypeQuery(L" + 2");
+	EXPECT_EQ(L"Orvid [undo.sql *]", Title());
+
+	Command(ID_QUERY_SAVE);
+	EXPECT_EQ(L"Orvid [undo.sql]", Title());
+	TypeQuery(L"3");
+	EXPECT_EQ(L"Orvid [undo.sql *]", Title());
+
+	CtrlKey(rEditor, 'Z', false);
+	EXPECT_EQ(L"SELECT 1 + 2", Query());
+	EXPECT_EQ(L"Orvid [undo.sql]", Title());
+	EXPECT_FALSE(App.m_bModified);
+
+	CtrlKey(rEditor, 'Z', false);
+	EXPECT_EQ(L"Orvid [undo.sql *]", Title());   // before the saved text is modified too
+	CtrlKey(rEditor, 'Z', true);
+	EXPECT_EQ(L"Orvid [undo.sql]", Title());
+	CtrlKey(rEditor, 'Z', true);
+	EXPECT_EQ(L"SELECT 1 + 23", Query());
+	EXPECT_EQ(L"Orvid [undo.sql *]", Title());
+
+	// New starts a history of its own.
+	App.m_bModified = false;
+	Command(ID_QUERY_NEW);
+	EXPECT_FALSE(rEditor.CanUndo());
+}
+
 TEST_F(QueryFileTest, BareLineEndsBecomeTheEditorsLineEnds)
 {
 	const std::wstring strLF = WriteFile(L"lf.sql", "SELECT 1\nFROM t\n");

@@ -280,6 +280,13 @@ bool CClipboard::CopyText(HWND hOwner, const std::vector<std::wstring>& vBlocks)
 	});
 }
 
+bool CClipboard::CopyText(HWND hOwner, size_t nChars, const std::function<void(wchar_t*)>& fnFill)
+{
+	ASSERT(hOwner != NULL);
+
+	return CopyUnicode(hOwner, nChars, fnFill);
+}
+
 bool CClipboard::PasteText(CString& strText)
 {
 	ClipboardLock oLock(NULL);

@@ -6,6 +6,7 @@
 #include <Tarvix/MemStream.hpp>
 #include <Tarvix/Stream.hpp>
 #include <Tarvix/String.hpp>
+#include <functional>
 #include <string>
 #include <vector>
 #include <windows.h>
@@ -37,6 +38,9 @@ public:
 	// The same with a text made of blocks, one after another: a large text is put together once,
 	// in the clipboard's own memory. False also when that memory cannot be had.
 	static bool CopyText(HWND hOwner, const std::vector<std::wstring>& vBlocks);
+	// The same with nChars characters that fnFill writes straight into the clipboard's block (the
+	// terminator is added).
+	static bool CopyText(HWND hOwner, size_t nChars, const std::function<void(wchar_t*)>& fnFill);
 	// Takes the clipboard's CF_UNICODETEXT; false when there is none.
 	static bool PasteText(CString& strText);
 

@@ -20,4 +20,8 @@ set(TARVIX_TEXT_SOURCES
 	MemStream.cpp
 	MemStreamException.cpp
 	Clipboard.cpp
+	TextBuffer.cpp
+	UndoList.cpp
+	SqlLexer.cpp
+	TextClusters.cpp
 )

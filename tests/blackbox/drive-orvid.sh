@@ -156,6 +156,7 @@ keys Return
 wait_gone '^About Orvid$'
 
 . "$here/tests/blackbox/query-files.sh"
+. "$here/tests/blackbox/editor.sh"
 . "$here/tests/blackbox/catalogue.sh"
 . "$here/tests/blackbox/postgres.sh"
 . "$here/tests/blackbox/mariadb.sh"

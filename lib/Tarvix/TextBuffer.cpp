@@ -1,0 +1,317 @@
+#include <Tarvix/TextBuffer.hpp>
+#include <Core/Debug.hpp>
+#include <algorithm>
+#include <cwchar>
+
+namespace
+{
+
+// The smallest gap made when the gap has to grow.
+const size_t MIN_GAP = 64 * 1024;
+
+} // namespace
+
+CTextBuffer::CTextBuffer()
+	: m_nGapStart(0), m_nGapLength(0), m_vStarts(1, 0), m_nStepLine(0), m_nStepDelta(0), m_nLongestLine(0)
+{
+}
+
+void CTextBuffer::SetText(const wchar_t* pszText, size_t nLength)
+{
+	std::vector<wchar_t> vChars;
+	vChars.reserve(nLength + MIN_GAP);
+	vChars.assign(pszText, pszText + nLength);
+	TakeText(std::move(vChars), nLength);
+}
+
+void CTextBuffer::TakeText(std::vector<wchar_t>&& vChars, size_t nLength)
+{
+	ASSERT(nLength <= vChars.size());
+
+	if (vChars.size() < nLength + MIN_GAP)
+		vChars.resize(nLength + MIN_GAP);
+
+	m_vChars.swap(vChars);
+	vChars.clear();
+	vChars.shrink_to_fit();
+	m_nGapStart  = nLength;
+	m_nGapLength = m_vChars.size() - nLength;
+
+	const wchar_t* pszText = m_vChars.data();
+
+	std::vector<size_t> vStarts(1, 0);
+	size_t nLongest = 0;
+	const wchar_t* pEnd = pszText + nLength;
+
+	for (const wchar_t* p = pszText; p < pEnd; )
+	{
+		const wchar_t* pFeed = std::wmemchr(p, L'\n', static_cast<size_t>(pEnd - p));
+
+		if (pFeed == nullptr)
+		{
+			nLongest = std::max(nLongest, static_cast<size_t>(pEnd - p));
+			break;
+		}
+
+		nLongest = std::max(nLongest, static_cast<size_t>(pFeed - p));
+		p = pFeed + 1;
+		vStarts.push_back(static_cast<size_t>(p - pszText));
+	}
+
+	m_vStarts.swap(vStarts);
+	m_nStepLine    = 0;
+	m_nStepDelta   = 0;
+	m_nLongestLine = nLongest;
+}
+
+wchar_t CTextBuffer::CharAt(size_t nPos) const
+{
+	ASSERT(nPos < Length());
+
+	return (nPos < m_nGapStart) ? m_vChars[nPos] : m_vChars[nPos + m_nGapLength];
+}
+
+void CTextBuffer::MoveGap(size_t nPos)
+{
+	ASSERT(nPos <= Length());
+
+	if (nPos < m_nGapStart)
+	{
+		const size_t nMove = m_nGapStart - nPos;
+		std::wmemmove(&m_vChars[nPos + m_nGapLength], &m_vChars[nPos], nMove);
+	}
+	else if (nPos > m_nGapStart)
+	{
+		const size_t nMove = nPos - m_nGapStart;
+		std::wmemmove(&m_vChars[m_nGapStart], &m_vChars[m_nGapStart + m_nGapLength], nMove);
+	}
+
+	m_nGapStart = nPos;
+}
+
+void CTextBuffer::GrowGap(size_t nNeeded)
+{
+	if (m_nGapLength >= nNeeded)
+		return;
+
+	const size_t nLength = Length();
+	const size_t nGap    = nNeeded + std::max(MIN_GAP, nLength / 16);
+	std::vector<wchar_t> vChars(nLength + nGap);
+
+	std::copy(m_vChars.begin(), m_vChars.begin() + m_nGapStart, vChars.begin());
+	std::copy(m_vChars.begin() + m_nGapStart + m_nGapLength, m_vChars.end(), vChars.begin() + m_nGapStart + nGap);
+
+	m_vChars.swap(vChars);
+	m_nGapLength = nGap;
+}
+
+void CTextBuffer::Insert(size_t nPos, const wchar_t* pszText, size_t nLength)
+{
+	ASSERT(nPos <= Length());
+
+	if (nLength == 0)
+		return;
+
+	GrowGap(nLength);
+	MoveGap(nPos);
+	std::wmemcpy(&m_vChars[m_nGapStart], pszText, nLength);
+	m_nGapStart  += nLength;
+	m_nGapLength -= nLength;
+
+	const size_t nLine = LineFromPos(nPos);
+	ShiftAfter(nLine, static_cast<ptrdiff_t>(nLength));
+
+	std::vector<size_t> vNewStarts;
+
+	for (size_t i = 0; i < nLength; ++i)
+	{
+		if (pszText[i] == L'\n')
+			vNewStarts.push_back(nPos + i + 1);
+	}
+
+	if (!vNewStarts.empty())
+		InsertStarts(nLine, vNewStarts);
+
+	for (size_t n = nLine; n <= nLine + vNewStarts.size(); ++n)
+		NoteLineLength(n);
+}
+
+void CTextBuffer::Remove(size_t nPos, size_t nLength)
+{
+	ASSERT(nPos + nLength <= Length());
+
+	if (nLength == 0)
+		return;
+
+	const size_t nFirst = LineFromPos(nPos);
+	const size_t nLast  = LineFromPos(nPos + nLength);
+
+	MoveGap(nPos);
+	m_nGapLength += nLength;
+
+	// The lines that started inside the removed run go; the rest move back.
+	if (nLast > nFirst)
+		RemoveStarts(nFirst + 1, nLast - nFirst);
+
+	ShiftAfter(nFirst, -static_cast<ptrdiff_t>(nLength));
+	NoteLineLength(nFirst);
+}
+
+void CTextBuffer::CopyText(size_t nPos, size_t nLength, wchar_t* pOut) const
+{
+	ASSERT(nPos + nLength <= Length());
+
+	const size_t nEnd = nPos + nLength;
+
+	if (nPos < m_nGapStart)
+	{
+		const size_t nBefore = std::min(nEnd, m_nGapStart) - nPos;
+		std::wmemcpy(pOut, &m_vChars[nPos], nBefore);
+		pOut += nBefore;
+		nPos += nBefore;
+	}
+
+	if (nPos < nEnd)
+		std::wmemcpy(pOut, &m_vChars[nPos + m_nGapLength], nEnd - nPos);
+}
+
+std::wstring CTextBuffer::Text(size_t nPos, size_t nLength) const
+{
+	std::wstring strText(nLength, L'\0');
+
+	if (nLength != 0)
+		CopyText(nPos, nLength, &strText[0]);
+
+	return strText;
+}
+
+const wchar_t* CTextBuffer::RangePointer(size_t nPos, size_t nLength)
+{
+	ASSERT(nPos + nLength <= Length());
+
+	if ( (nPos < m_nGapStart) && (nPos + nLength > m_nGapStart) )
+		MoveGap(nPos + nLength);
+
+	if (m_vChars.empty())
+		return L"";
+
+	return (nPos < m_nGapStart) ? &m_vChars[nPos] : &m_vChars[nPos + m_nGapLength];
+}
+
+size_t CTextBuffer::StoredStart(size_t nLine) const
+{
+	return (nLine > m_nStepLine) ? m_vStarts[nLine] + m_nStepDelta : m_vStarts[nLine];
+}
+
+size_t CTextBuffer::LineStart(size_t nLine) const
+{
+	ASSERT(nLine <= LineCount());
+
+	return (nLine == LineCount()) ? Length() : StoredStart(nLine);
+}
+
+size_t CTextBuffer::LineEnd(size_t nLine) const
+{
+	ASSERT(nLine < LineCount());
+
+	if (nLine + 1 == LineCount())
+		return Length();
+
+	size_t nEnd = LineStart(nLine + 1) - 1;   // the line feed
+
+	if ( (nEnd > LineStart(nLine)) && (CharAt(nEnd - 1) == L'\r') )
+		--nEnd;
+
+	return nEnd;
+}
+
+size_t CTextBuffer::LineFromPos(size_t nPos) const
+{
+	ASSERT(nPos <= Length());
+
+	// The last line whose start is at or before nPos.
+	size_t nLow  = 0;
+	size_t nHigh = m_vStarts.size();
+
+	while (nHigh - nLow > 1)
+	{
+		const size_t nMiddle = nLow + (nHigh - nLow) / 2;
+
+		if (StoredStart(nMiddle) <= nPos)
+			nLow = nMiddle;
+		else
+			nHigh = nMiddle;
+	}
+
+	return nLow;
+}
+
+void CTextBuffer::ShiftAfter(size_t nLine, ptrdiff_t nDelta)
+{
+	if (m_nStepDelta == 0)
+	{
+		m_nStepLine  = nLine;
+		m_nStepDelta = nDelta;
+		return;
+	}
+
+	const size_t nLastLine = m_vStarts.size() - 1;
+
+	if (nLine >= m_nStepLine)
+	{
+		const size_t nUpTo = std::min(nLine, nLastLine);
+
+		for (size_t n = m_nStepLine + 1; n <= nUpTo; ++n)
+			m_vStarts[n] += m_nStepDelta;
+
+		m_nStepLine   = nLine;
+		m_nStepDelta += nDelta;
+	}
+	else
+	{
+		const size_t nUpTo = std::min(m_nStepLine, nLastLine);
+
+		for (size_t n = nLine + 1; n <= nUpTo; ++n)
+			m_vStarts[n] += nDelta;
+
+		m_nStepDelta += nDelta;
+	}
+}
+
+void CTextBuffer::InsertStarts(size_t nLine, const std::vector<size_t>& vStarts)
+{
+	// Entries stored after the step lack its delta; the new ones are true positions.
+	std::vector<size_t> vStored(vStarts);
+
+	// New entries after the step must lack its delta too; those at or before it are stored as
+	// they are, and the step's line moves down with the lines after them.
+	if (nLine + 1 > m_nStepLine)
+	{
+		for (size_t& n : vStored)
+			n -= m_nStepDelta;
+	}
+
+	m_vStarts.insert(m_vStarts.begin() + static_cast<ptrdiff_t>(nLine + 1), vStored.begin(), vStored.end());
+
+	if (m_nStepLine > nLine)
+		m_nStepLine += vStarts.size();
+}
+
+void CTextBuffer::RemoveStarts(size_t nFirst, size_t nCount)
+{
+	// A step inside the removed lines moves to the line before them: the entries left after it
+	// all came after the step before.
+	if (m_nStepLine >= nFirst + nCount)
+		m_nStepLine -= nCount;
+	else if (m_nStepLine >= nFirst)
+		m_nStepLine = nFirst - 1;
+
+	m_vStarts.erase(m_vStarts.begin() + static_cast<ptrdiff_t>(nFirst),
+		m_vStarts.begin() + static_cast<ptrdiff_t>(nFirst + nCount));
+}
+
+void CTextBuffer::NoteLineLength(size_t nLine)
+{
+	if (nLine < LineCount())
+		m_nLongestLine = std::max(m_nLongestLine, LineStart(nLine + 1) - LineStart(nLine));
+}
