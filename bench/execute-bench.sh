@@ -17,7 +17,7 @@ rows_list="${ORVID_BENCH_ROWS:-10000 100000 1000000 10000000}"
 drivers="${ORVID_BENCH_DRIVERS:-SQLite PostgreSQL MariaDB}"
 program=ExecuteBench.exe
 result="$ORVID_TEST_TMP_UNIX/execute-bench.result"
-group_width=71
+group_width=83
 
 # measure <bits> <mode> <driver> <rows>: the child's line ("seconds peak-MB start-MB"); false when it failed.
 measure() {
@@ -36,7 +36,7 @@ printf 'median of %d runs [least-greatest], the two builds'"'"' raw and grid mea
 printf 'run, each a process of its own. Orvid MB: the grid run'"'"'s memory above its start at its peak.\n'
 printf 'Machine load at the start: %s\n\n' "$(uptime | sed 's/.*load average/load average/')"
 printf '%-10s %8s %7s  %s\n' "" "" "" "$(banner "$group_width")"
-group_head() { printf '%22s %22s %6s %8s %9s' "raw s" "grid s" "ratio" "Orvid MB" "Orvid/lim"; }
+group_head() { printf '%24s %24s %6s %7s %8s %9s' "raw s" "grid s" "ratio" "drv MB" "Orvid MB" "Orvid/lim"; }
 printf '%-10s %8s %7s  %s  %s\n' driver rows "data MB" "$(group_head)" "$(group_head)"
 
 for driver in $drivers; do
@@ -72,8 +72,8 @@ for driver in $drivers; do
 			{
 				mr=$(median ${raw[$bits]}); mg=$(median ${grid[$bits]})
 				md=$(median ${drv[$bits]}); mo=$(median ${orvid[$bits]})
-				groups+=("$(printf '%22s %22s %6.2f %8.1f %9.2f' "$(figure 3 ${raw[$bits]})" "$(figure 3 ${grid[$bits]})" \
-					"$(calc %.4f "$mg / $mr")" "$mo" "$(calc %.4f "$mo / (2 * $data + $md)")")")
+				groups+=("$(printf '%24s %24s %6.2f %7.1f %8.1f %9.2f' "$(figure 3 ${raw[$bits]})" "$(figure 3 ${grid[$bits]})" \
+					"$(calc %.4f "$mg / $mr")" "$md" "$mo" "$(calc %.4f "$mo / (2 * $data + $md)")")")
 			}
 		done
 		printf '%-10s %8d %7s  %s  %s\n' "$driver" "$rows" "$data" "${groups[0]}" "${groups[1]}"
@@ -82,7 +82,7 @@ for driver in $drivers; do
 done
 
 printf '\nratio: grid s / raw s (medians). Orvid/lim: Orvid MB / (2 x data MB + drv MB), drv MB being what\n'
-printf 'the raw fetch took above its start in the same build (the driver'"'"'s own memory; medians). The limit\n'
+printf 'the raw fetch took above its start in the same build (the driver'"'"'s own memory; MB are medians). The limit\n'
 printf 'is the same in both builds: twice the values'"'"' own bytes, which do not grow with the word size, and\n'
 printf 'the driver of that word size. Targets: ratio <= 1.25 at 100,000 rows and more; Orvid/lim <= 1.\n'
 printf 'Machine load at the end: %s\n' "$(uptime | sed 's/.*load average/load average/')"

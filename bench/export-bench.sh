@@ -19,7 +19,7 @@ drivers="${ORVID_BENCH_DRIVERS:-SQLite PostgreSQL MariaDB}"
 copy_rows="${ORVID_BENCH_COPY_ROWS-100000 1000000}"
 program=ExportBench.exe
 result="$ORVID_TEST_TMP_UNIX/export-bench.result"
-group_width=69
+group_width=73
 
 # measure <bits> <mode> <rows> <driver>: what the child wrote; false when it failed.
 measure() {
@@ -59,9 +59,9 @@ printf 'release builds. Seconds: the median of %d runs [least-greatest], the bui
 printf 'and the client taking turns in each run. Orvid MB: the export run'"'"'s memory above its start at its\n'
 printf 'peak (the execution and the writing).\n'
 printf 'Machine load at the start: %s\n\n' "$(uptime | sed 's/.*load average/load average/')"
-printf '%-10s %8s %7s %22s %7s  %s\n' "" "" "" "" "" "$(banner "$group_width")"
-group_head() { printf '%22s %22s %6s %6s %9s' "raw s" "export s" "/raw" "/clnt" "Orvid/lim"; }
-printf '%-10s %8s %7s %22s %7s  %s  %s\n' driver rows "data MB" "client s" "text MB" "$(group_head)" "$(group_head)"
+printf '%-10s %8s %7s %24s %7s  %s\n' "" "" "" "" "" "$(banner "$group_width")"
+group_head() { printf '%24s %24s %6s %6s %9s' "raw s" "export s" "/raw" "/clnt" "Orvid/lim"; }
+printf '%-10s %8s %7s %24s %7s  %s  %s\n' driver rows "data MB" "client s" "text MB" "$(group_head)" "$(group_head)"
 for driver in $drivers; do
 	for rows in $rows_list; do
 		line=$(measure "$maker" make "$rows" "$driver") || { printf '%-10s %8d  the table could not be made\n' "$driver" "$rows"; continue; }
@@ -94,11 +94,11 @@ for driver in $drivers; do
 			{
 				mr=$(median ${raw[$bits]}); mc=$(median ${csv[$bits]})
 				md=$(median ${drv[$bits]}); mo=$(median ${orvid[$bits]})
-				groups+=("$(printf '%22s %22s %6.2f %6.2f %9.2f' "$(figure 3 ${raw[$bits]})" "$(figure 3 ${csv[$bits]})" \
+				groups+=("$(printf '%24s %24s %6.2f %6.2f %9.2f' "$(figure 3 ${raw[$bits]})" "$(figure 3 ${csv[$bits]})" \
 					"$(calc %.4f "$mc / $mr")" "$(calc %.4f "$mc / $mcl")" "$(calc %.4f "$mo / (2 * $data + $md)")")")
 			}
 		done
-		printf '%-10s %8d %7s %22s %7s  %s  %s\n' "$driver" "$rows" "$data" "$(figure 3 "${cl[@]}")" "$size" "${groups[0]}" "${groups[1]}"
+		printf '%-10s %8d %7s %24s %7s  %s  %s\n' "$driver" "$rows" "$data" "$(figure 3 "${cl[@]}")" "$size" "${groups[0]}" "${groups[1]}"
 		unset why raw csv drv orvid
 	done
 done
@@ -113,9 +113,9 @@ printf 'always was; Orvid/lim <= 1.\n'
 printf '\nResults -> Copy All (the whole result as text on the clipboard) against Results -> Save;\n'
 printf 'the same rows from SQLite; seconds: the median of %d runs [least-greatest], the builds'"'"' saves and\n' "$RUNS"
 printf 'copies taking turns; the copy'"'"'s text and the process'"'"'s peak memory before and after the copy (MB).\n\n'
-copy_width=73
+copy_width=78
 printf '%9s  %s\n' "" "$(banner "$copy_width")"
-copy_head() { printf '%22s %22s %8s %9s %9s' "save s" "copy s" "text MB" "peak MB" "after MB"; }
+copy_head() { printf '%24s %24s %8s %9s %9s' "save s" "copy s" "text MB" "peak MB" "after MB"; }
 printf '%9s  %s  %s\n' rows "$(copy_head)" "$(copy_head)"
 for rows in $copy_rows; do
 	measure "$maker" make "$rows" SQLite >/dev/null || { printf '%9d  the table could not be made\n' "$rows"; continue; }
@@ -139,7 +139,7 @@ for rows in $copy_rows; do
 		fi
 		read -r tm pb pa <<<"${text[$bits]}"
 		# shellcheck disable=SC2086
-		groups+=("$(printf '%22s %22s %8s %9s %9s' "$(figure 3 ${saves[$bits]})" "$(figure 3 ${copies[$bits]})" "$tm" "$pb" "$pa")")
+		groups+=("$(printf '%24s %24s %8s %9s %9s' "$(figure 3 ${saves[$bits]})" "$(figure 3 ${copies[$bits]})" "$tm" "$pb" "$pa")")
 	done
 	printf '%9d  %s  %s\n' "$rows" "${groups[0]}" "${groups[1]}"
 	unset why saves copies text
