@@ -44,19 +44,27 @@ inline double Now()
 	return static_cast<double>(nCount.QuadPart) / static_cast<double>(nFreq.QuadPart);
 }
 
-// The process's private memory now and at its peak, in MB.
-inline double PrivateMB()
+// The process's memory now and the most it has held, in MB: its resident pages (the working set)
+// and their high-water mark. A measurement's figure is the peak less the figure at its start. Wine
+// (8.0, both word sizes) fills PrivateUsage with 0 and gives PeakPagefileUsage the figure of the
+// moment, not a peak: a run that frees its fetch buffers before it is read would show less than it
+// used. The peak working set is the kernel's high-water mark of the process's resident memory on
+// Wine (VmHWM) and on Windows; the machines we measure on have no swap.
+inline PROCESS_MEMORY_COUNTERS MemoryCounters()
 {
-	PROCESS_MEMORY_COUNTERS_EX oCounters = {};
-	GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&oCounters), sizeof(oCounters));
-	return oCounters.PrivateUsage / 1048576.0;
+	PROCESS_MEMORY_COUNTERS oCounters = {};
+	GetProcessMemoryInfo(GetCurrentProcess(), &oCounters, sizeof(oCounters));
+	return oCounters;
+}
+
+inline double MemoryMB()
+{
+	return MemoryCounters().WorkingSetSize / 1048576.0;
 }
 
 inline double PeakMB()
 {
-	PROCESS_MEMORY_COUNTERS oCounters = {};
-	GetProcessMemoryInfo(GetCurrentProcess(), &oCounters, sizeof(oCounters));
-	return oCounters.PeakPagefileUsage / 1048576.0;
+	return MemoryCounters().PeakWorkingSetSize / 1048576.0;
 }
 
 // The drivers a benchmark runs on.
@@ -84,6 +92,52 @@ struct Driver
 };
 
 const Driver DRIVERS[] = { { "SQLite", false }, { "PostgreSQL", true }, { "MariaDB", false, true } };
+
+// The row counts a benchmark runs: ORVID_BENCH_ROWS when set ("10000 100000", commas allowed),
+// else the ones given.
+inline std::vector<int> RowCounts(std::vector<int> vDefault)
+{
+	const char* pszRows = std::getenv("ORVID_BENCH_ROWS");
+
+	if (pszRows == nullptr || *pszRows == '\0')
+		return vDefault;
+
+	std::vector<int> vRows;
+	for (const char* p = pszRows; *p != '\0'; )
+	{
+		char* pEnd = nullptr;
+		const long nRows = std::strtol(p, &pEnd, 10);
+
+		if (pEnd == p)
+			++p;
+		else
+		{
+			if (nRows > 0)
+				vRows.push_back(static_cast<int>(nRows));
+			p = pEnd;
+		}
+	}
+
+	return vRows;
+}
+
+// Whether the driver is one ORVID_BENCH_DRIVERS names ("SQLite MariaDB"); all of them when unset.
+inline bool DriverChosen(const Driver& rDriver)
+{
+	const char* pszDrivers = std::getenv("ORVID_BENCH_DRIVERS");
+	return pszDrivers == nullptr || *pszDrivers == '\0' || std::strstr(pszDrivers, rDriver.m_pszName) != nullptr;
+}
+
+// The most rows a benchmark gives a build of this word size. A 32-bit process has 4 GB of address
+// space at best (large-address-aware, on 64-bit Windows); 10,000,000 bench rows are 1.3 GB of values,
+// which the program may take twice over with the driver's share beside it, in one address space
+// that its code, heaps and the grid's items fragment. The 64-bit build has no such bound.
+const int MAX_ROWS_32BIT = 1000000;
+
+inline bool ProcessHolds(int nRows)
+{
+	return sizeof(void*) > 4 || nRows <= MAX_ROWS_32BIT;
+}
 
 // The driver of that name (SQLite for any other).
 inline const Driver& DriverNamed(const std::wstring& strName)

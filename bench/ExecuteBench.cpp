@@ -1,11 +1,17 @@
 // Execute -> Current (Ctrl+E) until the grid shows the result, against the raw ODBC fetch of the
-// same rows, for 10,000, 100,000 and 1,000,000 rows of (int, double, varchar(20), text, timestamp)
-// from SQLite, PostgreSQL and MariaDB, with the peak memory of each. Every measurement runs in a process of its own,
-// five runs of each with the commands taking turns; and the same execution done all on the
-// user-interface thread, for what running the statement on a thread of its own costs. Prints a
-// table of medians with their least and greatest value; run the release build with the test
-// services up:
-//   scripts/with-services.sh build/release/wine-run.sh build/release/bench/ExecuteBench.exe
+// same rows, for 10,000, 100,000, 1,000,000 and 10,000,000 rows of (int, double, varchar(20), text,
+// timestamp) from SQLite, PostgreSQL and MariaDB, with the peak memory of each. Every measurement
+// runs in a process of its own, five runs of each with the commands taking turns; and the same
+// execution done all on the user-interface thread, for what running the statement on a thread of
+// its own costs. Prints a table of medians with their least and greatest value; run a release
+// build with the test services up:
+//   scripts/with-services.sh build/release64/wine-run.sh build/release64/bench/ExecuteBench.exe
+// Both builds side by side, their runs taking turns: scripts/with-services.sh bash bench/execute-bench.sh
+// The 32-bit build leaves out the counts above Bench::MAX_ROWS_32BIT (10,000,000: it says so).
+// ORVID_BENCH_ROWS="10000 100000 1000000" picks the row counts (a quick run leaves out 10,000,000),
+// ORVID_BENCH_DRIVERS="SQLite PostgreSQL" the drivers.
+// The children: ExecuteBench.exe raw|grid|direct|make <driver> <rows> <result file>; make creates
+// the table and writes its values' MB.
 
 #include "ProgramBench.hpp"
 #include <Orvid/Resource.h>
@@ -25,7 +31,7 @@ int RunRaw(const Bench::Driver& rDriver, int nRows, const wchar_t* pszResult)
 	CODBCSource oSource;
 	oSource.Open(rDriver.Connection(nRows).c_str());
 
-	const double dBase = Bench::PrivateMB();
+	const double dBase = Bench::MemoryMB();
 	int nFetched = 0;
 
 	Bench::RawFetch(oSource.Handle(), L"SELECT 1", nFetched);
@@ -46,7 +52,7 @@ int RunProgram(const Bench::Driver& rDriver, int nRows, bool bDirect, const wcha
 		return 3;
 
 	CAppDlg& rDlg = App.m_AppWnd.AppDlg();
-	const double dBase = Bench::PrivateMB();
+	const double dBase = Bench::MemoryMB();
 
 	// One execution first: the grid's first showing sizes it, which costs Wine's list view about
 	// 0.1 s once per run of the program.
@@ -83,6 +89,16 @@ int RunProgram(const Bench::Driver& rDriver, int nRows, bool bDirect, const wcha
 	App.m_bModified = false;
 	App.m_AppWnd.Destroy();
 	SHDeleteKeyW(HKEY_CURRENT_USER, L"Software\\OrvidBench");
+	return 0;
+}
+
+// The bench table of the rows, made anew; writes the MB its values take (Bench::CreateTable).
+int Make(const Bench::Driver& rDriver, int nRows, const wchar_t* pszResult)
+{
+	CODBCSource oSource;
+	oSource.Open(rDriver.Connection(nRows).c_str());
+
+	Bench::WriteResult(pszResult, "%.1f %.1f %.1f\n", Bench::CreateTable(oSource, rDriver, nRows) / 1048576.0, 0, 0);
 	return 0;
 }
 
@@ -132,14 +148,24 @@ int Orchestrate()
 	printf("Execute -> Current until the grid shows the result (after one warm-up execution), against\n"
 	       "the raw ODBC fetch; (int, double, varchar(20), text, timestamp) rows. Seconds and MB: the median\n"
 	       "of %d runs [least-greatest], the three commands taking turns in each run, each run a process of\n"
-	       "its own; memory in MB above the process's start, at its peak.\n\n", Bench::RUNS);
+	       "its own; memory in MB above the process's start, at its peak (%d-bit build).\n\n", Bench::RUNS,
+	       static_cast<int>(8 * sizeof(void*)));
 	printf("%-10s %8s %22s %22s %6s %7s %7s %6s %7s %9s %22s %7s\n", "driver", "rows", "raw s", "grid s", "ratio",
 	       "+ms", "data MB", "drv MB", "Orvid MB", "Orvid/lim", "direct s", "thread");
 
 	for (const Bench::Driver& rDriver : Bench::DRIVERS)
 	{
-		for (int nRows : { 10000, 100000, 1000000 })
+		if (!Bench::DriverChosen(rDriver))
+			continue;
+
+		for (int nRows : Bench::RowCounts({ 10000, 100000, 1000000, 10000000 }))
 		{
+			if (!Bench::ProcessHolds(nRows))
+			{
+				printf("%-10s %8d  not run: a 32-bit process cannot hold %d rows\n", rDriver.m_pszName, nRows, nRows);
+				continue;
+			}
+
 			double dRawData = 0;
 
 			try
@@ -186,8 +212,11 @@ int Orchestrate()
 	printf("\nratio: grid s / raw s (medians); +ms: grid s - raw s. direct s: the same statement run and shown\n"
 	       "all on the user-interface thread; thread: what the statement's own thread and the Executing\n"
 	       "dialog cost against it. MB figures are medians.\n");
-	printf("Targets: ratio <= 1.25 at 100,000 and 1,000,000 rows, +ms <= 30 at 10,000; Orvid MB <= 2 x data MB\n"
-	       "+ drv MB (Orvid/lim <= 1); thread <= +5%%.\n");
+	printf("Orvid/lim: Orvid MB / (2 x data MB + drv MB), the memory limit: twice the values' own bytes (the\n"
+	       "same in both builds) and what the driver itself takes to fetch them (measured in the build's own\n"
+	       "process).\n");
+	printf("Targets: ratio <= 1.25 at 100,000 rows and more, +ms <= 30 at 10,000; Orvid MB <= 2 x data MB\n"
+	       "+ drv MB (Orvid/lim <= 1) in both builds; thread <= +5%%.\n");
 	return 0;
 }
 
@@ -205,6 +234,8 @@ int main()
 			const Bench::Driver& rDriver = Bench::DriverNamed(ppszArgs[2]);
 			const int nRows = _wtoi(ppszArgs[3]);
 
+			if (wcscmp(ppszArgs[1], L"make") == 0)
+				return Make(rDriver, nRows, ppszArgs[4]);
 			if (wcscmp(ppszArgs[1], L"raw") == 0)
 				return RunRaw(rDriver, nRows, ppszArgs[4]);
 

@@ -1,14 +1,16 @@
-// Results -> Save (the CSV file, once the file is chosen) of 100,000 and 1,000,000 rows, against the
-// raw ODBC fetch of the same rows and the database's own command-line client writing the same
-// statement as text (sqlite3 -csv, psql --csv, mariadb --batch). The measurements of this program
-// run in processes of their own; bench/export-bench.sh runs them with the clients and prints the
-// table:
+// Results -> Save (the CSV file, once the file is chosen) of 100,000, 1,000,000 and 10,000,000 rows,
+// against the raw ODBC fetch of the same rows and the database's own command-line client writing the
+// same statement as text (sqlite3 -csv, psql --csv, mariadb --batch). The measurements of this
+// program run in processes of their own; bench/export-bench.sh runs them, for both release builds
+// side by side, with the clients and prints the table:
 //   scripts/with-services.sh bash bench/export-bench.sh
 // Modes (each writes "seconds" to the result file; the driver is SQLite, PostgreSQL or MariaDB,
 // SQLite when not given):
-//   ExportBench.exe make <rows> <file> [driver]    the table of the rows
-//   ExportBench.exe raw <rows> <file> [driver]     the raw fetch
-//   ExportBench.exe csv <rows> <file> [driver]     the program: executes, then writes the CSV file
+//   ExportBench.exe make <rows> <file> [driver]    the table of the rows; writes its values' MB
+//   ExportBench.exe raw <rows> <file> [driver]     the raw fetch; writes "seconds peak-MB start-MB"
+//   ExportBench.exe csv <rows> <file> [driver]     the program: executes, then writes the CSV file;
+//                                                  writes "seconds peak-MB start-MB" (the peak of
+//                                                  the execution and the export)
 //   ExportBench.exe copy <rows> <file> [driver]    the program: executes, then Results -> Copy All;
 //                                                  writes "seconds text-MB peak-MB-before peak-MB-after"
 
@@ -41,21 +43,25 @@ int Raw(const Bench::Driver& rDriver, int nRows, const wchar_t* pszResult)
 	CODBCSource oSource;
 	oSource.Open(rDriver.Connection(nRows).c_str());
 
+	const double dBase = Bench::MemoryMB();
 	int nFetched = 0;
 	const double dTime = Bench::RawFetch(oSource.Handle(), Bench::SelectAll(rDriver, nRows).c_str(), nFetched);
 
 	if (nFetched != nRows)
 		return 2;
 
-	Bench::WriteResult(pszResult, "%.3f %.1f %.1f\n", dTime, Bench::PeakMB(), 0);
+	Bench::WriteResult(pszResult, "%.3f %.1f %.1f\n", dTime, Bench::PeakMB(), dBase);
 	return 0;
 }
 
-// The program's result of the bench table's rows, as Execute (Ctrl+E) leaves it.
-bool ExecuteInProgram(const Bench::Driver& rDriver, int nRows, const wchar_t* pszPublisher)
+// The program's result of the bench table's rows, as Execute (Ctrl+E) leaves it; dBaseMB receives
+// the process's memory once the program is open and connected.
+bool ExecuteInProgram(const Bench::Driver& rDriver, int nRows, const wchar_t* pszPublisher, double& dBaseMB)
 {
 	if (!Bench::OpenProgramConnected(rDriver, nRows, pszPublisher, App.m_iCmdShow))
 		return false;
+
+	dBaseMB = Bench::MemoryMB();
 
 	App.m_AppWnd.AppDlg().SetQueryText(Bench::SelectAll(rDriver, nRows).c_str());
 	App.m_AppWnd.SendMessage(WM_COMMAND, ID_EXEC_CURRENT);
@@ -65,7 +71,9 @@ bool ExecuteInProgram(const Bench::Driver& rDriver, int nRows, const wchar_t* ps
 
 int Csv(const Bench::Driver& rDriver, int nRows, const wchar_t* pszResult)
 {
-	if (!ExecuteInProgram(rDriver, nRows, L"OrvidExportBench"))
+	double dBase = 0;
+
+	if (!ExecuteInProgram(rDriver, nRows, L"OrvidExportBench", dBase))
 		return 4;
 
 	wchar_t szTemp[MAX_PATH] = L"";
@@ -82,7 +90,7 @@ int Csv(const Bench::Driver& rDriver, int nRows, const wchar_t* pszResult)
 	const double dTime = Bench::Now() - dStart;
 
 	DeleteFileW(strFile.c_str());
-	Bench::WriteResult(pszResult, "%.3f %.1f %.1f\n", dTime, Bench::PeakMB(), 0);
+	Bench::WriteResult(pszResult, "%.3f %.1f %.1f\n", dTime, Bench::PeakMB(), dBase);
 
 	App.m_bModified = false;
 	App.m_AppWnd.Destroy();
@@ -94,7 +102,9 @@ int Copy(const Bench::Driver& rDriver, int nRows, const wchar_t* pszResult)
 {
 	const wchar_t* const pszPublisher = L"OrvidCopyBench";
 
-	if (!ExecuteInProgram(rDriver, nRows, pszPublisher))
+	double dBase = 0;
+
+	if (!ExecuteInProgram(rDriver, nRows, pszPublisher, dBase))
 		return 4;
 
 	const double dPeakBefore = Bench::PeakMB();
