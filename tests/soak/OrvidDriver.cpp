@@ -82,7 +82,8 @@ void COrvidDriver::FindMainWindow(DWORD nMilliseconds)
 
 		for (HWND hWnd : m_rProcess.Windows())
 		{
-			HWND hEditor = Descendant(hWnd, IDC_EDITOR, L"Edit");
+			// The query editor's window class (CTextEditor::CLASS_NAME in the program's library).
+			HWND hEditor = Descendant(hWnd, IDC_EDITOR, L"TarvixTextEditor");
 			HWND hGrid   = Descendant(hWnd, IDC_GRID, L"SysListView32");
 
 			if ( (hEditor != NULL) && (hGrid != NULL) )
