@@ -89,6 +89,7 @@ const CTRLMSG CHistoryDlg::s_aCtlMsgs[] =
 	NFY_CTRLMSG(IDC_HISTORY_LIST,            LVN_GETDISPINFOW, CHistoryDlg::OnGetDispInfo),
 	NFY_CTRLMSG(IDC_HISTORY_LIST,            NM_DBLCLK,        CHistoryDlg::OnDoubleClick),
 	NFY_CTRLMSG(IDC_HISTORY_LIST,            LVN_KEYDOWN,      CHistoryDlg::OnKeyDown),
+	NFY_CTRLMSG(IDC_HISTORY_LIST,            NM_CUSTOMDRAW,    CHistoryDlg::OnCustomDraw),
 	END_CTRLMSG_TABLE
 };
 
@@ -233,6 +234,31 @@ LRESULT CHistoryDlg::OnDoubleClick(NMHDR& rMsgHdr)
 		EndDialog(IDOK);
 
 	return 0;
+}
+
+// While the search box has the keys, the entry that Enter would take is still drawn as chosen: the
+// list view draws a selection without the focus in a grey that hardly shows under Wine.
+LRESULT CHistoryDlg::OnCustomDraw(NMHDR& rMsgHdr)
+{
+	NMLVCUSTOMDRAW& rDraw = reinterpret_cast<NMLVCUSTOMDRAW&>(rMsgHdr);
+
+	if (rDraw.nmcd.dwDrawStage == CDDS_PREPAINT)
+		return CDRF_NOTIFYITEMDRAW;
+
+	if (rDraw.nmcd.dwDrawStage != CDDS_ITEMPREPAINT)
+		return CDRF_DODEFAULT;
+
+	const int  nItem     = static_cast<int>(rDraw.nmcd.dwItemSpec);
+	const bool bSelected = (m_lvEntries.SendMessage(LVM_GETITEMSTATE, nItem, LVIS_SELECTED) & LVIS_SELECTED) != 0;
+
+	if (bSelected && (::GetFocus() != m_lvEntries.Handle()))
+	{
+		rDraw.nmcd.uItemState &= ~CDIS_SELECTED;
+		rDraw.clrText   = ::GetSysColor(COLOR_HIGHLIGHTTEXT);
+		rDraw.clrTextBk = ::GetSysColor(COLOR_HIGHLIGHT);
+	}
+
+	return CDRF_DODEFAULT;
 }
 
 LRESULT CHistoryDlg::OnKeyDown(NMHDR& rMsgHdr)

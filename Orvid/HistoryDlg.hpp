@@ -40,6 +40,7 @@ protected:
 	LRESULT OnGetDispInfo(NMHDR& rMsgHdr);
 	LRESULT OnDoubleClick(NMHDR& rMsgHdr);
 	LRESULT OnKeyDown(NMHDR& rMsgHdr);
+	LRESULT OnCustomDraw(NMHDR& rMsgHdr);
 
 private:
 	CHistory&           m_rHistory;
