@@ -553,6 +553,10 @@ inline std::wstring SettingsKey()
 	return L"Software\\OrvidTests\\" + TestName() + L"\\Orvid";
 }
 
+// A saved connection to the driver's test database, and the test login's password (below).
+inline CConConfig TestConnection(const OdbcTest::Driver& rDriver, const wchar_t* pszName);
+inline std::wstring TestPassword(const OdbcTest::Driver& rDriver);
+
 // The application as the program runs it, with settings under a key of the test's own. Opening
 // and closing the store happen while no other test has the test program's ini file.
 class AppTest : public ::testing::Test
@@ -721,6 +725,18 @@ protected:
 	}
 
 	// A saved connection added to the list; returns its index.
+	// Connects to the test PostgreSQL server as the user would (a saved connection of that name),
+	// then again with the driver handing over a thousand rows at a time, so that only the program
+	// holds a whole result.
+	static void OpenStreamingPostgres(const wchar_t* pszName)
+	{
+		App.m_AppCmds.OpenConnection(AddConnection(TestConnection(OdbcTest::POSTGRES, pszName)), L"orvid_test",
+			TestPassword(OdbcTest::POSTGRES).c_str());
+		ASSERT_TRUE(App.m_oConnection.IsOpen());
+		App.m_oConnection.Close();
+		App.m_oConnection.Open((OdbcTest::Env("ORVID_TEST_PG") + L"UseDeclareFetch=1;Fetch=1000;").c_str());
+	}
+
 	static size_t AddConnection(const CConConfig& rConfig)
 	{
 		App.m_apConConfigs.push_back(Core::SharedPtr<CConConfig>(new CConConfig(rConfig)));

@@ -329,13 +329,8 @@ protected:
 		AppTest::SetUp();
 		ASSERT_TRUE(Open());
 
-		// The driver hands over a thousand rows at a time, so that the program's table is what fills
-		// the memory.
-		App.m_AppCmds.OpenConnection(AddConnection(TestConnection(OdbcTest::POSTGRES, L"Memory")), L"orvid_test",
-			TestPassword(OdbcTest::POSTGRES).c_str());
-		ASSERT_TRUE(App.m_oConnection.IsOpen());
-		App.m_oConnection.Close();
-		App.m_oConnection.Open((OdbcTest::Env("ORVID_TEST_PG") + L"UseDeclareFetch=1;Fetch=1000;").c_str());
+		// The program's table is what fills the memory.
+		OpenStreamingPostgres(L"Memory");
 	}
 };
 

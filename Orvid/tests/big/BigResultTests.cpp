@@ -70,12 +70,7 @@ protected:
 		AppTest::SetUp();
 		ASSERT_TRUE(Open());
 
-		// The driver hands over a thousand rows at a time: only the program holds the whole result.
-		App.m_AppCmds.OpenConnection(AddConnection(TestConnection(OdbcTest::POSTGRES, L"Big")), L"orvid_test",
-			TestPassword(OdbcTest::POSTGRES).c_str());
-		ASSERT_TRUE(App.m_oConnection.IsOpen());
-		App.m_oConnection.Close();
-		App.m_oConnection.Open((OdbcTest::Env("ORVID_TEST_PG") + L"UseDeclareFetch=1;Fetch=1000;").c_str());
+		OpenStreamingPostgres(L"Big");
 	}
 };
 
