@@ -103,8 +103,9 @@ int RunSelfTest(const std::string& strMode)
 
 		char* pLarge = new char[100000];
 
-		// The freed block's address as a number: the read of it is the point of the check.
-		const uintptr_t nFreed = reinterpret_cast<uintptr_t>(pLarge);
+		// The freed block's address as a number the compiler cannot follow back to the block: the read
+		// of it is the point of the check.
+		const volatile uintptr_t nFreed = reinterpret_cast<uintptr_t>(pLarge);
 
 		pLarge[0] = 1;
 		delete[] pLarge;
