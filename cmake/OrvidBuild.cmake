@@ -39,6 +39,10 @@ function(orvid_library name)
 	target_link_libraries(${name} PUBLIC ${L_LIBS})
 endfunction()
 
+# What the test programs' sources include most: precompiled once for each test program.
+set(ORVID_TEST_HEADERS <windows.h> <commctrl.h> <algorithm> <functional> <map> <memory> <string>
+		<vector> <cstdio> <cstdlib> <cstring> <cwchar> <gtest/gtest.h>)
+
 # orvid_tests(<name> SOURCES ... LIBS ... [OWN_MAIN] [TIMEOUT <seconds>])
 # One test program; every test case in it becomes its own ctest test, run under Wine, with a time
 # limit of 120 s unless the program's cases need more.
@@ -60,6 +64,9 @@ function(orvid_tests name)
 	endif()
 	target_compile_definitions(${name} PRIVATE
 			ORVID_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ORVID_BINARY_DIR="${PROJECT_BINARY_DIR}")
+	# The test programs' sources all read the same large headers: parsed once per program.
+	target_precompile_headers(${name} PRIVATE
+			${ORVID_TEST_HEADERS})
 	# A parameterised case keeps the name its suite's name generator gives it: without
 	# NO_PRETTY_VALUES the printed parameter would go into the ctest name as well.
 	# Every test is part of the run whose artifacts the secret scan reads afterwards.
