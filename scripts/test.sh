@@ -3,8 +3,8 @@
 # wineservers, a private PostgreSQL server and a private MariaDB server, writes the test DSNs, runs
 # every test on the 32-bit diagnostic build and then on the 64-bit one (each in a Wine prefix of the
 # tests' own, against the same servers), and stops everything it started. Where the kernel cannot
-# run 32-bit programs, the 32-bit suite is built but not run, and the run says so. Arguments go to
-# ctest (`scripts/test.sh -R Tokeniser`).
+# run 32-bit programs, only the 32-bit release build is built (not the 32-bit test programs), and the
+# run says so. Arguments go to ctest (`scripts/test.sh -R Tokeniser`).
 # ORVID_BUILDS names the builds (diag, release, diag64, release64): the suites of the diagnostic
 # builds named run. ORVID_TARGET=<target> builds and runs only that target's tests.
 set -euo pipefail
@@ -20,9 +20,19 @@ trap 'exit 130' INT TERM
 claim_test_services
 
 "$here/scripts/setup.sh"
+runs_32bit=yes
+(. "$here/scripts/wine-arch.sh"; machine_runs_32bit) || runs_32bit=""
+# Where the 32-bit suite cannot run, its test programs are not built either: the 32-bit release build
+# still compiles every source of the libraries and the programs with warnings on, and makes its set.
+if [ -z "$runs_32bit" ] && [ -z "${ORVID_BUILDS:-}" ]; then
+	builds="release diag64 release64"
+fi
+# The suite needs the release builds' programs and sets, not their benchmarks.
+export ORVID_RELEASE_TARGETS="${ORVID_RELEASE_TARGETS-SetupSet}"
 if [ -n "${ORVID_TARGET:-}" ]; then
 	builds=$(printf '%s\n' $builds | grep -x 'diag\|diag64' | paste -sd' ' - || true)
-	ORVID_BUILDS="${builds:-diag64}" "$here/scripts/build.sh" --target "$ORVID_TARGET"
+	builds="${builds:-diag64}"
+	ORVID_BUILDS="$builds" "$here/scripts/build.sh" --target "$ORVID_TARGET"
 else
 	ORVID_BUILDS="$builds" "$here/scripts/build.sh"
 fi
@@ -30,13 +40,13 @@ fi
 suites=()
 for bits in 32 64; do
 	suffix=""; [ "$bits" = 64 ] && suffix=64
-	case " ${ORVID_BUILDS:-diag64} $builds " in *" diag$suffix "*) ;; *) continue ;; esac
-	if [ "$bits" = 32 ] && ! (. "$here/scripts/wine-arch.sh"; machine_runs_32bit); then
-		say "NOTE: this machine's kernel cannot run 32-bit programs (Exec format error): the 32-bit suite is built, not run"
-		continue
-	fi
+	case " $builds " in *" diag$suffix "*) ;; *) continue ;; esac
+	[ "$bits" = 32 ] && [ -z "$runs_32bit" ] && continue
 	suites+=("$bits")
 done
+if [ -z "$runs_32bit" ]; then
+	say "NOTE: this machine's kernel cannot run 32-bit programs (Exec format error): the 32-bit release build is built, the 32-bit suite is not run"
+fi
 [ ${#suites[@]} -gt 0 ] || die "no suite to run: ORVID_BUILDS names no diagnostic build this machine can run"
 
 start_test_services
