@@ -103,5 +103,5 @@ else
 		prepare_prefix
 	done
 fi
-machine_runs_32bit || say "this machine's kernel cannot run 32-bit programs: the 32-bit builds are built, not run"
+machine_runs_32bit || say "this machine's kernel cannot run 32-bit programs: 32-bit programs are built here, not run"
 say "setup complete"
