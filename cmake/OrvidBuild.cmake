@@ -64,9 +64,12 @@ function(orvid_tests name)
 	endif()
 	target_compile_definitions(${name} PRIVATE
 			ORVID_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ORVID_BINARY_DIR="${PROJECT_BINARY_DIR}")
-	# The test programs' sources all read the same large headers: parsed once per program.
+	# The test programs' sources all read the same large headers: parsed once per program. Their own
+	# code carries line tables only (-g1), which a backtrace needs; the libraries and programs they
+	# test keep their whole debugging information.
 	target_precompile_headers(${name} PRIVATE
 			${ORVID_TEST_HEADERS})
+	target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-g1>)
 	# A parameterised case keeps the name its suite's name generator gives it: without
 	# NO_PRETTY_VALUES the printed parameter would go into the ctest name as well.
 	# Every test is part of the run whose artifacts the secret scan reads afterwards.
