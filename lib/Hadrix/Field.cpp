@@ -352,7 +352,7 @@ CString ToCString(const tstring& str)
 ////////////////////////////////////////////////////////////////////////////////
 // Construction and state.
 
-CField::CField(CRow& oRow, CColumn& oColumn, int nColumn, bool bNull, void* pValue)
+CField::CField(CRow& oRow, CColumn& oColumn, int nColumn, bool bNull, void* pValue, bool bInSlot)
 	: m_nSlot(static_cast<int32_t>(static_cast<unsigned char*>(pValue) - reinterpret_cast<unsigned char*>(this)))
 	, m_nColumn(static_cast<uint16_t>(nColumn))
 	, m_bModified(false)
@@ -360,6 +360,7 @@ CField::CField(CRow& oRow, CColumn& oColumn, int nColumn, bool bNull, void* pVal
 	, m_bStoredText(false)
 	, m_bVarStr(oColumn.ColType() == MDCT_VARSTR)
 	, m_bPointer(oColumn.StgType() == MDST_POINTER)
+	, m_bInSlot(bInSlot)
 {
 	ASSERT(pValue != nullptr);
 	ASSERT(&Row() == &oRow);

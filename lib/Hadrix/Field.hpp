@@ -15,11 +15,16 @@ class CRowStore;
 class CField
 {
 public:
-	//! The row: its fields lie in one array, and the word before the array names the row.
+	//! The row: its fields lie in one array, right after the row object of a row in a row
+	//! store's slot, else after a word that names the row.
 	CRow& Row() const
 	{
-		return **reinterpret_cast<CRow* const*>(reinterpret_cast<const unsigned char*>(this - m_nColumn) - sizeof(CRow*));
+		unsigned char* pFirst = const_cast<unsigned char*>(reinterpret_cast<const unsigned char*>(this - m_nColumn));
+
+		return m_bInSlot ? *reinterpret_cast<CRow*>(pFirst - ROW_OBJECT_BYTES) : **reinterpret_cast<CRow**>(pFirst - sizeof(CRow*));
 	}
+	//! The size of a row object (CRow).
+	static const size_t ROW_OBJECT_BYTES = 3 * sizeof(void*) + 8;
 	//! Its column: the column of its position in the row's table.
 	CColumn& Column() const;
 	int ColumnIndex() const				{ return m_nColumn; }
@@ -115,7 +120,7 @@ private:
 	friend class CRow;
 	friend class CTable;
 
-	CField(CRow& oRow, CColumn& oColumn, int nColumn, bool bNull, void* pValue);
+	CField(CRow& oRow, CColumn& oColumn, int nColumn, bool bNull, void* pValue, bool bInSlot);
 	~CField() = default;
 	CField(const CField&) = delete;
 	CField& operator=(const CField&) = delete;
@@ -153,4 +158,5 @@ private:
 	bool		m_bStoredText : 1;	//!< A variable string's text lies in the row's row store.
 	bool		m_bVarStr : 1;		//!< A variable string: the slot holds the text's own block.
 	bool		m_bPointer : 1;		//!< A pointer column: the slot holds the pointer value.
+	bool		m_bInSlot : 1;		//!< The row lives in a row store's slot, right before the fields.
 };

@@ -15,20 +15,20 @@
 namespace
 {
 
-// The fields of a row lie in one array preceded by a word holding the row's address (CField::Row()
-// finds it there), and followed by the value block. The values are laid out in column order at
-// multiples of 4 bytes; after them, aligned, a pointer for each variable string and pointer column.
+// The fields of a row lie in one array preceded by the row object in a slot of a row store, else
+// by a word holding the row's address (CField::Row() finds the row so), and followed by the value
+// block. The values are laid out in column order at multiples of 4 bytes; after them, aligned,
+// a pointer for each variable string and pointer column.
 const size_t ROW_WORD = sizeof(CRow*);
-// A slot of a row store: the word naming the store, the row object, the row's word, the fields
-// and the value block.
+// A slot of a row store: the word naming the store, the row object, the fields and the value block.
 const size_t OBJECT_OFFSET = sizeof(void*);
-const size_t FIELDS_OFFSET = OBJECT_OFFSET + sizeof(CRow) + ROW_WORD;
+const size_t FIELDS_OFFSET = OBJECT_OFFSET + sizeof(CRow);
 // A row made with new: its heap block starts with room for the word naming its store (none),
 // keeping the row aligned.
 const size_t HEAP_HEADER = 8;
 
 static_assert(HEAP_HEADER >= sizeof(void*), "the word fits before a heap row");
-static_assert(sizeof(CRow) == 4 * sizeof(void*), "a row object takes four words");
+static_assert(sizeof(CRow) == CField::ROW_OBJECT_BYTES, "a row object takes three words and its packed sizes");
 static_assert((sizeof(CRow) % sizeof(void*)) == 0, "the fields after a row object are aligned");
 static_assert((sizeof(CField) % sizeof(void*)) == 0, "the value block after the fields is aligned");
 
@@ -159,7 +159,11 @@ CRow* CRow::Create(CTable& oTable, bool bNull)
 
 void CRow::ConstructFields(bool bNull)
 {
-	*(reinterpret_cast<CRow**>(m_pFields) - 1) = this;
+	// A row in a slot lies right before its fields; another's fields follow a word naming it.
+	const bool bInSlot = InSlot();
+
+	if (!bInSlot)
+		*(reinterpret_cast<CRow**>(m_pFields) - 1) = this;
 
 	const CTable::RowLayout& rLayout = m_oTable.Layout();
 	unsigned char* const pBlock = ValueBlock();
@@ -167,7 +171,8 @@ void CRow::ConstructFields(bool bNull)
 	for (int i = 0; i < m_nColumns; ++i)
 	{
 		const CTable::RowLayout::Field& rField = rLayout.m_vFields[static_cast<size_t>(i)];
-		new (&m_pFields[i]) CField(*this, *rField.m_pColumn, i, bNull, pBlock + rField.m_nOffset);
+
+		new (&m_pFields[i]) CField(*this, *rField.m_pColumn, i, bNull, pBlock + rField.m_nOffset, bInSlot);
 	}
 }
 

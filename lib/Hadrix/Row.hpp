@@ -101,8 +101,8 @@ private:
 	bool InSlot() const;
 	void ReadText(Tarvix::IInputStream& rStream, CField& oField);
 
-	// The row object is four words in 64 bits (and in 32), its allocation's sizes packed after
-	// the two pointers.
+	// The row object is three words (its class's, the table's, the fields') and eight bytes of
+	// sizes and status: 32 bytes in 64 bits, 20 in 32.
 	CTable&			m_oTable;		//!< The table the row was created for.
 	CField*			m_pFields;		//!< The allocation: m_nColumns fields, then the value block
 									//!< (ValueBlock()) and the slots of its pointers.
