@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-static_assert(sizeof(CField) == 3 * sizeof(void*), "a field takes three words");
+static_assert(sizeof(CField) == 8, "a field takes eight bytes");
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
@@ -352,18 +352,31 @@ CString ToCString(const tstring& str)
 ////////////////////////////////////////////////////////////////////////////////
 // Construction and state.
 
-CField::CField(CRow& oRow, CColumn& oColumn, int nColumn, bool bNull, void* pValue)
-	: m_oColumn(oColumn)
+CField::CField(CRow& oRow, CColumn& oColumn, int nColumn, bool bNull, void* pValue, bool bInSlot)
+	: m_nSlot(static_cast<int32_t>(static_cast<unsigned char*>(pValue) - reinterpret_cast<unsigned char*>(this)))
 	, m_nColumn(static_cast<uint16_t>(nColumn))
 	, m_bModified(false)
 	, m_bNull(bNull)
 	, m_bStoredText(false)
-	, m_pValue(pValue)
+	, m_bVarStr(oColumn.ColType() == MDCT_VARSTR)
+	, m_bPointer(oColumn.StgType() == MDST_POINTER)
+	, m_bInSlot(bInSlot)
 {
+	ASSERT(pValue != nullptr);
 	ASSERT(&Row() == &oRow);
+	ASSERT(&Column() == &oColumn);
 
-	if (oColumn.ColType() == MDCT_VARSTR)
-		m_pValue = s_szEmptyVarStr;
+	if (m_bVarStr)
+		SetHeld(s_szEmptyVarStr);
+}
+
+CColumn& CField::Column() const
+{
+	const CTable& oTable = Row().Table();
+
+	ASSERT(m_nColumn < oTable.m_vColumns.Count());
+
+	return *oTable.m_vColumns[m_nColumn];
 }
 
 bool CField::InTable() const
@@ -373,8 +386,8 @@ bool CField::InTable() const
 
 void CField::CheckChange() const
 {
-	ASSERT(!(InTable() && m_oColumn.ReadOnly()));
-	ASSERT(!(InTable() && (m_oColumn.Index() != nullptr)));
+	ASSERT(!(InTable() && Column().ReadOnly()));
+	ASSERT(!(InTable() && (Column().Index() != nullptr)));
 }
 
 void CField::Changing(const CValue& oNewValue)
@@ -385,7 +398,7 @@ void CField::Changing(const CValue& oNewValue)
 
 void CField::MarkModified()
 {
-	if (InTable() && !m_oColumn.Transient())
+	if (InTable() && !Column().Transient())
 	{
 		m_bModified = true;
 		Row().MarkUpdated();
@@ -395,7 +408,7 @@ void CField::MarkModified()
 
 void CField::StoreString(const tchar* pszValue, size_t nLength, CRowStore* pStore)
 {
-	if (m_oColumn.ColType() == MDCT_VARSTR)
+	if (Column().ColType() == MDCT_VARSTR)
 	{
 		// A new block first: the text may lie in the old one.
 		tchar* pszNew = (pStore != nullptr) ? pStore->NewText(nLength + 1)
@@ -408,15 +421,15 @@ void CField::StoreString(const tchar* pszValue, size_t nLength, CRowStore* pStor
 		pszNew[nLength] = L'\0';
 
 		FreeVarStr();
-		m_pValue = pszNew;
+		SetHeld(pszNew);
 		m_bStoredText = (pStore != nullptr);
 		return;
 	}
 
-	ASSERT(m_oColumn.ColType() == MDCT_FXDSTR);
-	ASSERT(nLength <= static_cast<size_t>(m_oColumn.Length()));
+	ASSERT(Column().ColType() == MDCT_FXDSTR);
+	ASSERT(nLength <= static_cast<size_t>(Column().Length()));
 
-	tchar* pszDest = static_cast<tchar*>(m_pValue);
+	tchar* pszDest = static_cast<tchar*>(Value());
 
 	wmemmove(pszDest, pszValue, nLength);
 	pszDest[nLength] = L'\0';
@@ -424,13 +437,18 @@ void CField::StoreString(const tchar* pszValue, size_t nLength, CRowStore* pStor
 
 void CField::FreeVarStr()
 {
-	if ((m_oColumn.ColType() == MDCT_VARSTR) && (m_pValue != s_szEmptyVarStr))
+	if (!m_bVarStr)
+		return;
+
+	void* pText = Value();
+
+	if (pText != s_szEmptyVarStr)
 	{
 		// A text in the row store goes with the store's other texts.
 		if (!m_bStoredText)
-			free(m_pValue);
+			free(pText);
 
-		m_pValue = s_szEmptyVarStr;
+		SetHeld(s_szEmptyVarStr);
 		m_bStoredText = false;
 	}
 }
@@ -440,79 +458,79 @@ void CField::FreeVarStr()
 
 int CField::GetInt() const
 {
-	ASSERT(!m_bNull && (m_oColumn.StgType() == MDST_INT));
+	ASSERT(!m_bNull && (Column().StgType() == MDST_INT));
 
-	return *static_cast<const int*>(m_pValue);
+	return *static_cast<const int*>(Value());
 }
 
 int64_t CField::GetInt64() const
 {
-	ASSERT(!m_bNull && (m_oColumn.StgType() == MDST_INT64));
+	ASSERT(!m_bNull && (Column().StgType() == MDST_INT64));
 
-	return *static_cast<const int64_t*>(m_pValue);
+	return *static_cast<const int64_t*>(Value());
 }
 
 double CField::GetDouble() const
 {
-	ASSERT(!m_bNull && (m_oColumn.StgType() == MDST_DOUBLE));
+	ASSERT(!m_bNull && (Column().StgType() == MDST_DOUBLE));
 
-	return *static_cast<const double*>(m_pValue);
+	return *static_cast<const double*>(Value());
 }
 
 tchar CField::GetChar() const
 {
-	ASSERT(!m_bNull && (m_oColumn.StgType() == MDST_CHAR));
+	ASSERT(!m_bNull && (Column().StgType() == MDST_CHAR));
 
-	return *static_cast<const tchar*>(m_pValue);
+	return *static_cast<const tchar*>(Value());
 }
 
 const tchar* CField::GetString() const
 {
-	ASSERT(!m_bNull && (m_oColumn.StgType() == MDST_STRING));
+	ASSERT(!m_bNull && (Column().StgType() == MDST_STRING));
 
-	return static_cast<const tchar*>(m_pValue);
+	return static_cast<const tchar*>(Value());
 }
 
 bool CField::GetBool() const
 {
-	ASSERT(!m_bNull && (m_oColumn.StgType() == MDST_BOOL));
+	ASSERT(!m_bNull && (Column().StgType() == MDST_BOOL));
 
-	return *static_cast<const unsigned char*>(m_pValue) != 0;
+	return *static_cast<const unsigned char*>(Value()) != 0;
 }
 
 MDTIME CField::GetTimeT() const
 {
-	ASSERT(!m_bNull && (m_oColumn.StgType() == MDST_TIME_T));
+	ASSERT(!m_bNull && (Column().StgType() == MDST_TIME_T));
 
-	return *static_cast<const MDTIME*>(m_pValue);
+	return *static_cast<const MDTIME*>(Value());
 }
 
 const MDTIMESTAMP* CField::GetTimeStamp() const
 {
-	ASSERT(!m_bNull && (m_oColumn.StgType() == MDST_TIMESTAMP));
+	ASSERT(!m_bNull && (Column().StgType() == MDST_TIMESTAMP));
 
-	return static_cast<const MDTIMESTAMP*>(m_pValue);
+	return static_cast<const MDTIMESTAMP*>(Value());
 }
 
 void* CField::GetPtr() const
 {
-	ASSERT(!m_bNull && (m_oColumn.ColType() == MDCT_VOIDPTR));
+	ASSERT(!m_bNull && (Column().ColType() == MDCT_VOIDPTR));
 
-	return m_pValue;
+	return Value();
 }
 
 CRow* CField::GetRowPtr() const
 {
-	ASSERT(!m_bNull && (m_oColumn.ColType() == MDCT_ROWPTR));
+	ASSERT(!m_bNull && (Column().ColType() == MDCT_ROWPTR));
 
-	return static_cast<CRow*>(m_pValue);
+	return static_cast<CRow*>(Value());
 }
 
 CRowSet* CField::GetRowSetPtr() const
 {
-	ASSERT(!m_bNull && (m_oColumn.ColType() == MDCT_ROWSETPTR));
+	ASSERT(!m_bNull && (Column().ColType() == MDCT_ROWSETPTR));
 
-	return static_cast<CRowSet*>(m_pValue);
+	return static_cast<CRowSet*>(Value());
 }
 
 CValue CField::GetValue() const
@@ -520,7 +538,7 @@ CValue CField::GetValue() const
 	if (m_bNull)
 		return CValue();
 
-	switch (m_oColumn.StgType())
+	switch (Column().StgType())
 	{
 		case MDST_INT:			return CValue(GetInt());
 		case MDST_INT64:		return CValue(GetInt64());
@@ -530,7 +548,7 @@ CValue CField::GetValue() const
 		case MDST_BOOL:			return CValue(GetBool());
 		case MDST_TIME_T:		return CValue::TimeT(GetTimeT());
 		case MDST_TIMESTAMP:	return CValue::TimeT(TimeStampToTimeT(*GetTimeStamp()));
-		case MDST_POINTER:		return CValue(m_pValue);
+		case MDST_POINTER:		return CValue(Value());
 		case MDST_NULL:			break;
 	}
 
@@ -542,7 +560,7 @@ CValue CField::GetValue() const
 
 void CField::SetNull()
 {
-	ASSERT(m_oColumn.Nullable());
+	ASSERT(Column().Nullable());
 	CheckChange();
 
 	if (m_bNull)
@@ -554,12 +572,12 @@ void CField::SetNull()
 
 void CField::SetInt(int nValue)
 {
-	ASSERT(m_oColumn.StgType() == MDST_INT);
+	ASSERT(Column().StgType() == MDST_INT);
 	CheckChange();
-	ASSERT(!m_oColumn.ForeignKey()
-		|| (m_oColumn.FKTable()->SelectRow(m_oColumn.FKColumn(), CValue(nValue)) != nullptr));
+	ASSERT(!Column().ForeignKey()
+		|| (Column().FKTable()->SelectRow(Column().FKColumn(), CValue(nValue)) != nullptr));
 
-	int* pValue = static_cast<int*>(m_pValue);
+	int* pValue = static_cast<int*>(Value());
 
 	if (!m_bNull && (*pValue == nValue))
 		return;
@@ -572,12 +590,12 @@ void CField::SetInt(int nValue)
 
 void CField::SetInt64(int64_t nValue)
 {
-	ASSERT(m_oColumn.StgType() == MDST_INT64);
+	ASSERT(Column().StgType() == MDST_INT64);
 	CheckChange();
-	ASSERT(!m_oColumn.ForeignKey()
-		|| (m_oColumn.FKTable()->SelectRow(m_oColumn.FKColumn(), CValue(nValue)) != nullptr));
+	ASSERT(!Column().ForeignKey()
+		|| (Column().FKTable()->SelectRow(Column().FKColumn(), CValue(nValue)) != nullptr));
 
-	int64_t* pValue = static_cast<int64_t*>(m_pValue);
+	int64_t* pValue = static_cast<int64_t*>(Value());
 
 	if (!m_bNull && (*pValue == nValue))
 		return;
@@ -590,10 +608,10 @@ void CField::SetInt64(int64_t nValue)
 
 void CField::SetDouble(double dValue)
 {
-	ASSERT(m_oColumn.StgType() == MDST_DOUBLE);
+	ASSERT(Column().StgType() == MDST_DOUBLE);
 	CheckChange();
 
-	double* pValue = static_cast<double*>(m_pValue);
+	double* pValue = static_cast<double*>(Value());
 
 	if (!m_bNull && (*pValue == dValue))
 		return;
@@ -606,10 +624,10 @@ void CField::SetDouble(double dValue)
 
 void CField::SetChar(tchar cValue)
 {
-	ASSERT(m_oColumn.StgType() == MDST_CHAR);
+	ASSERT(Column().StgType() == MDST_CHAR);
 	CheckChange();
 
-	tchar* pValue = static_cast<tchar*>(m_pValue);
+	tchar* pValue = static_cast<tchar*>(Value());
 
 	if (!m_bNull && (*pValue == cValue))
 		return;
@@ -622,7 +640,7 @@ void CField::SetChar(tchar cValue)
 
 void CField::SetString(const tchar* pszValue)
 {
-	ASSERT(m_oColumn.StgType() == MDST_STRING);
+	ASSERT(Column().StgType() == MDST_STRING);
 	ASSERT(pszValue != nullptr);
 	CheckChange();
 
@@ -631,13 +649,13 @@ void CField::SetString(const tchar* pszValue)
 
 	size_t nLength = wcslen(pszValue);
 
-	ASSERT(nLength <= static_cast<size_t>(m_oColumn.Length()));
+	ASSERT(nLength <= static_cast<size_t>(Column().Length()));
 
 	// Never store more than the column holds (the fixed slot has no room for it).
-	if (nLength > static_cast<size_t>(m_oColumn.Length()))
-		nLength = static_cast<size_t>(m_oColumn.Length());
+	if (nLength > static_cast<size_t>(Column().Length()))
+		nLength = static_cast<size_t>(Column().Length());
 
-	const tchar* pszStored = static_cast<const tchar*>(m_pValue);
+	const tchar* pszStored = static_cast<const tchar*>(Value());
 
 	if (!m_bNull && (wcsncmp(pszStored, pszValue, nLength) == 0) && (pszStored[nLength] == L'\0'))
 		return;
@@ -650,10 +668,10 @@ void CField::SetString(const tchar* pszValue)
 
 void CField::SetBool(bool bValue)
 {
-	ASSERT(m_oColumn.StgType() == MDST_BOOL);
+	ASSERT(Column().StgType() == MDST_BOOL);
 	CheckChange();
 
-	unsigned char* pValue = static_cast<unsigned char*>(m_pValue);
+	unsigned char* pValue = static_cast<unsigned char*>(Value());
 
 	if (!m_bNull && ((*pValue != 0) == bValue))
 		return;
@@ -666,10 +684,10 @@ void CField::SetBool(bool bValue)
 
 void CField::SetTimeT(MDTIME tValue)
 {
-	ASSERT(m_oColumn.StgType() == MDST_TIME_T);
+	ASSERT(Column().StgType() == MDST_TIME_T);
 	CheckChange();
 
-	MDTIME* pValue = static_cast<MDTIME*>(m_pValue);
+	MDTIME* pValue = static_cast<MDTIME*>(Value());
 
 	if (!m_bNull && (*pValue == tValue))
 		return;
@@ -682,10 +700,10 @@ void CField::SetTimeT(MDTIME tValue)
 
 void CField::SetTimeStamp(const MDTIMESTAMP& oValue)
 {
-	ASSERT(m_oColumn.StgType() == MDST_TIMESTAMP);
+	ASSERT(Column().StgType() == MDST_TIMESTAMP);
 	CheckChange();
 
-	MDTIMESTAMP* pValue = static_cast<MDTIMESTAMP*>(m_pValue);
+	MDTIMESTAMP* pValue = static_cast<MDTIMESTAMP*>(Value());
 
 	if (!m_bNull && SameStamp(*pValue, oValue))
 		return;
@@ -700,14 +718,14 @@ void CField::SetTimeStamp(const MDTIMESTAMP& oValue)
 
 void CField::SetPtr(void* pValue)
 {
-	ASSERT(m_oColumn.StgType() == MDST_POINTER);
+	ASSERT(Column().StgType() == MDST_POINTER);
 	ASSERT(pValue != nullptr);
 	CheckChange();
 
-	if (!m_bNull && (m_pValue == pValue))
+	if (!m_bNull && (Value() == pValue))
 		return;
 
-	m_pValue = pValue;
+	SetHeld(pValue);
 	m_bNull = false;
 	MarkModified();
 }
@@ -724,9 +742,9 @@ void CField::SetRowSetPtr(CRowSet* pValue)
 
 void CField::SetField(const CField& oField)
 {
-	ASSERT(m_oColumn.StgType() == oField.m_oColumn.StgType());
-	ASSERT(m_oColumn.StgType() != MDST_TIMESTAMP);
-	ASSERT(m_oColumn.StgType() != MDST_POINTER);
+	ASSERT(Column().StgType() == oField.Column().StgType());
+	ASSERT(Column().StgType() != MDST_TIMESTAMP);
+	ASSERT(Column().StgType() != MDST_POINTER);
 
 	if (oField.IsNull())
 	{
@@ -734,7 +752,7 @@ void CField::SetField(const CField& oField)
 		return;
 	}
 
-	switch (m_oColumn.StgType())
+	switch (Column().StgType())
 	{
 		case MDST_INT:		SetInt(oField.GetInt());		break;
 		case MDST_INT64:	SetInt64(oField.GetInt64());	break;
@@ -751,16 +769,16 @@ void CField::SetRaw(const void* pSource)
 {
 	ASSERT(pSource != nullptr);
 
-	switch (m_oColumn.ColType())
+	switch (Column().ColType())
 	{
 		case MDCT_CHAR:
-			*static_cast<tchar*>(m_pValue) = *static_cast<const tchar*>(pSource);
+			*static_cast<tchar*>(Value()) = *static_cast<const tchar*>(pSource);
 			break;
 
 		case MDCT_FXDSTR:
 		{
 			const tchar* pszSource = static_cast<const tchar*>(pSource);
-			const size_t nMax = static_cast<size_t>(m_oColumn.Length());
+			const size_t nMax = static_cast<size_t>(Column().Length());
 			size_t nLength = 0;
 
 			while ((nLength < nMax) && (pszSource[nLength] != L'\0'))
@@ -789,7 +807,7 @@ void CField::SetRaw(const void* pSource)
 		}
 
 		case MDCT_BOOL:
-			*static_cast<unsigned char*>(m_pValue) = (*static_cast<const unsigned char*>(pSource) != 0) ? 1 : 0;
+			*static_cast<unsigned char*>(Value()) = (*static_cast<const unsigned char*>(pSource) != 0) ? 1 : 0;
 			break;
 
 		case MDCT_VOIDPTR:
@@ -802,20 +820,20 @@ void CField::SetRaw(const void* pSource)
 		// query loads.
 		case MDCT_INT:
 		case MDCT_IDENTITY:
-			memcpy(m_pValue, pSource, sizeof(int32_t));
+			memcpy(Value(), pSource, sizeof(int32_t));
 			break;
 
 		case MDCT_INT64:
 		case MDCT_DOUBLE:
-			memcpy(m_pValue, pSource, sizeof(int64_t));
+			memcpy(Value(), pSource, sizeof(int64_t));
 			break;
 
 		case MDCT_TIMESTAMP:
-			memcpy(m_pValue, pSource, sizeof(MDTIMESTAMP));
+			memcpy(Value(), pSource, sizeof(MDTIMESTAMP));
 			break;
 
 		default:
-			memcpy(m_pValue, pSource, m_oColumn.AllocSize());
+			memcpy(Value(), pSource, Column().AllocSize());
 			break;
 	}
 
@@ -826,15 +844,15 @@ void CField::GetRaw(void* pDest) const
 {
 	ASSERT(pDest != nullptr);
 
-	if (m_oColumn.ColType() == MDCT_VARSTR)
+	if (Column().ColType() == MDCT_VARSTR)
 	{
-		const tchar* pszValue = static_cast<const tchar*>(m_pValue);
+		const tchar* pszValue = static_cast<const tchar*>(Value());
 
 		wmemcpy(static_cast<tchar*>(pDest), pszValue, wcslen(pszValue) + 1);
 	}
-	else if (m_oColumn.StgType() != MDST_POINTER)
+	else if (Column().StgType() != MDST_POINTER)
 	{
-		memcpy(pDest, m_pValue, m_oColumn.AllocSize());
+		memcpy(pDest, Value(), Column().AllocSize());
 	}
 }
 
@@ -843,15 +861,15 @@ void CField::GetRaw(void* pDest) const
 
 int CField::Compare(const CField& oField) const
 {
-	ASSERT(m_oColumn.StgType() == oField.m_oColumn.StgType());
+	ASSERT(Column().StgType() == oField.Column().StgType());
 
 	if (m_bNull || oField.m_bNull)
 		return m_bNull ? (oField.m_bNull ? 0 : -1) : 1;
 
-	if (m_oColumn.StgType() != oField.m_oColumn.StgType())
+	if (Column().StgType() != oField.Column().StgType())
 		return 0;
 
-	return CompareValue(m_oColumn.StgType(), oField.m_pValue, false);
+	return CompareValue(Column().StgType(), oField.Value(), false);
 }
 
 int CField::Compare(const CValue& oValue) const
@@ -859,7 +877,7 @@ int CField::Compare(const CValue& oValue) const
 	if (m_bNull || oValue.IsNull())
 		return m_bNull ? (oValue.IsNull() ? 0 : -1) : 1;
 
-	const STGTYPE eType = m_oColumn.StgType();
+	const STGTYPE eType = Column().StgType();
 
 	// Timestamps and pointers are not ordered.
 	if ((eType == MDST_TIMESTAMP) || (eType == MDST_POINTER))
@@ -888,22 +906,22 @@ int CField::CompareValue(STGTYPE eType, const void* pOther, bool /*bOtherNull*/)
 	switch (eType)
 	{
 		case MDST_CHAR:
-			return static_cast<int>(*static_cast<const tchar*>(m_pValue))
+			return static_cast<int>(*static_cast<const tchar*>(Value()))
 				 - static_cast<int>(*static_cast<const tchar*>(pOther));
 		case MDST_BOOL:
-			return static_cast<int>(*static_cast<const unsigned char*>(m_pValue) != 0)
+			return static_cast<int>(*static_cast<const unsigned char*>(Value()) != 0)
 				 - static_cast<int>(*static_cast<const unsigned char*>(pOther) != 0);
 		case MDST_INT:
-			return Order(*static_cast<const int*>(m_pValue), *static_cast<const int*>(pOther));
+			return Order(*static_cast<const int*>(Value()), *static_cast<const int*>(pOther));
 		case MDST_INT64:
-			return Order(*static_cast<const int64_t*>(m_pValue), *static_cast<const int64_t*>(pOther));
+			return Order(*static_cast<const int64_t*>(Value()), *static_cast<const int64_t*>(pOther));
 		case MDST_DOUBLE:
-			return Order(*static_cast<const double*>(m_pValue), *static_cast<const double*>(pOther));
+			return Order(*static_cast<const double*>(Value()), *static_cast<const double*>(pOther));
 		case MDST_TIME_T:
-			return Order(*static_cast<const MDTIME*>(m_pValue), *static_cast<const MDTIME*>(pOther));
+			return Order(*static_cast<const MDTIME*>(Value()), *static_cast<const MDTIME*>(pOther));
 		case MDST_STRING:
-			return CompareText(static_cast<const tchar*>(m_pValue), static_cast<const tchar*>(pOther),
-							   m_oColumn.CaseSensitive());
+			return CompareText(static_cast<const tchar*>(Value()), static_cast<const tchar*>(pOther),
+							   Column().CaseSensitive());
 		default:
 			return 0;
 	}
@@ -914,7 +932,7 @@ bool CField::Equals(const CValue& oValue) const
 	if (m_bNull || oValue.IsNull())
 		return m_bNull && oValue.IsNull();
 
-	const STGTYPE eType = m_oColumn.StgType();
+	const STGTYPE eType = Column().StgType();
 
 	if (eType == MDST_TIMESTAMP)
 	{
@@ -935,10 +953,10 @@ bool CField::Equals(const CValue& oValue) const
 		case MDST_INT64:	return GetInt64() == oValue.GetInt64();
 		case MDST_DOUBLE:	return GetDouble() == oValue.GetDouble();
 		case MDST_CHAR:		return GetChar() == oValue.GetChar();
-		case MDST_STRING:	return CompareText(GetString(), oValue.GetString(), m_oColumn.CaseSensitive()) == 0;
+		case MDST_STRING:	return CompareText(GetString(), oValue.GetString(), Column().CaseSensitive()) == 0;
 		case MDST_BOOL:		return GetBool() == oValue.GetBool();
 		case MDST_TIME_T:	return GetTimeT() == oValue.GetTimeT();
-		case MDST_POINTER:	return m_pValue == oValue.GetPtr();
+		case MDST_POINTER:	return Value() == oValue.GetPtr();
 		default:			return false;
 	}
 }
@@ -948,18 +966,18 @@ bool CField::Equals(const CField& oField) const
 	if (m_bNull || oField.m_bNull)
 		return m_bNull && oField.m_bNull;
 
-	const STGTYPE eType = m_oColumn.StgType();
+	const STGTYPE eType = Column().StgType();
 
-	ASSERT(eType == oField.m_oColumn.StgType());
+	ASSERT(eType == oField.Column().StgType());
 
-	if (eType != oField.m_oColumn.StgType())
+	if (eType != oField.Column().StgType())
 		return false;
 
 	switch (eType)
 	{
 		case MDST_TIMESTAMP:	return SameStamp(*GetTimeStamp(), *oField.GetTimeStamp());
-		case MDST_POINTER:		return m_pValue == oField.m_pValue;
-		default:				return CompareValue(eType, oField.m_pValue, false) == 0;
+		case MDST_POINTER:		return Value() == oField.Value();
+		default:				return CompareValue(eType, oField.Value(), false) == 0;
 	}
 }
 
@@ -999,7 +1017,7 @@ CString CField::Format(const tchar* pszFormat) const
 
 	tstring str;
 
-	switch (m_oColumn.ColType())
+	switch (Column().ColType())
 	{
 		case MDCT_INT:
 		case MDCT_IDENTITY:
@@ -1054,7 +1072,7 @@ CString CField::Format(const tchar* pszFormat) const
 		case MDCT_VOIDPTR:
 		case MDCT_ROWPTR:
 		case MDCT_ROWSETPTR:
-			str = Core::Fmt(pszFormat, m_pValue);
+			str = Core::Fmt(pszFormat, Value());
 			break;
 	}
 
@@ -1070,7 +1088,7 @@ const tchar* CField::DisplayText(tchar (&szBuffer)[TEXT_SIZE], size_t& nLength) 
 	if (!m_bNull)
 	{
 		// The column type's default format, written out: what Core::Fmt() and FormatDate() make of it.
-		switch (m_oColumn.ColType())
+		switch (Column().ColType())
 		{
 			case MDCT_INT:
 			case MDCT_IDENTITY:
@@ -1119,7 +1137,7 @@ const tchar* CField::DisplayText(tchar (&szBuffer)[TEXT_SIZE], size_t& nLength) 
 				// A MDTIME with no local-time representation shows as no text.
 				if (LocalFields(GetTimeT(), oDate))
 				{
-					const COLTYPE eType = m_oColumn.ColType();
+					const COLTYPE eType = Column().ColType();
 
 					p = (eType == MDCT_DATETIME) ? WriteDateTime(p, oDate)
 					  : (eType == MDCT_DATE) ? WriteDate(p, oDate) : WriteTime(p, oDate);
@@ -1135,7 +1153,7 @@ const tchar* CField::DisplayText(tchar (&szBuffer)[TEXT_SIZE], size_t& nLength) 
 			case MDCT_ROWPTR:
 			case MDCT_ROWSETPTR:
 			{
-				const tstring str = Core::Fmt(L"%p", m_pValue);
+				const tstring str = Core::Fmt(L"%p", Value());
 				const size_t nText = std::min(str.length(), TEXT_SIZE - 1);
 
 				wmemcpy(p, str.c_str(), nText);
@@ -1157,7 +1175,7 @@ CString CField::DumpText() const
 
 	tstring str;
 
-	switch (m_oColumn.StgType())
+	switch (Column().StgType())
 	{
 		case MDST_INT:		str = Core::Fmt(L"%d", GetInt());						break;
 		case MDST_INT64:	str = Core::Fmt(L"%I64d", GetInt64());					break;
@@ -1178,7 +1196,7 @@ CString CField::DumpText() const
 		case MDST_TIMESTAMP:
 			FormatDate(str, L"%d/%m/%y %H:%M:%S", StampFields(*GetTimeStamp()));
 			break;
-		case MDST_POINTER:	str = Core::Fmt(L"%p", m_pValue);						break;
+		case MDST_POINTER:	str = Core::Fmt(L"%p", Value());						break;
 		case MDST_NULL:																break;
 	}
 

@@ -15,12 +15,18 @@ class CRowStore;
 class CField
 {
 public:
-	//! The row: its fields lie in one array, and the word before the array names the row.
+	//! The row: its fields lie in one array, right after the row object of a row in a row
+	//! store's slot, else after a word that names the row.
 	CRow& Row() const
 	{
-		return **reinterpret_cast<CRow* const*>(reinterpret_cast<const unsigned char*>(this - m_nColumn) - sizeof(CRow*));
+		unsigned char* pFirst = const_cast<unsigned char*>(reinterpret_cast<const unsigned char*>(this - m_nColumn));
+
+		return m_bInSlot ? *reinterpret_cast<CRow*>(pFirst - ROW_OBJECT_BYTES) : **reinterpret_cast<CRow**>(pFirst - sizeof(CRow*));
 	}
-	CColumn& Column() const				{ return m_oColumn; }
+	//! The size of a row object (CRow).
+	static const size_t ROW_OBJECT_BYTES = 3 * sizeof(void*) + 8;
+	//! Its column: the column of its position in the row's table.
+	CColumn& Column() const;
 	int ColumnIndex() const				{ return m_nColumn; }
 
 	bool IsNull() const					{ return m_bNull; }
@@ -114,7 +120,7 @@ private:
 	friend class CRow;
 	friend class CTable;
 
-	CField(CRow& oRow, CColumn& oColumn, int nColumn, bool bNull, void* pValue);
+	CField(CRow& oRow, CColumn& oColumn, int nColumn, bool bNull, void* pValue, bool bInSlot);
 	~CField() = default;
 	CField(const CField&) = delete;
 	CField& operator=(const CField&) = delete;
@@ -128,13 +134,29 @@ private:
 	void FreeVarStr();
 	int CompareValue(STGTYPE eType, const void* pOther, bool bOtherNull) const;
 
-	// A field is twelve bytes: a result of a million rows holds millions of them. Its row is
-	// found from its position (Row()).
-	CColumn&	m_oColumn;		//!< Its column.
-	uint16_t	m_nColumn;		//!< Position of the column in the table.
+	//! Where the value lies: its slot in the row's value block, or for a variable string and a
+	//! pointer column the address that slot holds.
+	void* Value() const
+	{
+		unsigned char* pSlot = const_cast<unsigned char*>(reinterpret_cast<const unsigned char*>(this)) + m_nSlot;
+
+		return (m_bVarStr || m_bPointer) ? *reinterpret_cast<void**>(pSlot) : pSlot;
+	}
+	//! The address a variable string's or a pointer column's slot holds.
+	void SetHeld(void* pValue)
+	{
+		*reinterpret_cast<void**>(reinterpret_cast<unsigned char*>(this) + m_nSlot) = pValue;
+	}
+
+	// A field is eight bytes in both word sizes: a result of a million rows holds millions of
+	// them. Its row is found from its position (Row()), its column through the row's table
+	// (Column()), and its value at a distance from the field inside the row's allocation.
+	int32_t		m_nSlot;			//!< Bytes from the field to its slot in the row's value block.
+	uint16_t	m_nColumn;			//!< Position of the column in the table.
 	bool		m_bModified : 1;	//!< Changed while the row is in a table.
 	bool		m_bNull : 1;		//!< The value is null.
 	bool		m_bStoredText : 1;	//!< A variable string's text lies in the row's row store.
-	void*		m_pValue;		//!< The slot in the row's value block; a variable string's own
-								//!< block; a pointer column's pointer value.
+	bool		m_bVarStr : 1;		//!< A variable string: the slot holds the text's own block.
+	bool		m_bPointer : 1;		//!< A pointer column: the slot holds the pointer value.
+	bool		m_bInSlot : 1;		//!< The row lives in a row store's slot, right before the fields.
 };

@@ -15,20 +15,22 @@
 namespace
 {
 
-// The fields of a row lie in one array preceded by a word holding the row's address (CField::Row()
-// finds it there), and followed by the value block. The values are laid out in column order at
-// multiples of 4 bytes.
+// The fields of a row lie in one array preceded by the row object in a slot of a row store, else
+// by a word holding the row's address (CField::Row() finds the row so), and followed by the value
+// block. The values are laid out in column order at multiples of 4 bytes; after them, aligned,
+// a pointer for each variable string and pointer column.
 const size_t ROW_WORD = sizeof(CRow*);
-// A slot of a row store: the word naming the store, the row object, the row's word, the fields
-// and the value block.
+// A slot of a row store: the word naming the store, the row object, the fields and the value block.
 const size_t OBJECT_OFFSET = sizeof(void*);
-const size_t FIELDS_OFFSET = OBJECT_OFFSET + sizeof(CRow) + ROW_WORD;
+const size_t FIELDS_OFFSET = OBJECT_OFFSET + sizeof(CRow);
 // A row made with new: its heap block starts with room for the word naming its store (none),
 // keeping the row aligned.
 const size_t HEAP_HEADER = 8;
 
 static_assert(HEAP_HEADER >= sizeof(void*), "the word fits before a heap row");
+static_assert(sizeof(CRow) == CField::ROW_OBJECT_BYTES, "a row object takes three words and its packed sizes");
 static_assert((sizeof(CRow) % sizeof(void*)) == 0, "the fields after a row object are aligned");
+static_assert((sizeof(CField) % sizeof(void*)) == 0, "the value block after the fields is aligned");
 
 [[noreturn]] void ThrowDamaged(const CTable& oTable, const CColumn& oColumn, const tchar* pszWhat)
 {
@@ -49,6 +51,26 @@ size_t CRow::FieldBytes(int nColumns)
 	return static_cast<size_t>(nColumns) * sizeof(CField);
 }
 
+namespace
+{
+
+bool HeldByPointer(const CColumn& oColumn)
+{
+	return (oColumn.ColType() == MDCT_VARSTR) || (oColumn.StgType() == MDST_POINTER);
+}
+
+size_t PointerColumns(const CTable& oTable)
+{
+	size_t nPointers = 0;
+
+	for (int i = 0; i < oTable.ColumnCount(); ++i)
+		nPointers += HeldByPointer(oTable.Column(i)) ? 1 : 0;
+
+	return nPointers;
+}
+
+} // namespace
+
 size_t CRow::BlockBytes(const CTable& oTable)
 {
 	int64_t nBlockSize = 0;
@@ -56,34 +78,49 @@ size_t CRow::BlockBytes(const CTable& oTable)
 	for (int i = 0; i < oTable.ColumnCount(); ++i)
 		nBlockSize += oTable.Column(i).AllocSize();
 
-	// Columns whose sizes add up beyond what a 32-bit process can allocate.
-	if (nBlockSize + static_cast<int64_t>(FieldBytes(oTable.ColumnCount()) + FIELDS_OFFSET) > INT32_MAX)
+	// Columns whose sizes add up beyond what a 32-bit process can allocate, or beyond the
+	// distance a field keeps to its value.
+	const int64_t nPointerBytes = static_cast<int64_t>((PointerColumns(oTable) + 1) * sizeof(void*));
+
+	if (nBlockSize + nPointerBytes + static_cast<int64_t>(FieldBytes(oTable.ColumnCount()) + FIELDS_OFFSET) > INT32_MAX)
 		throw std::bad_alloc();
 
 	return static_cast<size_t>(nBlockSize);
 }
 
+size_t CRow::PointerArea(size_t nBlockBytes)
+{
+	return (nBlockBytes + sizeof(void*) - 1) & ~(sizeof(void*) - 1);
+}
+
+size_t CRow::ValueBytes(const CTable& oTable, size_t nBlockBytes)
+{
+	const size_t nPointers = PointerColumns(oTable);
+
+	return (nPointers == 0) ? nBlockBytes : PointerArea(nBlockBytes) + nPointers * sizeof(void*);
+}
+
 CRow::CRow(CTable& oTable, bool bNull)
 	: m_oTable(oTable)
 	, m_pFields(nullptr)
-	, m_nColumns(oTable.ColumnCount())
-	, m_nStatus(0)
 	, m_nBlockSize(0)
+	, m_nColumns(static_cast<uint16_t>(oTable.ColumnCount()))
+	, m_nStatus(0)
 {
 	if (m_nColumns == 0)
 		return;
 
-	const size_t nBlockBytes = BlockBytes(oTable);
+	const CTable::RowLayout& rLayout = oTable.Layout();
 	const size_t nFieldBytes = FieldBytes(m_nColumns);
 
-	// One zeroed allocation: the row's word, the fields, then the value block.
-	unsigned char* pAlloc = static_cast<unsigned char*>(calloc(1, ROW_WORD + nFieldBytes + nBlockBytes));
+	// One zeroed allocation: the row's word, the fields, then the value block and its pointers.
+	unsigned char* pAlloc = static_cast<unsigned char*>(calloc(1, ROW_WORD + nFieldBytes + rLayout.m_nValueBytes));
 
 	if (pAlloc == nullptr)
 		throw std::bad_alloc();
 
 	m_pFields = reinterpret_cast<CField*>(pAlloc + ROW_WORD);
-	m_nBlockSize = static_cast<int>(nBlockBytes);
+	m_nBlockSize = static_cast<int>(rLayout.m_nBlockBytes);
 
 	ConstructFields(bNull);
 }
@@ -91,16 +128,16 @@ CRow::CRow(CTable& oTable, bool bNull)
 CRow::CRow(CTable& oTable, bool bNull, unsigned char* pFields, size_t nBlockBytes)
 	: m_oTable(oTable)
 	, m_pFields(reinterpret_cast<CField*>(pFields))
-	, m_nColumns(oTable.ColumnCount())
-	, m_nStatus(0)
 	, m_nBlockSize(static_cast<int>(nBlockBytes))
+	, m_nColumns(static_cast<uint16_t>(oTable.ColumnCount()))
+	, m_nStatus(0)
 {
 	ConstructFields(bNull);
 }
 
-size_t CRow::SlotBytes(int nColumns, size_t nBlockBytes)
+size_t CRow::SlotBytes(int nColumns, size_t nValueBytes)
 {
-	const size_t nBytes = FIELDS_OFFSET + FieldBytes(nColumns) + nBlockBytes;
+	const size_t nBytes = FIELDS_OFFSET + FieldBytes(nColumns) + nValueBytes;
 
 	return (nBytes + sizeof(void*) - 1) & ~(sizeof(void*) - 1);
 }
@@ -122,7 +159,11 @@ CRow* CRow::Create(CTable& oTable, bool bNull)
 
 void CRow::ConstructFields(bool bNull)
 {
-	*(reinterpret_cast<CRow**>(m_pFields) - 1) = this;
+	// A row in a slot lies right before its fields; another's fields follow a word naming it.
+	const bool bInSlot = InSlot();
+
+	if (!bInSlot)
+		*(reinterpret_cast<CRow**>(m_pFields) - 1) = this;
 
 	const CTable::RowLayout& rLayout = m_oTable.Layout();
 	unsigned char* const pBlock = ValueBlock();
@@ -130,9 +171,8 @@ void CRow::ConstructFields(bool bNull)
 	for (int i = 0; i < m_nColumns; ++i)
 	{
 		const CTable::RowLayout::Field& rField = rLayout.m_vFields[static_cast<size_t>(i)];
-		void* pValue = (rField.m_nOffset < 0) ? nullptr : pBlock + rField.m_nOffset;
 
-		new (&m_pFields[i]) CField(*this, *rField.m_pColumn, i, bNull, pValue);
+		new (&m_pFields[i]) CField(*this, *rField.m_pColumn, i, bNull, pBlock + rField.m_nOffset, bInSlot);
 	}
 }
 
@@ -244,7 +284,7 @@ void CRow::Write(Tarvix::IOutputStream& rStream) const
 		if (oField.Column().ColType() != MDCT_VARSTR)
 			continue;
 
-		const tchar* pszText = static_cast<const tchar*>(oField.m_pValue);
+		const tchar* pszText = static_cast<const tchar*>(oField.Value());
 		const int32_t nLength = static_cast<int32_t>(wcslen(pszText));
 
 		rStream.Write(&nLength, sizeof(nLength));
@@ -300,7 +340,7 @@ void CRow::Read(Tarvix::IInputStream& rStream)
 
 		if (oColumn.ColType() == MDCT_FXDSTR)
 		{
-			const tchar* pszText = static_cast<const tchar*>(oField.m_pValue);
+			const tchar* pszText = static_cast<const tchar*>(oField.Value());
 			const size_t nSlot = static_cast<size_t>(oColumn.Length()) + 1;
 
 			if (wmemchr(pszText, L'\0', nSlot) == nullptr)
@@ -308,7 +348,7 @@ void CRow::Read(Tarvix::IInputStream& rStream)
 		}
 		else if (oColumn.ColType() == MDCT_BOOL)
 		{
-			unsigned char* pValue = static_cast<unsigned char*>(oField.m_pValue);
+			unsigned char* pValue = static_cast<unsigned char*>(oField.Value());
 
 			*pValue = (*pValue != 0) ? 1 : 0;
 		}
@@ -364,5 +404,5 @@ void CRow::ReadText(Tarvix::IInputStream& rStream, CField& oField)
 	}
 
 	oField.FreeVarStr();
-	oField.m_pValue = pszText;
+	oField.SetHeld(pszText);
 }

@@ -56,9 +56,9 @@ public:
 	bool Updated() const				{ return (m_nStatus & UPDATED) != 0; }
 
 	//! Sets the status bits (used by the table).
-	void SetStatus(int nStatus)			{ m_nStatus = nStatus; }
+	void SetStatus(int nStatus)			{ m_nStatus = static_cast<uint8_t>(nStatus); }
 	//! A field changed while the row is in a table: no longer clean, updated.
-	void MarkUpdated()					{ m_nStatus = (m_nStatus & ~CLEAN) | UPDATED; }
+	void MarkUpdated()					{ m_nStatus = static_cast<uint8_t>((m_nStatus & ~CLEAN) | UPDATED); }
 	//! Clears every field's modified mark.
 	void ClearModified();
 
@@ -89,18 +89,24 @@ private:
 	static void operator delete(void*, void*)				{}
 
 	//! Bytes of the fields and of the value block, for the table's current columns, and of a slot
-	//! in a row store for a row of them.
+	//! in a row store for a row of them. A variable string's text and a pointer column's value are
+	//! reached through a pointer slot of their own after the value block (ValueBytes()); the block
+	//! itself, as the table stream holds it, has none.
 	static size_t FieldBytes(int nColumns);
 	static size_t BlockBytes(const CTable& oTable);
-	static size_t SlotBytes(int nColumns, size_t nBlockBytes);
+	static size_t PointerArea(size_t nBlockBytes);
+	static size_t ValueBytes(const CTable& oTable, size_t nBlockBytes);
+	static size_t SlotBytes(int nColumns, size_t nValueBytes);
 	void ConstructFields(bool bNull);
 	bool InSlot() const;
 	void ReadText(Tarvix::IInputStream& rStream, CField& oField);
 
+	// The row object is three words (its class's, the table's, the fields') and eight bytes of
+	// sizes and status: 32 bytes in 64 bits, 20 in 32.
 	CTable&			m_oTable;		//!< The table the row was created for.
 	CField*			m_pFields;		//!< The allocation: m_nColumns fields, then the value block
-									//!< (ValueBlock()).
-	int				m_nColumns;		//!< Number of fields.
-	int				m_nStatus;		//!< Status bits.
-	int				m_nBlockSize;	//!< Its size in bytes.
+									//!< (ValueBlock()) and the slots of its pointers.
+	int				m_nBlockSize;	//!< The value block's size in bytes.
+	uint16_t		m_nColumns;		//!< Number of fields.
+	uint8_t			m_nStatus;		//!< Status bits.
 };

@@ -113,7 +113,7 @@ CTable::CTable(CMDB& oDB, const tchar* pszName, int nFlags)
 	, m_nIdentCol(-1)
 	, m_nIdentVal(0)
 	, m_pNullRow(nullptr)
-	, m_oLayout{ {}, 0, 0, nullptr, false, false }
+	, m_oLayout{ {}, 0, 0, 0, nullptr, false, false }
 {
 	ASSERT(pszName != nullptr);
 }
@@ -338,18 +338,25 @@ CTable::RowLayout& CTable::Layout()
 	rLayout.m_vFields.clear();
 	rLayout.m_bIndexed    = false;
 	rLayout.m_nBlockBytes = CRow::BlockBytes(*this);
-	rLayout.m_nSlotBytes  = CRow::SlotBytes(ColumnCount(), rLayout.m_nBlockBytes);
+	rLayout.m_nValueBytes = CRow::ValueBytes(*this, rLayout.m_nBlockBytes);
+	rLayout.m_nSlotBytes  = CRow::SlotBytes(ColumnCount(), rLayout.m_nValueBytes);
 	rLayout.m_pStore      = nullptr;
 
 	int nOffset = 0;
+	int nPointer = static_cast<int>(CRow::PointerArea(rLayout.m_nBlockBytes));
 
 	for (int i = 0; i < ColumnCount(); ++i)
 	{
 		CColumn& oColumn = Column(i);
+		const bool bPointer = (oColumn.ColType() == MDCT_VARSTR) || (oColumn.StgType() == MDST_POINTER);
 
-		rLayout.m_vFields.push_back({ &oColumn, (oColumn.StgType() == MDST_POINTER) ? -1 : nOffset });
+		rLayout.m_vFields.push_back({ &oColumn, bPointer ? nPointer : nOffset });
 		rLayout.m_bIndexed = rLayout.m_bIndexed || (oColumn.Index() != nullptr);
-		nOffset += oColumn.AllocSize();
+
+		if (bPointer)
+			nPointer += static_cast<int>(sizeof(void*));
+		else
+			nOffset += oColumn.AllocSize();
 	}
 
 	rLayout.m_bValid = true;

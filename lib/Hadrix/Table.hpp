@@ -159,11 +159,14 @@ protected:
 		struct Field
 		{
 			CColumn*	m_pColumn;
-			int			m_nOffset;		//!< In the value block; -1 for a pointer column.
+			int			m_nOffset;		//!< Of its slot after the value block's start; a
+										//!< variable string's or pointer column's slot holds
+										//!< a pointer and lies after the block.
 		};
 
 		std::vector<Field>	m_vFields;
 		size_t				m_nBlockBytes;	//!< Bytes of the value block.
+		size_t				m_nValueBytes;	//!< Bytes of the value block and of its pointers.
 		size_t				m_nSlotBytes;	//!< Bytes of a row in a slot of the row store.
 		CRowStore*			m_pStore;		//!< The store of such slots; null until asked for.
 		bool				m_bIndexed;		//!< Some column has an index.

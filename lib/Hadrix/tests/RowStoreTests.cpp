@@ -173,3 +173,131 @@ TEST(RowStoreTest, RowsOfATableLiveInItsStoreThroughEveryWayTheyComeAndGo)
 	pTable.reset();
 	EXPECT_TRUE(HeapSound());
 }
+
+namespace
+{
+
+// A column of every storage kind, variable strings and pointers between values, so that a value
+// written over its neighbour, or a pointer kept in the value block, shows in another column.
+void AddEveryKindOfColumn(CTable& oTable)
+{
+	oTable.AddColumn(L"v1", MDCT_VARSTR, 1000, CColumn::NULLABLE);
+	oTable.AddColumn(L"i", MDCT_INT, 0, CColumn::NULLABLE);
+	oTable.AddColumn(L"p", MDCT_VOIDPTR, 0, CColumn::NULLABLE);
+	oTable.AddColumn(L"c", MDCT_CHAR, 0, 0);
+	oTable.AddColumn(L"r", MDCT_ROWPTR, 0, CColumn::NULLABLE);
+	oTable.AddColumn(L"f", MDCT_FXDSTR, 3, 0);
+	oTable.AddColumn(L"b", MDCT_BOOL, 0, 0);
+	oTable.AddColumn(L"v2", MDCT_VARSTR, 1000, 0);
+	oTable.AddColumn(L"i64", MDCT_INT64, 0, 0);
+	oTable.AddColumn(L"ts", MDCT_TIMESTAMP, 0, 0);
+	oTable.AddColumn(L"d", MDCT_DOUBLE, 0, 0);
+	oTable.AddColumn(L"dt", MDCT_DATETIME, 0, 0);
+	oTable.AddColumn(L"rs", MDCT_ROWSETPTR, 0, CColumn::NULLABLE);
+}
+
+// Every field set to a value of its own, distinct for each seed.
+void FillEveryKind(CRow& oRow, int nSeed, CRow* pOther, CRowSet* pSet)
+{
+	oRow[0].SetRaw((L"first \u00e9\u4e2d " + std::to_wstring(nSeed)).c_str());
+	oRow[1].SetInt(-nSeed);
+	oRow[2].SetPtr(&oRow);
+	oRow[3].SetChar(static_cast<tchar>(L'A' + nSeed % 26));
+	oRow[4].SetRowPtr(pOther);
+	oRow[5].SetString(L"abc");
+	oRow[6].SetBool(nSeed % 2 == 1);
+	oRow[7].SetString((std::wstring(300, L'z') + std::to_wstring(nSeed)).c_str());
+	oRow[8].SetInt64(INT64_C(0x123456789) * nSeed);
+	oRow[9].SetTimeStamp(HadrixTest::Stamp(2024, 2, 29, 23, 59, 58, 999999999));
+	oRow[10].SetDouble(nSeed + 0.125);
+	oRow[11].SetTimeT(static_cast<MDTIME>(4102444800LL + nSeed));
+	oRow[12].SetRowSetPtr(pSet);
+}
+
+void ExpectEveryKind(const CRow& oRow, int nSeed, CRow* pOther, CRowSet* pSet)
+{
+	EXPECT_EQ(L"first \u00e9\u4e2d " + std::to_wstring(nSeed), oRow[0].GetString());
+	EXPECT_EQ(-nSeed, oRow[1].GetInt());
+	EXPECT_EQ(&oRow, oRow[2].GetPtr());
+	EXPECT_EQ(static_cast<tchar>(L'A' + nSeed % 26), oRow[3].GetChar());
+	EXPECT_EQ(pOther, oRow[4].GetRowPtr());
+	EXPECT_EQ(std::wstring(L"abc"), oRow[5].GetString());
+	EXPECT_EQ(nSeed % 2 == 1, oRow[6].GetBool());
+	EXPECT_EQ(std::wstring(300, L'z') + std::to_wstring(nSeed), oRow[7].GetString());
+	EXPECT_EQ(INT64_C(0x123456789) * nSeed, oRow[8].GetInt64());
+	EXPECT_EQ(999999999u, oRow[9].GetTimeStamp()->fraction);
+	EXPECT_EQ(58, oRow[9].GetTimeStamp()->second);
+	EXPECT_EQ(nSeed + 0.125, oRow[10].GetDouble());
+	EXPECT_EQ(static_cast<MDTIME>(4102444800LL + nSeed), oRow[11].GetTimeT());
+	EXPECT_EQ(pSet, oRow[12].GetRowSetPtr());
+
+	for (int i = 0; i < oRow.ColumnCount(); ++i)
+	{
+		EXPECT_EQ(&oRow, &oRow[i].Row()) << "column " << i;
+		EXPECT_EQ(&oRow.Table().Column(i), &oRow[i].Column()) << "column " << i;
+	}
+}
+
+} // namespace
+
+TEST(RowStoreTest, EveryKindOfValueKeepsItsOwnPlaceInEveryKindOfRow)
+{
+	CMDB oDB;
+	std::unique_ptr<CTable> pTable(oDB.CreateTable(L"T"));
+	CRowSet oSet;
+
+	AddEveryKindOfColumn(*pTable);
+
+	// The stream's value block holds the values only: no pointer of a variable string or of a
+	// pointer column.
+	int nValueBytes = 0;
+
+	for (int i = 0; i < pTable->ColumnCount(); ++i)
+		nValueBytes += pTable->Column(i).AllocSize();
+
+	// Rows in the store, past the first few blocks of slots, each holding the one before.
+	CRow* pPrevious = nullptr;
+
+	for (int i = 0; i < 3000; ++i)
+	{
+		std::unique_ptr<CRow> pRow(pTable->CreateRow());
+
+		FillEveryKind(*pRow, i, pPrevious, &oSet);
+		pPrevious = pRow.get();
+		pTable->InsertRow(*pRow.release(), false);
+	}
+
+	for (int i = 0; i < 3000; ++i)
+	{
+		const CRow& oRow = pTable->Row(i);
+
+		ASSERT_NE(nullptr, oRow.SlotStore());
+		EXPECT_EQ(nValueBytes, oRow.ValueBlockSize());
+		ExpectEveryKind(oRow, i, (i == 0) ? nullptr : &pTable->Row(i - 1), &oSet);
+	}
+
+	// Rows of their own memory, on the heap and on the stack.
+	std::unique_ptr<CRow> pOwn(new CRow(*pTable, false));
+	CRow oOnStack(*pTable, false);
+
+	FillEveryKind(*pOwn, 7, &pTable->Row(5), &oSet);
+	FillEveryKind(oOnStack, 8, pOwn.get(), nullptr);
+	ExpectEveryKind(*pOwn, 7, &pTable->Row(5), &oSet);
+	ExpectEveryKind(oOnStack, 8, pOwn.get(), nullptr);
+	EXPECT_EQ(nValueBytes, pOwn->ValueBlockSize());
+
+	// The null row, in the store as well: every field null and its own.
+	const CRow& oNull = pTable->NullRow();
+
+	EXPECT_NE(nullptr, oNull.SlotStore());
+
+	for (int i = 0; i < oNull.ColumnCount(); ++i)
+	{
+		EXPECT_TRUE(oNull[i].IsNull()) << "column " << i;
+		EXPECT_EQ(&oNull, &oNull[i].Row()) << "column " << i;
+	}
+
+	pOwn.reset();
+	pTable.reset();
+	EXPECT_TRUE(HeapSound());
+}
