@@ -1,9 +1,20 @@
 #include <Tarvix/ListView.hpp>
+#include <Tarvix/FallbackText.hpp>
 #include <Tarvix/ImageList.hpp>
 #include <Core/Debug.hpp>
+#include <algorithm>
 #include <string>
 
+namespace
+{
+
+// The most a cell's text the list view draws holds, with its terminator.
+constexpr int CELL_TEXT_SIZE = 512;
+
+} // namespace
+
 CListView::CListView()
+	: m_bFallback(false), m_nCellItem(-1), m_nCellSubItem(-1)
 {
 }
 
@@ -369,4 +380,133 @@ void CListView::GetCreateParams(WNDCREATE& rParams)
 	rParams.pszClassName = WC_LISTVIEWW;
 	rParams.dwStyle     |= WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
 	rParams.dwExStyle   |= WS_EX_CLIENTEDGE;
+}
+
+void CListView::SetFallbackDrawing(bool bOn)
+{
+	m_bFallback = bOn;
+
+	if (bOn && !m_pFallback)
+		m_pFallback.reset(new CFallbackText());
+
+	if (m_hWnd != NULL)
+		Invalidate();
+}
+
+bool CListView::NeedsFallback(const tchar* pszText, size_t nLength) const
+{
+	return CFallbackText::IsNeeded(pszText, nLength);
+}
+
+bool CListView::AnswerReflectedCtlMsg(NMHDR& rMsgHdr, LRESULT& lResult)
+{
+	if ( !m_bFallback || (rMsgHdr.code != NM_CUSTOMDRAW) || (rMsgHdr.hwndFrom != m_hWnd) )
+		return false;
+
+	lResult = OnCustomDraw(reinterpret_cast<NMLVCUSTOMDRAW&>(rMsgHdr));
+	return true;
+}
+
+LRESULT CListView::OnCustomDraw(NMLVCUSTOMDRAW& rDraw)
+{
+	const int nItem = static_cast<int>(rDraw.nmcd.dwItemSpec);
+
+	switch (rDraw.nmcd.dwDrawStage)
+	{
+		case CDDS_PREPAINT:
+			return CDRF_NOTIFYITEMDRAW;
+
+		case CDDS_ITEMPREPAINT:
+			return CDRF_NOTIFYSUBITEMDRAW;
+
+		// The list view draws the cell as ever; a cell that needs it is drawn over afterwards, in
+		// the colours the list view left in the DC for it.
+		case CDDS_ITEMPREPAINT | CDDS_SUBITEM:
+			return FetchCellText(nItem, rDraw.iSubItem) ? CDRF_NOTIFYPOSTPAINT : CDRF_DODEFAULT;
+
+		case CDDS_ITEMPOSTPAINT | CDDS_SUBITEM:
+			if ( (nItem == m_nCellItem) && (rDraw.iSubItem == m_nCellSubItem) )
+				DrawCell(rDraw);
+			return CDRF_DODEFAULT;
+	}
+
+	return CDRF_DODEFAULT;
+}
+
+bool CListView::FetchCellText(int nItem, int nSubItem)
+{
+	m_nCellItem    = -1;
+	m_nCellSubItem = -1;
+	m_vCellText.resize(CELL_TEXT_SIZE);
+	m_vCellText[0] = L'\0';
+
+	LVITEMW oItem = {};
+
+	oItem.iSubItem   = nSubItem;
+	oItem.pszText    = m_vCellText.data();
+	oItem.cchTextMax = CELL_TEXT_SIZE;
+
+	const size_t nLength = static_cast<size_t>(SendMessage(LVM_GETITEMTEXTW, nItem, reinterpret_cast<LPARAM>(&oItem)));
+
+	if ( (nLength == 0) || !NeedsFallback(m_vCellText.data(), std::min<size_t>(nLength, CELL_TEXT_SIZE - 1)) )
+		return false;
+
+	m_vCellText.resize(std::min<size_t>(nLength, CELL_TEXT_SIZE - 1));
+	m_nCellItem    = nItem;
+	m_nCellSubItem = nSubItem;
+
+	return true;
+}
+
+CRect CListView::CellTextRect(int nItem, int nSubItem, UINT& nAlign) const
+{
+	RECT rc = {};
+
+	rc.top  = nSubItem;
+	rc.left = LVIR_LABEL;
+	SendMessage(LVM_GETSUBITEMRECT, nItem, reinterpret_cast<LPARAM>(&rc));
+
+	LVCOLUMNW oColumn = {};
+	oColumn.mask = LVCF_FMT;
+	SendMessage(LVM_GETCOLUMNW, nSubItem, reinterpret_cast<LPARAM>(&oColumn));
+
+	// The first column's text is always at the left.
+	const int nJustify = (nSubItem > 0) ? (oColumn.fmt & LVCFMT_JUSTIFYMASK) : LVCFMT_LEFT;
+
+	nAlign = (nJustify == LVCFMT_RIGHT) ? DT_RIGHT : (nJustify == LVCFMT_CENTER) ? DT_CENTER : DT_LEFT;
+
+	if (nAlign == DT_LEFT)
+		rc.left += TEXT_PADDING;
+	else if (nAlign == DT_RIGHT)
+		rc.right -= TEXT_PADDING;
+
+	// Grid lines take the cell's last line of pixels.
+	if ((SendMessage(LVM_GETEXTENDEDLISTVIEWSTYLE) & LVS_EX_GRIDLINES) != 0)
+		--rc.bottom;
+
+	return CRect(rc);
+}
+
+void CListView::DrawCell(NMLVCUSTOMDRAW& rDraw)
+{
+	UINT nAlign = DT_LEFT;
+	const CRect rcText = CellTextRect(m_nCellItem, m_nCellSubItem, nAlign);
+	const HDC   hDC    = rDraw.nmcd.hdc;
+
+	if (rcText.Width() <= 0)
+		return;
+
+	const int nSaved = ::SaveDC(hDC);
+
+	// A transparent background leaves the list view's own text below: the view's background goes under.
+	if (::GetBkMode(hDC) != OPAQUE)
+	{
+		const COLORREF crBack = static_cast<COLORREF>(SendMessage(LVM_GETBKCOLOR));
+
+		::SetBkColor(hDC, (crBack == CLR_NONE) ? ::GetSysColor(COLOR_WINDOW) : crBack);
+		::SetBkMode(hDC, OPAQUE);
+	}
+
+	m_pFallback->Draw(hDC, rcText, m_vCellText.data(), m_vCellText.size(), nAlign);
+	::RestoreDC(hDC, nSaved);
 }
