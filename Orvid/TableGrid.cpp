@@ -10,6 +10,8 @@
 CTableGrid::CTableGrid()
 	: m_nItems(0)
 {
+	// Emoji and the other characters GDI shows as boxes.
+	SetFallbackDrawing(true);
 }
 
 CTableGrid::~CTableGrid()
