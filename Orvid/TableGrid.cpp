@@ -203,6 +203,7 @@ void CTableGrid::OnReflectedCtlMsg(NMHDR& rMsgHdr)
 
 	wmemcpy(rItem.pszText, pszText, nCopy);
 	rItem.pszText[nCopy] = L'\0';
+	NoteCellText(rItem.iItem, rItem.iSubItem, rItem.pszText, nCopy);
 }
 
 LRESULT CTableGrid::WindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)

@@ -14,7 +14,8 @@ constexpr int CELL_TEXT_SIZE = 512;
 } // namespace
 
 CListView::CListView()
-	: m_bFallback(false), m_nCellItem(-1), m_nCellSubItem(-1)
+	: m_bFallback(false), m_nCellItem(-1), m_nCellSubItem(-1), m_nNotedItem(-1), m_nNotedSubItem(-1),
+	  m_bNotedFallback(false)
 {
 }
 
@@ -414,6 +415,7 @@ LRESULT CListView::OnCustomDraw(NMLVCUSTOMDRAW& rDraw)
 	switch (rDraw.nmcd.dwDrawStage)
 	{
 		case CDDS_PREPAINT:
+			m_nNotedItem = m_nNotedSubItem = -1;
 			return CDRF_NOTIFYITEMDRAW;
 
 		case CDDS_ITEMPREPAINT:
@@ -433,25 +435,55 @@ LRESULT CListView::OnCustomDraw(NMLVCUSTOMDRAW& rDraw)
 	return CDRF_DODEFAULT;
 }
 
+void CListView::NoteCellText(int nItem, int nSubItem, const tchar* pszText, size_t nLength)
+{
+	if (!m_bFallback)
+		return;
+
+	m_nNotedItem     = nItem;
+	m_nNotedSubItem  = nSubItem;
+	m_bNotedFallback = (nLength > 0) && NeedsFallback(pszText, nLength);
+
+	if (m_bNotedFallback)
+		m_vCellText.assign(pszText, pszText + nLength);
+}
+
 bool CListView::FetchCellText(int nItem, int nSubItem)
 {
 	m_nCellItem    = -1;
 	m_nCellSubItem = -1;
-	m_vCellText.resize(CELL_TEXT_SIZE);
-	m_vCellText[0] = L'\0';
 
+	// A note is good for the one cell drawn next.
+	const bool bNoted = (nItem == m_nNotedItem) && (nSubItem == m_nNotedSubItem);
+	m_nNotedItem = m_nNotedSubItem = -1;
+
+	if (bNoted)
+	{
+		if (!m_bNotedFallback)
+			return false;
+
+		m_nCellItem    = nItem;
+		m_nCellSubItem = nSubItem;
+		return true;
+	}
+
+	tchar   szText[CELL_TEXT_SIZE] = L"";
 	LVITEMW oItem = {};
 
 	oItem.iSubItem   = nSubItem;
-	oItem.pszText    = m_vCellText.data();
+	oItem.pszText    = szText;
 	oItem.cchTextMax = CELL_TEXT_SIZE;
 
-	const size_t nLength = static_cast<size_t>(SendMessage(LVM_GETITEMTEXTW, nItem, reinterpret_cast<LPARAM>(&oItem)));
+	const size_t nLength = std::min<size_t>(static_cast<size_t>(SendMessage(LVM_GETITEMTEXTW, nItem,
+		reinterpret_cast<LPARAM>(&oItem))), CELL_TEXT_SIZE - 1);
 
-	if ( (nLength == 0) || !NeedsFallback(m_vCellText.data(), std::min<size_t>(nLength, CELL_TEXT_SIZE - 1)) )
+	// The text asked for here was noted too.
+	m_nNotedItem = m_nNotedSubItem = -1;
+
+	if ( (nLength == 0) || !NeedsFallback(szText, nLength) )
 		return false;
 
-	m_vCellText.resize(std::min<size_t>(nLength, CELL_TEXT_SIZE - 1));
+	m_vCellText.assign(szText, szText + nLength);
 	m_nCellItem    = nItem;
 	m_nCellSubItem = nSubItem;
 

@@ -99,6 +99,10 @@ protected:
 	// Whether a cell's text is drawn through font fallback (CFallbackText::IsNeeded).
 	virtual bool NeedsFallback(const tchar* pszText, size_t nLength) const;
 
+	// An owner-data view tells the text it has just handed over for a cell: the list view asks for
+	// a cell's text before it draws the cell, so fallback drawing need not ask for it again.
+	void NoteCellText(int nItem, int nSubItem, const tchar* pszText, size_t nLength);
+
 private:
 	bool                           m_bFallback;
 	std::unique_ptr<CFallbackText> m_pFallback;
@@ -106,6 +110,11 @@ private:
 	int                            m_nCellItem;
 	int                            m_nCellSubItem;
 	std::vector<tchar>             m_vCellText;
+	// The cell NoteCellText() was told last, and whether it needs fallback (its text is then
+	// m_vCellText).
+	int                            m_nNotedItem;
+	int                            m_nNotedSubItem;
+	bool                           m_bNotedFallback;
 
 	LRESULT OnCustomDraw(NMLVCUSTOMDRAW& rDraw);
 	bool    FetchCellText(int nItem, int nSubItem);
