@@ -53,6 +53,7 @@ CString CRowDataDlg::ValueText(int nField) const
 void CRowDataDlg::OnInitDialog()
 {
 	m_lvFields.SetFullRowSelect(true);
+	m_lvFields.SetFallbackDrawing(true);
 	m_lvFields.SetGridlines(App.m_bGridlines);
 	m_oFont.CreateForDpi(ANSI_FIXED_FONT, CScreenDC::Dpi());
 	m_lvFields.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_oFont.Handle()), TRUE);

@@ -10,6 +10,8 @@
 CTableGrid::CTableGrid()
 	: m_nItems(0)
 {
+	// Emoji and the other characters GDI shows as boxes.
+	SetFallbackDrawing(true);
 }
 
 CTableGrid::~CTableGrid()
@@ -201,6 +203,7 @@ void CTableGrid::OnReflectedCtlMsg(NMHDR& rMsgHdr)
 
 	wmemcpy(rItem.pszText, pszText, nCopy);
 	rItem.pszText[nCopy] = L'\0';
+	NoteCellText(rItem.iItem, rItem.iSubItem, rItem.pszText, nCopy);
 }
 
 LRESULT CTableGrid::WindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)

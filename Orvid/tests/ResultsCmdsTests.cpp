@@ -2,6 +2,7 @@
 // spreadsheet reads it, the CSV file byte for byte, and the Row Data dialog with its sorting,
 // resizing and copies.
 #include "OrvidTestSupport.hpp"
+#include <Tarvix/tests/PixelTestUtils.hpp>
 #include <Tarvix/tests/StreamTestUtils.hpp>
 #include <cstdlib>
 
@@ -431,5 +432,42 @@ TEST_F(RowDataTest, ThePopupMenuCopiesTheValueOrTheColumnName)
 
 		// A value far longer than the list shows is copied whole.
 		EXPECT_TRUE(std::wstring(70000, L'y') + L"\U0001F600" == fnCopied('V', 2));
+	});
+}
+
+TEST_F(RowDataTest, AnEmojiValueShowsItsGlyphAndLatinValuesAreTheListViewsOwn)
+{
+	Execute(L"SELECT 'smile ' || char(128512) AS a_emoji, 'plain' AS b_latin, 'none ' || char(1114109) AS c_missing");
+
+	WithRowData(0, [&](HWND hDlg)
+	{
+		CListView* pList = dynamic_cast<CListView*>(CWndMap::This().Find(List(hDlg)));
+		ASSERT_NE(nullptr, pList);
+		ASSERT_TRUE(pList->IsFallbackDrawing());
+
+		const PixelTest::Pixels oDrawn = PixelTest::Capture(List(hDlg));
+		pList->SetFallbackDrawing(false);
+		const PixelTest::Pixels oPlain = PixelTest::Capture(List(hDlg));
+		pList->SetFallbackDrawing(true);
+
+		auto Value = [&](int nItem)
+		{
+			RECT rc = {};
+			rc.top  = 2;
+			rc.left = LVIR_BOUNDS;
+			::SendMessageW(List(hDlg), LVM_GETSUBITEMRECT, nItem, reinterpret_cast<LPARAM>(&rc));
+			return rc;
+		};
+
+		// Each row's own background: the first is selected.
+		auto Ink = [&](const PixelTest::Pixels& rPixels, int nItem)
+		{
+			const RECT rc = Value(nItem);
+			return rPixels.Part(rc).Ink(rPixels.At(rc.right - 3, rc.top + 2));
+		};
+
+		EXPECT_TRUE(Ink(oPlain, 0) != Ink(oDrawn, 0)) << Ink(oDrawn, 0);
+		EXPECT_TRUE(Ink(oDrawn, 2) != Ink(oDrawn, 0)) << Ink(oDrawn, 0) << "\n" << Ink(oDrawn, 2);
+		EXPECT_TRUE(oPlain.Part(Value(1)) == oDrawn.Part(Value(1)));
 	});
 }

@@ -1,8 +1,10 @@
 // The results grid as the user sees and uses it: column widths, the null text, the row numbers, the
-// popup menu and its copies, the row-data request, and a result far larger than a screen.
+// popup menu and its copies, the row-data request, a result far larger than a screen, and cells of
+// every script drawn as glyphs.
 #include "OrvidTestSupport.hpp"
 #include <Tarvix/LogFont.hpp>
 #include <Tarvix/ScreenDC.hpp>
+#include <Tarvix/tests/PixelTestUtils.hpp>
 #include <Tarvix/tests/StreamTestUtils.hpp>
 
 using namespace OrvidTest;
@@ -271,4 +273,56 @@ TEST_F(GridTest, AHundredThousandRowsAreShownAtOnceAndToTheLast)
 	Execute(L"SELECT 1 AS x");
 	EXPECT_EQ(1, Grid().RowCount());
 	EXPECT_EQ(L"x", Header(1));
+}
+
+// Selected and not, the emoji cells show their glyphs, not the box the list view draws for them; the
+// other cells, CJK, Latin and null, are the list view's drawing to the pixel.
+TEST_F(GridTest, EmojiCellsShowTheirGlyphsAndEveryOtherCellIsTheListViewsOwn)
+{
+	enum { NUMBER, EMOJI, MISSING, JOINED, TEXT, NULL_TEXT };
+
+	// Every column on the screen; the text is CJK in the first row, Latin cut short in the second.
+	App.m_nMinColWidth = App.m_nMaxColWidth = 7;
+	Execute(L"SELECT 'a ' || char(128512) AS e, 'a ' || char(1114109) AS m, "
+	        L"'f' || char(128104, 8205, 128105, 8205, 128103) AS z, '\u4E2D\u6587 cjk' AS t, NULL AS n "
+	        L"UNION ALL SELECT 'b ' || char(128512), 'b ' || char(1114109), 'x', 'a long Latin text', NULL");
+	MainDlg().SelectPage(CAppDlg::RESULTS_PAGE);
+	::SetFocus(Grid().Handle());
+	Pump();
+
+	Grid().SetFallbackDrawing(false);
+	const PixelTest::Pixels oPlain = PixelTest::Capture(Grid().Handle());
+	Grid().SetFallbackDrawing(true);
+	const PixelTest::Pixels oDrawn = PixelTest::Capture(Grid().Handle());
+
+	auto Cell = [](int nRow, int nColumn)
+	{
+		RECT rc = {};
+		rc.top  = nColumn;
+		rc.left = LVIR_BOUNDS;
+		Grid().SendMessage(LVM_GETSUBITEMRECT, nRow, reinterpret_cast<LPARAM>(&rc));
+
+		if (nColumn == NUMBER)
+			rc.right = rc.left + static_cast<int>(Grid().SendMessage(LVM_GETCOLUMNWIDTH, NUMBER));
+
+		return rc;
+	};
+
+	for (int nRow : { 0, 1 })
+	{
+		// The row's own background: the first is selected.
+		const RECT  rcBack = Cell(nRow, NULL_TEXT);
+		const DWORD crBack = oDrawn.At(rcBack.right - 3, rcBack.top + 2);
+		const std::string strEmoji   = oDrawn.Part(Cell(nRow, EMOJI)).Ink(crBack);
+		const std::string strMissing = oDrawn.Part(Cell(nRow, MISSING)).Ink(crBack);
+
+		EXPECT_TRUE(oPlain.Part(Cell(nRow, EMOJI)).Ink(crBack) != strEmoji) << nRow << "\n" << strEmoji;
+		EXPECT_TRUE(strMissing != strEmoji) << nRow << "\n" << strEmoji << "\n" << strMissing;
+
+		for (int nColumn : { NUMBER, TEXT, NULL_TEXT })
+			EXPECT_TRUE(oPlain.Part(Cell(nRow, nColumn)) == oDrawn.Part(Cell(nRow, nColumn))) << nRow << "," << nColumn;
+	}
+
+	// The joined sequence is drawn too.
+	EXPECT_FALSE(oPlain.Part(Cell(0, JOINED)) == oDrawn.Part(Cell(0, JOINED)));
 }

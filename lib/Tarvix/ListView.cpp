@@ -1,9 +1,21 @@
 #include <Tarvix/ListView.hpp>
+#include <Tarvix/FallbackText.hpp>
 #include <Tarvix/ImageList.hpp>
 #include <Core/Debug.hpp>
+#include <algorithm>
 #include <string>
 
+namespace
+{
+
+// The most a cell's text the list view draws holds, with its terminator.
+constexpr int CELL_TEXT_SIZE = 512;
+
+} // namespace
+
 CListView::CListView()
+	: m_bFallback(false), m_nCellItem(-1), m_nCellSubItem(-1), m_nNotedItem(-1), m_nNotedSubItem(-1),
+	  m_bNotedFallback(false)
 {
 }
 
@@ -369,4 +381,164 @@ void CListView::GetCreateParams(WNDCREATE& rParams)
 	rParams.pszClassName = WC_LISTVIEWW;
 	rParams.dwStyle     |= WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
 	rParams.dwExStyle   |= WS_EX_CLIENTEDGE;
+}
+
+void CListView::SetFallbackDrawing(bool bOn)
+{
+	m_bFallback = bOn;
+
+	if (bOn && !m_pFallback)
+		m_pFallback.reset(new CFallbackText());
+
+	if (m_hWnd != NULL)
+		Invalidate();
+}
+
+bool CListView::NeedsFallback(const tchar* pszText, size_t nLength) const
+{
+	return CFallbackText::IsNeeded(pszText, nLength);
+}
+
+bool CListView::AnswerReflectedCtlMsg(NMHDR& rMsgHdr, LRESULT& lResult)
+{
+	if ( !m_bFallback || (rMsgHdr.code != NM_CUSTOMDRAW) || (rMsgHdr.hwndFrom != m_hWnd) )
+		return false;
+
+	lResult = OnCustomDraw(reinterpret_cast<NMLVCUSTOMDRAW&>(rMsgHdr));
+	return true;
+}
+
+LRESULT CListView::OnCustomDraw(NMLVCUSTOMDRAW& rDraw)
+{
+	const int nItem = static_cast<int>(rDraw.nmcd.dwItemSpec);
+
+	switch (rDraw.nmcd.dwDrawStage)
+	{
+		case CDDS_PREPAINT:
+			m_nNotedItem = m_nNotedSubItem = -1;
+			return CDRF_NOTIFYITEMDRAW;
+
+		case CDDS_ITEMPREPAINT:
+			return CDRF_NOTIFYSUBITEMDRAW;
+
+		// The list view draws the cell as ever; a cell that needs it is drawn over afterwards, in
+		// the colours the list view left in the DC for it.
+		case CDDS_ITEMPREPAINT | CDDS_SUBITEM:
+			return FetchCellText(nItem, rDraw.iSubItem) ? CDRF_NOTIFYPOSTPAINT : CDRF_DODEFAULT;
+
+		case CDDS_ITEMPOSTPAINT | CDDS_SUBITEM:
+			if ( (nItem == m_nCellItem) && (rDraw.iSubItem == m_nCellSubItem) )
+				DrawCell(rDraw);
+			return CDRF_DODEFAULT;
+	}
+
+	return CDRF_DODEFAULT;
+}
+
+void CListView::NoteCellText(int nItem, int nSubItem, const tchar* pszText, size_t nLength)
+{
+	if (!m_bFallback)
+		return;
+
+	m_nNotedItem     = nItem;
+	m_nNotedSubItem  = nSubItem;
+	m_bNotedFallback = (nLength > 0) && NeedsFallback(pszText, nLength);
+
+	if (m_bNotedFallback)
+		m_vCellText.assign(pszText, pszText + nLength);
+}
+
+bool CListView::FetchCellText(int nItem, int nSubItem)
+{
+	m_nCellItem    = -1;
+	m_nCellSubItem = -1;
+
+	// A note is good for the one cell drawn next.
+	const bool bNoted = (nItem == m_nNotedItem) && (nSubItem == m_nNotedSubItem);
+	m_nNotedItem = m_nNotedSubItem = -1;
+
+	if (bNoted)
+	{
+		if (!m_bNotedFallback)
+			return false;
+
+		m_nCellItem    = nItem;
+		m_nCellSubItem = nSubItem;
+		return true;
+	}
+
+	tchar   szText[CELL_TEXT_SIZE] = L"";
+	LVITEMW oItem = {};
+
+	oItem.iSubItem   = nSubItem;
+	oItem.pszText    = szText;
+	oItem.cchTextMax = CELL_TEXT_SIZE;
+
+	const size_t nLength = std::min<size_t>(static_cast<size_t>(SendMessage(LVM_GETITEMTEXTW, nItem,
+		reinterpret_cast<LPARAM>(&oItem))), CELL_TEXT_SIZE - 1);
+
+	// The text asked for here was noted too.
+	m_nNotedItem = m_nNotedSubItem = -1;
+
+	if ( (nLength == 0) || !NeedsFallback(szText, nLength) )
+		return false;
+
+	m_vCellText.assign(szText, szText + nLength);
+	m_nCellItem    = nItem;
+	m_nCellSubItem = nSubItem;
+
+	return true;
+}
+
+CRect CListView::CellTextRect(int nItem, int nSubItem, UINT& nAlign) const
+{
+	RECT rc = {};
+
+	rc.top  = nSubItem;
+	rc.left = LVIR_LABEL;
+	SendMessage(LVM_GETSUBITEMRECT, nItem, reinterpret_cast<LPARAM>(&rc));
+
+	LVCOLUMNW oColumn = {};
+	oColumn.mask = LVCF_FMT;
+	SendMessage(LVM_GETCOLUMNW, nSubItem, reinterpret_cast<LPARAM>(&oColumn));
+
+	// The first column's text is always at the left.
+	const int nJustify = (nSubItem > 0) ? (oColumn.fmt & LVCFMT_JUSTIFYMASK) : LVCFMT_LEFT;
+
+	nAlign = (nJustify == LVCFMT_RIGHT) ? DT_RIGHT : (nJustify == LVCFMT_CENTER) ? DT_CENTER : DT_LEFT;
+
+	if (nAlign == DT_LEFT)
+		rc.left += TEXT_PADDING;
+	else if (nAlign == DT_RIGHT)
+		rc.right -= TEXT_PADDING;
+
+	// Grid lines take the cell's last line of pixels.
+	if ((SendMessage(LVM_GETEXTENDEDLISTVIEWSTYLE) & LVS_EX_GRIDLINES) != 0)
+		--rc.bottom;
+
+	return CRect(rc);
+}
+
+void CListView::DrawCell(NMLVCUSTOMDRAW& rDraw)
+{
+	UINT nAlign = DT_LEFT;
+	const CRect rcText = CellTextRect(m_nCellItem, m_nCellSubItem, nAlign);
+	const HDC   hDC    = rDraw.nmcd.hdc;
+
+	if (rcText.Width() <= 0)
+		return;
+
+	const int nSaved = ::SaveDC(hDC);
+
+	// A transparent background leaves the list view's own text below: the view's background goes under.
+	if (::GetBkMode(hDC) != OPAQUE)
+	{
+		const COLORREF crBack = static_cast<COLORREF>(SendMessage(LVM_GETBKCOLOR));
+
+		::SetBkColor(hDC, (crBack == CLR_NONE) ? ::GetSysColor(COLOR_WINDOW) : crBack);
+		::SetBkMode(hDC, OPAQUE);
+	}
+
+	m_pFallback->Draw(hDC, rcText, m_vCellText.data(), m_vCellText.size(), nAlign);
+	::RestoreDC(hDC, nSaved);
 }

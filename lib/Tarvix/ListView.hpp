@@ -3,8 +3,10 @@
 
 #include <Tarvix/StdWnd.hpp>
 #include <Tarvix/String.hpp>
+#include <memory>
 #include <vector>
 
+class CFallbackText;
 class CImageList;
 
 class CListView : public CStdWnd
@@ -77,6 +79,46 @@ public:
 	// Loads a non-owned list from a bitmap resource and sets it.
 	void SetImageList(int nType, int iRscID, int nWidth, COLORREF crMask);
 
+	// Draws the cells whose text the list view would show with boxes itself, through font fallback
+	// (CFallbackText), in the colours, place and alignment of the list view's own text; every other
+	// cell stays the list view's. Off by default. While it is on the view answers NM_CUSTOMDRAW
+	// itself: its parent's control-message table does not see it.
+	void SetFallbackDrawing(bool bOn);
+	bool IsFallbackDrawing() const { return m_bFallback; }
+
 	// "SysListView32": border, report view, single selection, selection always shown.
 	virtual void GetCreateParams(WNDCREATE& rParams) override;
+
+	// NM_CUSTOMDRAW while fallback drawing is on.
+	virtual bool AnswerReflectedCtlMsg(NMHDR& rMsgHdr, LRESULT& lResult) override;
+
+	// The list view's room between a cell's edge and its text, at either side.
+	static constexpr int TEXT_PADDING = 5;
+
+protected:
+	// Whether a cell's text is drawn through font fallback (CFallbackText::IsNeeded).
+	virtual bool NeedsFallback(const tchar* pszText, size_t nLength) const;
+
+	// An owner-data view tells the text it has just handed over for a cell: the list view asks for
+	// a cell's text before it draws the cell, so fallback drawing need not ask for it again.
+	void NoteCellText(int nItem, int nSubItem, const tchar* pszText, size_t nLength);
+
+private:
+	bool                           m_bFallback;
+	std::unique_ptr<CFallbackText> m_pFallback;
+	// The cell the last subitem prepaint chose, and its text.
+	int                            m_nCellItem;
+	int                            m_nCellSubItem;
+	std::vector<tchar>             m_vCellText;
+	// The cell NoteCellText() was told last, and whether it needs fallback (its text is then
+	// m_vCellText).
+	int                            m_nNotedItem;
+	int                            m_nNotedSubItem;
+	bool                           m_bNotedFallback;
+
+	LRESULT OnCustomDraw(NMLVCUSTOMDRAW& rDraw);
+	bool    FetchCellText(int nItem, int nSubItem);
+	void    DrawCell(NMLVCUSTOMDRAW& rDraw);
+	// Where the list view puts the cell's text, and its alignment (DT_LEFT, DT_CENTER, DT_RIGHT).
+	CRect   CellTextRect(int nItem, int nSubItem, UINT& nAlign) const;
 };

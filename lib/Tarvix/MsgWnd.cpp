@@ -296,6 +296,11 @@ LRESULT CMsgWnd::OnCtlNotify(NMHDR& rMsgHdr)
 	{
 		CMsgWnd* pCtrl = CWndMap::This().Find(rMsgHdr.hwndFrom);
 
+		LRESULT lAnswer = 0;
+
+		if ( (pCtrl != nullptr) && pCtrl->AnswerReflectedCtlMsg(rMsgHdr, lAnswer) )
+			return lAnswer;
+
 		if (pCtrl != nullptr)
 			pCtrl->OnReflectedCtlMsg(rMsgHdr);
 	}
@@ -347,6 +352,11 @@ void CMsgWnd::OnReflectedCtlMsg(NMHDR& /*rMsgHdr*/)
 
 void CMsgWnd::OnReflectedCtlMsg(UINT /*iCode*/)
 {
+}
+
+bool CMsgWnd::AnswerReflectedCtlMsg(NMHDR& /*rMsgHdr*/, LRESULT& /*lResult*/)
+{
+	return false;
 }
 
 void CMsgWnd::OnMeasureItem(UINT /*iID*/, UINT /*iItem*/, UINT& /*iWidth*/, UINT& /*iHeight*/)

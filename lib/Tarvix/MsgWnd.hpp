@@ -8,7 +8,8 @@
 //
 // Notifications from controls (WM_COMMAND with a control window, WM_NOTIFY) are first reflected to
 // the control's own object (OnReflectedCtlMsg), then looked up in the class's control-message
-// table: the first entry with the message, control id and code runs.
+// table: the first entry with the message, control id and code runs. A control that answers a
+// WM_NOTIFY itself (AnswerReflectedCtlMsg) gives its result, and the table is not searched.
 
 #include <Tarvix/Wnd.hpp>
 #include <commctrl.h>
@@ -76,6 +77,8 @@ public:
 	virtual LRESULT OnCtlNotify(NMHDR& rMsgHdr);
 	virtual void    OnCtlMsg(UINT iID, UINT iCode, HWND hControl);
 	virtual void    OnReflectedCtlMsg(NMHDR& rMsgHdr);
+	// True when the control answers the notification itself with lResult (false by default).
+	virtual bool    AnswerReflectedCtlMsg(NMHDR& rMsgHdr, LRESULT& lResult);
 	virtual void    OnReflectedCtlMsg(UINT iCode);
 	virtual void    OnMeasureItem(UINT iID, UINT iItem, UINT& iWidth, UINT& iHeight);
 	virtual void    OnDrawItem(UINT iID, UINT iAction, UINT iState, CDC& rDC, UINT iItem,

@@ -141,6 +141,23 @@ sleep 0.5
 copy_cell 100 96
 expect_clipboard plum
 
+step "emoji, CJK and Latin cells show their glyphs in the grid and in Row Data" 08c-every-script.png
+keys ctrl+y
+keys ctrl+a
+type_text "SELECT 'smile ' || char(128512) AS emoji, 'thumbs ' || char(128077) AS thumbs, char(20013, 25991) AS cjk, 'Latin' AS latin, 'family ' || char(128104, 8205, 128105, 8205, 128103) AS joined"
+keys ctrl+e
+sleep 0.5
+shoot "$main" 08c-every-script.png
+step "Enter on the row shows its Row Data" 08d-row-data.png
+xdotool mousemove --window "$main" 100 96 click 1
+sleep 0.3
+keys Return
+wait_window '^Row Data$'
+shoot "$win" 08d-row-data.png
+keys Escape
+wait_gone '^Row Data$'
+expect_main_focus
+
 step "Tools, Options" 09-options.png
 keys alt+t o
 wait_window '^Options$'

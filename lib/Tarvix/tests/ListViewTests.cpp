@@ -1,8 +1,12 @@
 // The report list view: columns, items, selection and search.
 #include "ControlsTestUtils.hpp"
+#include "PixelTestUtils.hpp"
 #include <Tarvix/ImageList.hpp>
+#include <string>
 
 using namespace ControlsTest;
+using PixelTest::Capture;
+using PixelTest::Pixels;
 
 namespace
 {
@@ -205,4 +209,139 @@ TEST(CImageListTest, loadsTheStripAsImagesOfTheGivenWidth)
 	}
 	EXPECT_EQ(6, ::ImageList_GetImageCount(hKept));
 	::ImageList_Destroy(hKept);
+}
+
+// --- Cells drawn through font fallback ---------------------------------------------------------
+
+namespace
+{
+
+// A list view that can draw every cell through fallback, to compare its drawing with the view's.
+class CFallbackListView : public CListView
+{
+public:
+	bool m_bEveryCell = false;
+
+protected:
+	bool NeedsFallback(const tchar* pszText, size_t nLength) const override
+	{
+		return m_bEveryCell || CListView::NeedsFallback(pszText, nLength);
+	}
+};
+
+// A list of the results grid's kind: the fixed font, full-row select, grid lines, a right-aligned
+// column, rows of Latin text, emoji and a character no font has.
+class FallbackListTest : public CControlsTest
+{
+protected:
+	enum { LATIN, EMOJI, MISSING, FOCUSED };
+
+	void SetUp() override
+	{
+		CControlsTest::SetUp();
+		ASSERT_TRUE(m_oView.Create(m_oHost, 100, CRect(10, 10, 410, 150)));
+		m_oView.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(ANSI_FIXED_FONT)), TRUE);
+		m_oView.SetFullRowSelect(true);
+		m_oView.SetGridlines(true);
+
+		const CListView::COLUMN aColumns[] =
+		{
+			{ L"#", 40, LVCFMT_LEFT }, { L"Text", 150, LVCFMT_LEFT }, { L"Right", 120, LVCFMT_RIGHT },
+		};
+		m_oView.InsertColumns(aColumns, 3);
+
+		const wchar_t* aRows[][2] =
+		{
+			{ L"Latin text", L"42.5" },
+			{ L"ab\U0001F600cd", L"\U0001F44D" },
+			{ L"ab\U0010FFFDcd", L"\U0010FFFD" },
+			{ L"Selected", L"-7" },
+		};
+
+		for (int i = 0; i < 4; ++i)
+		{
+			m_oView.InsertItem(i, std::to_wstring(i + 1).c_str());
+			m_oView.SetItemText(i, 1, aRows[i][0]);
+			m_oView.SetItemText(i, 2, aRows[i][1]);
+		}
+
+		m_oView.SetItemState(FOCUSED, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+		::SetFocus(m_oView.Handle());
+		Pump(m_oApp);
+	}
+
+	RECT Cell(int nItem, int nSubItem) const
+	{
+		RECT rc = {};
+		rc.top  = nSubItem;
+		rc.left = LVIR_BOUNDS;
+		m_oView.SendMessage(LVM_GETSUBITEMRECT, nItem, reinterpret_cast<LPARAM>(&rc));
+
+		if (nSubItem == 0)
+			rc.right = rc.left + m_oView.SendMessage(LVM_GETCOLUMNWIDTH, 0);
+
+		return rc;
+	}
+
+	// The background of the unselected cells.
+	DWORD Background(const Pixels& rPixels) const
+	{
+		const RECT rc = Cell(LATIN, 1);
+		return rPixels.At(rc.right - 3, rc.top + 2);
+	}
+
+	CFallbackListView m_oView;
+};
+
+} // namespace
+
+TEST_F(FallbackListTest, LatinCellsLookAsTheListViewDrawsThemWhetherOrNotFallbackDrawsThem)
+{
+	for (bool bFocus : { true, false })
+	{
+		::SetFocus(bFocus ? m_oView.Handle() : m_oHost.Handle());
+		Pump(m_oApp);
+
+		m_oView.SetFallbackDrawing(false);
+		const Pixels oPlain = Capture(m_oView.Handle());
+
+		m_oView.SetFallbackDrawing(true);
+		const Pixels oFallbackOn = Capture(m_oView.Handle());
+
+		// The drawer itself puts every text where the list view does, in the same colours: in a
+		// selected row with and without the focus, left and right aligned.
+		m_oView.m_bEveryCell = true;
+		const Pixels oAllDrawn = Capture(m_oView.Handle());
+		m_oView.m_bEveryCell = false;
+
+		for (int nItem : { LATIN, FOCUSED })
+		{
+			for (int nSubItem : { 0, 1, 2 })
+			{
+				const RECT rc = Cell(nItem, nSubItem);
+
+				EXPECT_TRUE(oPlain.Part(rc) == oFallbackOn.Part(rc)) << nItem << "," << nSubItem << " focus " << bFocus;
+				EXPECT_TRUE(oPlain.Part(rc) == oAllDrawn.Part(rc)) << nItem << "," << nSubItem << " focus " << bFocus
+					<< "\n" << oPlain.Part(rc).Ink(Background(oPlain)) << "\n" << oAllDrawn.Part(rc).Ink(Background(oPlain));
+			}
+		}
+	}
+}
+
+TEST_F(FallbackListTest, AnEmojiCellShowsTheEmojiNotTheMissingGlyphsBox)
+{
+	m_oView.SetFallbackDrawing(false);
+	const Pixels oPlain = Capture(m_oView.Handle());
+
+	m_oView.SetFallbackDrawing(true);
+	const Pixels oDrawn = Capture(m_oView.Handle());
+	const DWORD  crBack = Background(oDrawn);
+
+	const std::string strEmoji   = oDrawn.Part(Cell(EMOJI, 1)).Ink(crBack);
+	const std::string strMissing = oDrawn.Part(Cell(MISSING, 1)).Ink(crBack);
+
+	// The list view alone draws the emoji as the box of a character its fonts lack. Drawn through
+	// fallback it is neither that box nor the glyph drawn the same way for a character no font has.
+	EXPECT_TRUE(oPlain.Part(Cell(EMOJI, 1)).Ink(crBack) != strEmoji) << strEmoji;
+	EXPECT_TRUE(strMissing != strEmoji) << strEmoji << "\n" << strMissing;
 }
