@@ -28,6 +28,8 @@ public:
 
 	// The query text and its selection (start, end) in characters.
 	CString QueryText() const;
+	// The same without a copy, for writing it out.
+	const CTextPieces& QueryPieces() const { return m_oEditor.Pieces(); }
 	void SetQueryText(const tchar* pszText);
 	// The same with a block the editor takes over (the text is its first nLength characters).
 	void TakeQueryText(std::vector<wchar_t>&& vText, size_t nLength);

@@ -141,9 +141,9 @@ bool CAppCmds::LoadQuery(const tchar* pszPath)
 		nBytes = vBytes.size();
 		nNul   = FindNulCharacter(vBytes);
 
-		// Decoded with room for the editor's gap, so the editor takes the text without a copy.
+		// Decoded into the block the editor takes over as it is.
 		if (nNul == Core::npos)
-			vText = DecodeQuery(vBytes, eEncoding, 64 * 1024 + vBytes.size() / 16, nLength);
+			vText = DecodeQuery(vBytes, eEncoding, 0, nLength);
 	}
 	catch (const CFileException& e)
 	{
@@ -206,7 +206,11 @@ bool CAppCmds::SaveQuery(const tchar* pszPath)
 	{
 		CBusyCursor oBusy;
 
-		CSafeFile::WriteFile(pszPath, EncodeQuery(App.m_AppWnd.AppDlg().QueryText(), eEncoding));
+		// Written a block at a time from the editor's own text: a large query is never copied whole.
+		CSafeFile oFile;
+		oFile.Create(pszPath);
+		WriteQuery(oFile, App.m_AppWnd.AppDlg().QueryPieces(), eEncoding);
+		oFile.Commit();
 	}
 	catch (const CFileException& e)
 	{

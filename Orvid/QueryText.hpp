@@ -6,7 +6,9 @@
 // UTF-8 keep their value as characters, so nothing is lost. Every line end (CR LF, a bare LF or a
 // bare CR) is read as CR LF, the line end of the editor.
 
+#include <Tarvix/Stream.hpp>
 #include <Tarvix/String.hpp>
+#include <Tarvix/TextPieces.hpp>
 #include <vector>
 
 enum QueryEncoding
@@ -27,6 +29,8 @@ std::vector<wchar_t> DecodeQuery(const std::vector<unsigned char>& vBytes, Query
 // byte, or whose first characters are the bytes of a mark, is written as UTF-8 instead, and
 // eEncoding says so. A lone surrogate is written in UTF-8 as its three bytes, which read back.
 std::vector<unsigned char> EncodeQuery(const CString& strText, QueryEncoding& eEncoding);
+// The same bytes written to the stream a block at a time, straight from the text's pieces.
+void WriteQuery(CStream& rStream, const CTextPieces& rText, QueryEncoding& eEncoding);
 
 // The offset in the file's bytes where its first NUL character starts, or Core::npos when it holds
 // none. The editor's text ends at a NUL, so a text holding one cannot be shown or saved whole.

@@ -3,41 +3,26 @@
 #include <algorithm>
 #include <cwchar>
 
-namespace
-{
-
-// The smallest gap made when the gap has to grow.
-const size_t MIN_GAP = 64 * 1024;
-
-} // namespace
-
 CTextBuffer::CTextBuffer()
-	: m_nGapStart(0), m_nGapLength(0), m_vStarts(1, 0), m_nStepLine(0), m_nStepDelta(0), m_nLongestLine(0)
+	: m_nJoinedPos(0), m_bJoined(false), m_vStarts(1, 0), m_nStepLine(0), m_nStepDelta(0), m_nLongestLine(0)
 {
 }
 
 void CTextBuffer::SetText(const wchar_t* pszText, size_t nLength)
 {
-	std::vector<wchar_t> vChars;
-	vChars.reserve(nLength + MIN_GAP);
-	vChars.assign(pszText, pszText + nLength);
-	TakeText(std::move(vChars), nLength);
+	TakeText(std::vector<wchar_t>(pszText, pszText + nLength), nLength);
 }
 
 void CTextBuffer::TakeText(std::vector<wchar_t>&& vChars, size_t nLength)
 {
 	ASSERT(nLength <= vChars.size());
 
-	if (vChars.size() < nLength + MIN_GAP)
-		vChars.resize(nLength + MIN_GAP);
+	m_oPieces.Take(std::move(vChars), nLength);
+	m_bJoined = false;
 
-	m_vChars.swap(vChars);
-	vChars.clear();
-	vChars.shrink_to_fit();
-	m_nGapStart  = nLength;
-	m_nGapLength = m_vChars.size() - nLength;
-
-	const wchar_t* pszText = m_vChars.data();
+	// The taken text is one piece: its line starts are found in one pass over it.
+	size_t nRun = 0;
+	const wchar_t* pszText = (nLength > 0) ? m_oPieces.RunAt(0, nRun) : L"";
 
 	std::vector<size_t> vStarts(1, 0);
 	size_t nLongest = 0;
@@ -68,41 +53,7 @@ wchar_t CTextBuffer::CharAt(size_t nPos) const
 {
 	ASSERT(nPos < Length());
 
-	return (nPos < m_nGapStart) ? m_vChars[nPos] : m_vChars[nPos + m_nGapLength];
-}
-
-void CTextBuffer::MoveGap(size_t nPos)
-{
-	ASSERT(nPos <= Length());
-
-	if (nPos < m_nGapStart)
-	{
-		const size_t nMove = m_nGapStart - nPos;
-		std::wmemmove(&m_vChars[nPos + m_nGapLength], &m_vChars[nPos], nMove);
-	}
-	else if (nPos > m_nGapStart)
-	{
-		const size_t nMove = nPos - m_nGapStart;
-		std::wmemmove(&m_vChars[m_nGapStart], &m_vChars[m_nGapStart + m_nGapLength], nMove);
-	}
-
-	m_nGapStart = nPos;
-}
-
-void CTextBuffer::GrowGap(size_t nNeeded)
-{
-	if (m_nGapLength >= nNeeded)
-		return;
-
-	const size_t nLength = Length();
-	const size_t nGap    = nNeeded + std::max(MIN_GAP, nLength / 16);
-	std::vector<wchar_t> vChars(nLength + nGap);
-
-	std::copy(m_vChars.begin(), m_vChars.begin() + m_nGapStart, vChars.begin());
-	std::copy(m_vChars.begin() + m_nGapStart + m_nGapLength, m_vChars.end(), vChars.begin() + m_nGapStart + nGap);
-
-	m_vChars.swap(vChars);
-	m_nGapLength = nGap;
+	return m_oPieces.CharAt(nPos);
 }
 
 void CTextBuffer::Insert(size_t nPos, const wchar_t* pszText, size_t nLength)
@@ -112,11 +63,8 @@ void CTextBuffer::Insert(size_t nPos, const wchar_t* pszText, size_t nLength)
 	if (nLength == 0)
 		return;
 
-	GrowGap(nLength);
-	MoveGap(nPos);
-	std::wmemcpy(&m_vChars[m_nGapStart], pszText, nLength);
-	m_nGapStart  += nLength;
-	m_nGapLength -= nLength;
+	m_oPieces.Insert(nPos, pszText, nLength);
+	m_bJoined = false;
 
 	const size_t nLine = LineFromPos(nPos);
 	ShiftAfter(nLine, static_cast<ptrdiff_t>(nLength));
@@ -146,8 +94,8 @@ void CTextBuffer::Remove(size_t nPos, size_t nLength)
 	const size_t nFirst = LineFromPos(nPos);
 	const size_t nLast  = LineFromPos(nPos + nLength);
 
-	MoveGap(nPos);
-	m_nGapLength += nLength;
+	m_oPieces.Remove(nPos, nLength);
+	m_bJoined = false;
 
 	// The lines that started inside the removed run go; the rest move back.
 	if (nLast > nFirst)
@@ -161,18 +109,7 @@ void CTextBuffer::CopyText(size_t nPos, size_t nLength, wchar_t* pOut) const
 {
 	ASSERT(nPos + nLength <= Length());
 
-	const size_t nEnd = nPos + nLength;
-
-	if (nPos < m_nGapStart)
-	{
-		const size_t nBefore = std::min(nEnd, m_nGapStart) - nPos;
-		std::wmemcpy(pOut, &m_vChars[nPos], nBefore);
-		pOut += nBefore;
-		nPos += nBefore;
-	}
-
-	if (nPos < nEnd)
-		std::wmemcpy(pOut, &m_vChars[nPos + m_nGapLength], nEnd - nPos);
+	m_oPieces.CopyText(nPos, nLength, pOut);
 }
 
 std::wstring CTextBuffer::Text(size_t nPos, size_t nLength) const
@@ -189,13 +126,26 @@ const wchar_t* CTextBuffer::RangePointer(size_t nPos, size_t nLength)
 {
 	ASSERT(nPos + nLength <= Length());
 
-	if ( (nPos < m_nGapStart) && (nPos + nLength > m_nGapStart) )
-		MoveGap(nPos + nLength);
-
-	if (m_vChars.empty())
+	if (nLength == 0)
 		return L"";
 
-	return (nPos < m_nGapStart) ? &m_vChars[nPos] : &m_vChars[nPos + m_nGapLength];
+	size_t nRun = 0;
+	const wchar_t* p = m_oPieces.RunAt(nPos, nRun);
+
+	if (nRun >= nLength)
+		return p;
+
+	// Asked again for the same range (a line is laid out, lexed and drawn in turn), the joined
+	// block is still right until an edit.
+	if ( !m_bJoined || (m_nJoinedPos != nPos) || (m_vJoined.size() != nLength) )
+	{
+		m_vJoined.resize(nLength);
+		m_oPieces.CopyText(nPos, nLength, m_vJoined.data());
+		m_nJoinedPos = nPos;
+		m_bJoined    = true;
+	}
+
+	return m_vJoined.data();
 }
 
 size_t CTextBuffer::StoredStart(size_t nLine) const

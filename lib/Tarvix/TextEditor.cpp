@@ -14,9 +14,11 @@ namespace
 {
 
 // Characters lexed at most while painting, and after an edit, before the rest waits for idle time.
-const size_t PAINT_LEX_BUDGET = 2000000;
+// A paint comes within a frame even after a jump far into a huge text; idle lexing leaves keys waiting
+// no longer than that either.
+const size_t PAINT_LEX_BUDGET = 256 * 1024;
 const size_t EDIT_LEX_BUDGET  = 256 * 1024;
-const size_t IDLE_LEX_BUDGET  = 4000000;
+const size_t IDLE_LEX_BUDGET  = 512 * 1024;
 
 enum MenuCommand { MENU_UNDO = 1, MENU_REDO, MENU_CUT, MENU_COPY, MENU_PASTE, MENU_DELETE, MENU_SELECT_ALL };
 
@@ -457,10 +459,20 @@ void CTextEditor::Copy()
 	if ( (nCount == 0) || (m_hWnd == NULL) )
 		return;
 
-	CClipboard::CopyText(m_hWnd, nCount, [this, nStart, nCount](wchar_t* pData)
-	{
-		m_oText.CopyText(nStart, nCount, pData);
-	});
+	// Promising empties the clipboard, which tells the owner before (this editor, maybe) to let go.
+	if (CClipboard::PromiseText(m_hWnd))
+		m_oClipText = m_oText.Pieces().Slice(nStart, nCount);
+}
+
+void CTextEditor::RenderClipboard(bool bLeaving)
+{
+	const CTextPieces& rText = m_oClipText;
+	auto fnFill = [&rText](wchar_t* pData) { rText.CopyText(0, rText.Length(), pData); };
+
+	if (bLeaving)
+		CClipboard::RenderTextBeforeLeaving(m_hWnd, rText.Length(), fnFill);
+	else
+		CClipboard::RenderText(rText.Length(), fnFill);
 }
 
 void CTextEditor::Cut()
@@ -1804,6 +1816,19 @@ LRESULT CTextEditor::WindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lPar
 		case WM_TIMER:
 			if (wParam == IDLE_LEX_TIMER)
 				LexIdle();
+			break;
+
+		case WM_RENDERFORMAT:
+			if (wParam == CF_UNICODETEXT)
+				RenderClipboard(false);
+			break;
+
+		case WM_RENDERALLFORMATS:
+			RenderClipboard(true);
+			break;
+
+		case WM_DESTROYCLIPBOARD:
+			m_oClipText = CTextPieces();
 			break;
 
 		case WM_IME_STARTCOMPOSITION:

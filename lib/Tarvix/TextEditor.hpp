@@ -36,6 +36,8 @@ public:
 	// The same, taking over a block whose first nLength characters are the text (see CTextBuffer).
 	void TakeText(std::vector<wchar_t>&& vText, size_t nLength);
 	size_t Length() const { return m_oText.Length(); }
+	// The characters without a copy, valid until the next edit.
+	const CTextPieces& Pieces() const { return m_oText.Pieces(); }
 
 	// The selection, anchor and caret in characters.
 	size_t SelStart() const;
@@ -56,6 +58,8 @@ public:
 	// Marks the text as it is now saved (false) or as changed whatever the history says (true).
 	void SetModified(bool bModified);
 
+	// Puts the selection on the clipboard. Its characters are written there only when a program
+	// asks for them (or when the editor goes), from a snapshot that edits made since leave alone.
 	void Copy();
 	void Cut();
 	void Paste();
@@ -113,6 +117,8 @@ private:
 	size_t                        m_nStatesKnown; // lines from 0 whose state is right
 
 	std::unordered_map<std::wstring, int> m_mapWidths;   // clusters other than ASCII
+
+	CTextPieces m_oClipText;      // what the clipboard was promised, while the editor owns it
 
 	// Layout.
 	void MeasureFont();
@@ -190,6 +196,7 @@ private:
 	void ShowContextMenu(CPoint ptScreen);
 	void OnImeStart();
 	void OnSetFont(HFONT hFont, bool bRedraw);
+	void RenderClipboard(bool bLeaving);
 	LRESULT OnEditMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
 
 	static bool IsKeyDown(int nKey) { return ::GetKeyState(nKey) < 0; }

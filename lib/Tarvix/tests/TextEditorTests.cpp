@@ -388,6 +388,84 @@ TEST_F(CTextEditorTest, ClipboardKeysCopyCutAndPaste)
 	EXPECT_EQ(L"two threetwo", Text());
 }
 
+TEST_F(CTextEditorTest, ACopyPastesAsItWasWhateverIsEditedAfterIt)
+{
+	m_oEditor.Text(L"SELECT a FROM t");
+	m_oEditor.SendMessage(EM_SETSEL, 7, 7);
+	Type(L"b, ");                                    // SELECT b, a FROM t
+	m_oEditor.SendMessage(EM_SETSEL, 7, 11);
+	Press(Ctrl('C'));                                // "b, a": typed text and loaded text
+
+	// Typed over, deleted around, undone and replaced whole: the copy was made before all that.
+	Type(L"zz");
+	m_oEditor.SendMessage(EM_SETSEL, 0, 3);
+	Press(Vk(VK_DELETE));
+	Press(Ctrl('Z'));
+	Press(Ctrl('Z'));
+	m_oEditor.Text(L"other text");
+
+	CString strClip;
+	ASSERT_TRUE(CClipboard::PasteText(strClip));
+	EXPECT_STREQ(L"b, a", strClip.c_str());
+
+	m_oEditor.SendMessage(EM_SETSEL, 0, 5);
+	Press(Ctrl('V'));
+	EXPECT_EQ(L"b, a text", Text());
+
+	// Copied again and cut: the clipboard follows the last copy.
+	m_oEditor.SendMessage(EM_SETSEL, 5, 9);
+	Press(Ctrl('X'));
+	ASSERT_TRUE(CClipboard::PasteText(strClip));
+	EXPECT_STREQ(L"text", strClip.c_str());
+}
+
+TEST_F(CTextEditorTest, ACopyOutlivesTheEditorAndAnotherProgramPastesIt)
+{
+	m_oEditor.Text(L"SELECT '\x00E9\xD83D\xDE00' FROM t");
+	m_oEditor.SendMessage(EM_SETSEL, 7, 12);
+	Press(Ctrl('C'));
+
+	// Notepad asks for the text from its own process; the editor renders it on that request.
+	STARTUPINFOW oStart = {};
+	oStart.cb = sizeof(oStart);
+	PROCESS_INFORMATION oProcess = {};
+	wchar_t szCommand[] = L"notepad.exe";
+	ASSERT_TRUE(::CreateProcessW(nullptr, szCommand, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &oStart, &oProcess));
+	::WaitForInputIdle(oProcess.hProcess, 10000);
+
+	HWND hNotepad = NULL;
+	for (int i = 0; (i < 200) && (hNotepad == NULL); ++i)
+	{
+		hNotepad = ::FindWindowW(L"Notepad", nullptr);
+		if (hNotepad == NULL)
+			::Sleep(50);
+	}
+
+	HWND hEdit = (hNotepad != NULL) ? ::FindWindowExW(hNotepad, NULL, L"Edit", nullptr) : NULL;
+	wchar_t szPasted[64] = L"";
+
+	if (hEdit != NULL)
+	{
+		::SendMessageW(hEdit, WM_PASTE, 0, 0);
+		::SendMessageW(hEdit, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(szPasted));
+	}
+
+	::TerminateProcess(oProcess.hProcess, 0);
+	::WaitForSingleObject(oProcess.hProcess, 10000);
+	::CloseHandle(oProcess.hThread);
+	::CloseHandle(oProcess.hProcess);
+
+	ASSERT_NE(HWND(NULL), hEdit);
+	EXPECT_STREQ(L"'\x00E9\xD83D\xDE00'", szPasted);
+
+	// The editor gone, the text it promised is on the clipboard still.
+	m_oEditor.Destroy();
+
+	CString strClip;
+	ASSERT_TRUE(CClipboard::PasteText(strClip));
+	EXPECT_STREQ(L"'\x00E9\xD83D\xDE00'", strClip.c_str());
+}
+
 TEST_F(CTextEditorTest, MouseClicksDragsAndDoubleClicksSelect)
 {
 	m_oEditor.Text(L"select name\r\nfrom orders");
