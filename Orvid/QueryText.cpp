@@ -375,6 +375,58 @@ CString NormaliseLineEnds(const tchar* pszText, size_t nLength)
 	return strText;
 }
 
+bool IsSingleByteQuery(const std::vector<unsigned char>& vBytes)
+{
+	return !StartsWith(vBytes, UTF16_MARK, sizeof(UTF16_MARK)) && !StartsWith(vBytes, UTF8_MARK, sizeof(UTF8_MARK));
+}
+
+std::vector<unsigned char> NormaliseByteLineEnds(std::vector<unsigned char>&& vBytes)
+{
+	const size_t nBytes = vBytes.size();
+	size_t       nAdded = 0;
+
+	for (size_t i = 0; i < nBytes; ++i)
+	{
+		if (vBytes[i] == '\r')
+		{
+			if ( (i + 1 < nBytes) && (vBytes[i + 1] == '\n') )
+				++i;
+			else
+				++nAdded;
+		}
+		else if (vBytes[i] == '\n')
+		{
+			++nAdded;
+		}
+	}
+
+	if (nAdded == 0)
+		return std::move(vBytes);
+
+	std::vector<unsigned char> vText(nBytes + nAdded);
+	unsigned char* pOut = vText.data();
+
+	for (size_t i = 0; i < nBytes; ++i)
+	{
+		const unsigned char c = vBytes[i];
+
+		if ( (c == '\r') || (c == '\n') )
+		{
+			*pOut++ = '\r';
+			*pOut++ = '\n';
+
+			if ( (c == '\r') && (i + 1 < nBytes) && (vBytes[i + 1] == '\n') )
+				++i;
+		}
+		else
+		{
+			*pOut++ = c;
+		}
+	}
+
+	return vText;
+}
+
 size_t FindNulCharacter(const std::vector<unsigned char>& vBytes)
 {
 	const size_t nBytes = vBytes.size();

@@ -25,6 +25,11 @@ CString DecodeQuery(const std::vector<unsigned char>& vBytes, QueryEncoding& eEn
 std::vector<wchar_t> DecodeQuery(const std::vector<unsigned char>& vBytes, QueryEncoding& eEncoding, size_t nSpare,
 	size_t& nLength);
 
+// Whether the bytes are single-byte text (they start with no mark).
+bool IsSingleByteQuery(const std::vector<unsigned char>& vBytes);
+// Single-byte text with every bare LF and bare CR made CR LF: the block itself when there is none.
+std::vector<unsigned char> NormaliseByteLineEnds(std::vector<unsigned char>&& vBytes);
+
 // The bytes of the text in the encoding. Single-byte text whose characters do not all fit in a
 // byte, or whose first characters are the bytes of a mark, is written as UTF-8 instead, and
 // eEncoding says so. A lone surrogate is written in UTF-8 as its three bytes, which read back.

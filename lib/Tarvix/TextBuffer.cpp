@@ -15,38 +15,50 @@ void CTextBuffer::SetText(const wchar_t* pszText, size_t nLength)
 
 void CTextBuffer::TakeText(std::vector<wchar_t>&& vChars, size_t nLength)
 {
-	ASSERT(nLength <= vChars.size());
-
 	m_oPieces.Take(std::move(vChars), nLength);
+	IndexLines();
+}
+
+void CTextBuffer::TakeBytes(std::vector<unsigned char>&& vBytes, size_t nLength)
+{
+	m_oPieces.TakeBytes(std::move(vBytes), nLength);
+	IndexLines();
+}
+
+void CTextBuffer::IndexLines()
+{
 	m_bJoined = false;
 
-	// The taken text is one piece: its line starts are found in one pass over it.
-	size_t nRun = 0;
-	const wchar_t* pszText = (nLength > 0) ? m_oPieces.RunAt(0, nRun) : L"";
-
 	std::vector<size_t> vStarts(1, 0);
-	size_t nLongest = 0;
-	const wchar_t* pEnd = pszText + nLength;
+	size_t nLineStart = 0;
+	size_t nLongest   = 0;
+	size_t nRunStart  = 0;
 
-	for (const wchar_t* p = pszText; p < pEnd; )
+	m_oPieces.ForEachRun(0, m_oPieces.Length(), [&](const wchar_t* pRun, size_t nRun)
 	{
-		const wchar_t* pFeed = std::wmemchr(p, L'\n', static_cast<size_t>(pEnd - p));
+		const wchar_t* const pEnd = pRun + nRun;
 
-		if (pFeed == nullptr)
+		for (const wchar_t* p = pRun; ; )
 		{
-			nLongest = std::max(nLongest, static_cast<size_t>(pEnd - p));
-			break;
+			const wchar_t* pFeed = std::wmemchr(p, L'\n', static_cast<size_t>(pEnd - p));
+
+			if (pFeed == nullptr)
+				break;
+
+			const size_t nNext = nRunStart + static_cast<size_t>(pFeed - pRun) + 1;
+			nLongest   = std::max(nLongest, nNext - 1 - nLineStart);
+			nLineStart = nNext;
+			vStarts.push_back(nNext);
+			p = pFeed + 1;
 		}
 
-		nLongest = std::max(nLongest, static_cast<size_t>(pFeed - p));
-		p = pFeed + 1;
-		vStarts.push_back(static_cast<size_t>(p - pszText));
-	}
+		nRunStart += nRun;
+	});
 
 	m_vStarts.swap(vStarts);
 	m_nStepLine    = 0;
 	m_nStepDelta   = 0;
-	m_nLongestLine = nLongest;
+	m_nLongestLine = std::max(nLongest, m_oPieces.Length() - nLineStart);
 }
 
 wchar_t CTextBuffer::CharAt(size_t nPos) const
@@ -129,14 +141,13 @@ const wchar_t* CTextBuffer::RangePointer(size_t nPos, size_t nLength)
 	if (nLength == 0)
 		return L"";
 
-	size_t nRun = 0;
-	const wchar_t* p = m_oPieces.RunAt(nPos, nRun);
+	const wchar_t* p = m_oPieces.InPlace(nPos, nLength);
 
-	if (nRun >= nLength)
+	if (p != nullptr)
 		return p;
 
 	// Asked again for the same range (a line is laid out, lexed and drawn in turn), the joined
-	// block is still right until an edit.
+	// block is still right until an edit. Single-byte text is widened here a line at a time.
 	if ( !m_bJoined || (m_nJoinedPos != nPos) || (m_vJoined.size() != nLength) )
 	{
 		m_vJoined.resize(nLength);

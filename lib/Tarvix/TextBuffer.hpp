@@ -22,6 +22,8 @@ public:
 	void SetText(const wchar_t* pszText, size_t nLength);
 	// The same, taking over the block whose first nLength characters are the text, without a copy.
 	void TakeText(std::vector<wchar_t>&& vChars, size_t nLength);
+	// The same with a block of single-byte characters (U+0000 to U+00FF), kept as bytes.
+	void TakeBytes(std::vector<unsigned char>&& vBytes, size_t nLength);
 
 	size_t Length() const { return m_oPieces.Length(); }
 	wchar_t CharAt(size_t nPos) const;
@@ -62,6 +64,8 @@ private:
 	ptrdiff_t            m_nStepDelta;
 	size_t               m_nLongestLine;
 
+	// The line starts of a text just taken, in one pass.
+	void IndexLines();
 	size_t StoredStart(size_t nLine) const;
 	// Adds nDelta to the start of every line after nLine.
 	void ShiftAfter(size_t nLine, ptrdiff_t nDelta);

@@ -14,11 +14,22 @@ namespace
 {
 
 // Characters lexed at most while painting, and after an edit, before the rest waits for idle time.
-// A paint comes within a frame even after a jump far into a huge text; idle lexing leaves keys waiting
-// no longer than that either.
-const size_t PAINT_LEX_BUDGET = 256 * 1024;
+// A paint lexes little more than a screen's lines on the way (a jump far into a huge text paints at
+// once, in one colour until idle lexing gets there). Idle lexing goes in steps for a few
+// milliseconds at a time, so a key pressed meanwhile waits no longer than that.
+const size_t PAINT_LEX_BUDGET = 32 * 1024;
 const size_t EDIT_LEX_BUDGET  = 256 * 1024;
-const size_t IDLE_LEX_BUDGET  = 512 * 1024;
+const size_t IDLE_LEX_STEP    = 32 * 1024;
+const double IDLE_LEX_SECONDS = 0.006;
+
+double Seconds()
+{
+	LARGE_INTEGER nCount = {};
+	LARGE_INTEGER nFrequency = {};
+	::QueryPerformanceCounter(&nCount);
+	::QueryPerformanceFrequency(&nFrequency);
+	return static_cast<double>(nCount.QuadPart) / static_cast<double>(nFrequency.QuadPart);
+}
 
 enum MenuCommand { MENU_UNDO = 1, MENU_REDO, MENU_CUT, MENU_COPY, MENU_PASTE, MENU_DELETE, MENU_SELECT_ALL };
 
@@ -153,6 +164,12 @@ CString CTextEditor::Text() const
 void CTextEditor::TakeText(std::vector<wchar_t>&& vText, size_t nLength)
 {
 	m_oText.TakeText(std::move(vText), nLength);
+	AfterNewText();
+}
+
+void CTextEditor::TakeBytes(std::vector<unsigned char>&& vBytes, size_t nLength)
+{
+	m_oText.TakeBytes(std::move(vBytes), nLength);
 	AfterNewText();
 }
 
@@ -572,7 +589,13 @@ void CTextEditor::LexIdle()
 {
 	const size_t nLast = std::min(m_oText.LineCount() - 1, m_nTopLine + static_cast<size_t>(VisibleLines()) + 1);
 
-	if (!m_bColouring || EnsureStates(nLast, IDLE_LEX_BUDGET))
+	const double dStart = Seconds();
+	bool bDone = !m_bColouring;
+
+	while (!bDone && (Seconds() - dStart < IDLE_LEX_SECONDS))
+		bDone = EnsureStates(nLast, IDLE_LEX_STEP);
+
+	if (bDone)
 	{
 		::KillTimer(m_hWnd, IDLE_LEX_TIMER);
 		m_bIdleTimer = false;

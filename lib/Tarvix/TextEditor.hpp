@@ -35,6 +35,8 @@ public:
 	void Text(const tchar* pszText);
 	// The same, taking over a block whose first nLength characters are the text (see CTextBuffer).
 	void TakeText(std::vector<wchar_t>&& vText, size_t nLength);
+	// The same with single-byte characters (U+0000 to U+00FF), kept as bytes: half the memory.
+	void TakeBytes(std::vector<unsigned char>&& vBytes, size_t nLength);
 	size_t Length() const { return m_oText.Length(); }
 	// The characters without a copy, valid until the next edit.
 	const CTextPieces& Pieces() const { return m_oText.Pieces(); }

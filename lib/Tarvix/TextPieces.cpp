@@ -8,12 +8,35 @@ CTextPieces::CTextPieces()
 {
 }
 
+namespace
+{
+
+// The most characters of single bytes RunAt widens at a time.
+const size_t WIDEN_RUN = 16 * 1024;
+
+} // namespace
+
 void CTextPieces::Take(std::vector<wchar_t>&& vChars, size_t nLength)
 {
 	ASSERT(nLength <= vChars.size());
 
 	// New blocks: a slice made before keeps the old ones alive.
 	m_pTaken.reset(new Block(std::move(vChars)));
+	m_pTakenBytes.reset(nullptr);
+	TakePiece(nLength);
+}
+
+void CTextPieces::TakeBytes(std::vector<unsigned char>&& vBytes, size_t nLength)
+{
+	ASSERT(nLength <= vBytes.size());
+
+	m_pTaken.reset(new Block());
+	m_pTakenBytes.reset(new ByteBlock(std::move(vBytes)));
+	TakePiece(nLength);
+}
+
+void CTextPieces::TakePiece(size_t nLength)
+{
 	m_pAdded.reset(new Block());
 	m_vPieces.clear();
 	m_vPositions.clear();
@@ -30,7 +53,17 @@ void CTextPieces::Take(std::vector<wchar_t>&& vChars, size_t nLength)
 
 const wchar_t* CTextPieces::Data(const Piece& rPiece) const
 {
+	ASSERT(!IsBytes(rPiece));
+
 	return (rPiece.m_bAdded ? m_pAdded->data() : m_pTaken->data()) + rPiece.m_nStart;
+}
+
+void CTextPieces::Widen(const Piece& rPiece, size_t nOffset, size_t nLength, wchar_t* pOut) const
+{
+	const unsigned char* p = m_pTakenBytes->data() + rPiece.m_nStart + nOffset;
+
+	for (size_t i = 0; i < nLength; ++i)
+		pOut[i] = p[i];
 }
 
 size_t CTextPieces::PieceAt(size_t nPos) const
@@ -53,8 +86,12 @@ size_t CTextPieces::PieceAt(size_t nPos) const
 wchar_t CTextPieces::CharAt(size_t nPos) const
 {
 	const size_t n = PieceAt(nPos);
+	const Piece& rPiece = m_vPieces[n];
 
-	return Data(m_vPieces[n])[nPos - m_vPositions[n]];
+	if (IsBytes(rPiece))
+		return (*m_pTakenBytes)[rPiece.m_nStart + nPos - m_vPositions[n]];
+
+	return Data(rPiece)[nPos - m_vPositions[n]];
 }
 
 const wchar_t* CTextPieces::RunAt(size_t nPos, size_t& nCount) const
@@ -62,19 +99,54 @@ const wchar_t* CTextPieces::RunAt(size_t nPos, size_t& nCount) const
 	const size_t n       = PieceAt(nPos);
 	const size_t nOffset = nPos - m_vPositions[n];
 
-	nCount = m_vPieces[n].m_nLength - nOffset;
-	return Data(m_vPieces[n]) + nOffset;
+	const Piece& rPiece  = m_vPieces[n];
+
+	nCount = rPiece.m_nLength - nOffset;
+
+	if (!IsBytes(rPiece))
+		return Data(rPiece) + nOffset;
+
+	nCount = std::min(nCount, WIDEN_RUN);
+	m_vWidened.resize(nCount);
+	Widen(rPiece, nOffset, nCount, m_vWidened.data());
+
+	return m_vWidened.data();
+}
+
+const wchar_t* CTextPieces::InPlace(size_t nPos, size_t nLength) const
+{
+	ASSERT( (nPos < m_nLength) && (nPos + nLength <= m_nLength) );
+
+	const size_t n       = PieceAt(nPos);
+	const size_t nOffset = nPos - m_vPositions[n];
+	const Piece& rPiece  = m_vPieces[n];
+
+	if ( IsBytes(rPiece) || (rPiece.m_nLength - nOffset < nLength) )
+		return nullptr;
+
+	return Data(rPiece) + nOffset;
 }
 
 void CTextPieces::CopyText(size_t nPos, size_t nLength, wchar_t* pOut) const
 {
 	ASSERT(nPos + nLength <= m_nLength);
 
-	ForEachRun(nPos, nLength, [&pOut](const wchar_t* p, size_t n)
+	while (nLength > 0)
 	{
-		std::wmemcpy(pOut, p, n);
-		pOut += n;
-	});
+		const size_t n       = PieceAt(nPos);
+		const size_t nOffset = nPos - m_vPositions[n];
+		const Piece& rPiece  = m_vPieces[n];
+		const size_t nCount  = std::min(rPiece.m_nLength - nOffset, nLength);
+
+		if (IsBytes(rPiece))
+			Widen(rPiece, nOffset, nCount, pOut);
+		else
+			std::wmemcpy(pOut, Data(rPiece) + nOffset, nCount);
+
+		pOut    += nCount;
+		nPos    += nCount;
+		nLength -= nCount;
+	}
 }
 
 size_t CTextPieces::SplitAt(size_t nPos)
@@ -155,8 +227,9 @@ CTextPieces CTextPieces::Slice(size_t nPos, size_t nLength) const
 	ASSERT(nPos + nLength <= m_nLength);
 
 	CTextPieces oSlice;
-	oSlice.m_pTaken  = m_pTaken;
-	oSlice.m_pAdded  = m_pAdded;
+	oSlice.m_pTaken      = m_pTaken;
+	oSlice.m_pTakenBytes = m_pTakenBytes;
+	oSlice.m_pAdded      = m_pAdded;
 	oSlice.m_nLength = nLength;
 
 	size_t nAt = 0;

@@ -419,18 +419,20 @@ TEST_F(CTextEditorTest, ACopyPastesAsItWasWhateverIsEditedAfterIt)
 	EXPECT_STREQ(L"text", strClip.c_str());
 }
 
-TEST_F(CTextEditorTest, ACopyOutlivesTheEditorAndAnotherProgramPastesIt)
+namespace
 {
-	m_oEditor.Text(L"SELECT '\x00E9\xD83D\xDE00' FROM t");
-	m_oEditor.SendMessage(EM_SETSEL, 7, 12);
-	Press(Ctrl('C'));
 
-	// Notepad asks for the text from its own process; the editor renders it on that request.
+// What notepad.exe, another process, pastes from the clipboard ("" when it could not be driven).
+std::wstring PastedByNotepad()
+{
 	STARTUPINFOW oStart = {};
 	oStart.cb = sizeof(oStart);
 	PROCESS_INFORMATION oProcess = {};
 	wchar_t szCommand[] = L"notepad.exe";
-	ASSERT_TRUE(::CreateProcessW(nullptr, szCommand, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &oStart, &oProcess));
+
+	if (!::CreateProcessW(nullptr, szCommand, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &oStart, &oProcess))
+		return L"";
+
 	::WaitForInputIdle(oProcess.hProcess, 10000);
 
 	HWND hNotepad = NULL;
@@ -444,6 +446,7 @@ TEST_F(CTextEditorTest, ACopyOutlivesTheEditorAndAnotherProgramPastesIt)
 	HWND hEdit = (hNotepad != NULL) ? ::FindWindowExW(hNotepad, NULL, L"Edit", nullptr) : NULL;
 	wchar_t szPasted[64] = L"";
 
+	// Its edit control asks for the text while this thread waits here, and so renders it.
 	if (hEdit != NULL)
 	{
 		::SendMessageW(hEdit, WM_PASTE, 0, 0);
@@ -455,15 +458,41 @@ TEST_F(CTextEditorTest, ACopyOutlivesTheEditorAndAnotherProgramPastesIt)
 	::CloseHandle(oProcess.hThread);
 	::CloseHandle(oProcess.hProcess);
 
-	ASSERT_NE(HWND(NULL), hEdit);
-	EXPECT_STREQ(L"'\x00E9\xD83D\xDE00'", szPasted);
+	return szPasted;
+}
 
-	// The editor gone, the text it promised is on the clipboard still.
-	m_oEditor.Destroy();
+} // namespace
 
-	CString strClip;
-	ASSERT_TRUE(CClipboard::PasteText(strClip));
-	EXPECT_STREQ(L"'\x00E9\xD83D\xDE00'", strClip.c_str());
+TEST_F(CTextEditorTest, ACopyOutlivesTheEditorAndAnotherProgramPastesIt)
+{
+	const std::wstring strCopied = L"'\x00E9\xD83D\xDE00'";
+	std::wstring strPasted;
+	std::wstring strAfter;
+	bool         bAlone = false;
+
+	// Tests run side by side share the clipboard: a try another test's copy came into is made again.
+	for (int nTry = 0; (nTry < 5) && !bAlone; ++nTry)
+	{
+		CTextEditor oEditor;
+		ASSERT_TRUE(oEditor.Create(m_oHost, EDITOR_ID + 1, CRect(0, 0, 300, 200)));
+		oEditor.Text(L"SELECT '\x00E9\xD83D\xDE00' FROM t");
+		oEditor.Select(7, 12);
+		oEditor.Copy();
+
+		strPasted = PastedByNotepad();
+		bAlone    = (::GetClipboardOwner() == oEditor.Handle());
+
+		// The editor gone, the text it promised is on the clipboard still.
+		oEditor.Destroy();
+
+		CString strClip;
+		strAfter = CClipboard::PasteText(strClip) ? strClip.c_str() : L"(nothing)";
+		bAlone   = bAlone && (::GetClipboardOwner() == NULL);
+	}
+
+	EXPECT_TRUE(bAlone);
+	EXPECT_EQ(strCopied, strPasted);
+	EXPECT_EQ(strCopied, strAfter);
 }
 
 TEST_F(CTextEditorTest, MouseClicksDragsAndDoubleClicksSelect)

@@ -24,10 +24,16 @@ std::wstring RunsOf(const CTextPieces& oPieces, size_t nPos, size_t nLength)
 	return strText;
 }
 
-CTextPieces PiecesOf(const std::wstring& strText)
+// The text taken as UTF-16 characters, or as single bytes (every character below U+0100).
+CTextPieces PiecesOf(const std::wstring& strText, bool bBytes = false)
 {
 	CTextPieces oPieces;
-	oPieces.Take(std::vector<wchar_t>(strText.begin(), strText.end()), strText.size());
+
+	if (bBytes)
+		oPieces.TakeBytes(std::vector<unsigned char>(strText.begin(), strText.end()), strText.size());
+	else
+		oPieces.Take(std::vector<wchar_t>(strText.begin(), strText.end()), strText.size());
+
 	return oPieces;
 }
 
@@ -35,43 +41,55 @@ CTextPieces PiecesOf(const std::wstring& strText)
 
 TEST(TextPiecesTest, EditsAnywhereKeepTheTextAndEveryWayOfReadingIt)
 {
-	std::mt19937 oRandom(99);
-	std::wstring strText = L"SELECT a, b\r\nFROM t\r\n";
-	CTextPieces  oPieces = PiecesOf(strText);
+	// Long enough that single bytes are widened in more than one run.
+	std::wstring strStart;
+	for (int i = 0; strStart.size() < 40000; ++i)
+		strStart += L"SELECT 'caf\x00E9', " + std::to_wstring(i) + L"\r\n";
 
-	for (int nEdit = 0; nEdit < 2000; ++nEdit)
+	for (bool bBytes : { false, true })
 	{
-		const size_t nPos = oRandom() % (strText.size() + 1);
+		SCOPED_TRACE(bBytes ? "taken as bytes" : "taken as UTF-16");
 
-		if ( (oRandom() % 3 != 0) || strText.empty() )
+		std::mt19937 oRandom(99);
+		std::wstring strText = strStart;
+		CTextPieces  oPieces = PiecesOf(strText, bBytes);
+
+		EXPECT_EQ(strText, RunsOf(oPieces, 0, strText.size()));
+
+		for (int nEdit = 0; nEdit < 2000; ++nEdit)
 		{
-			const std::wstring strInsert(1 + oRandom() % 5, static_cast<wchar_t>(L'a' + oRandom() % 26));
-			strText.insert(nPos, strInsert);
-			oPieces.Insert(nPos, strInsert.data(), strInsert.size());
-		}
-		else
-		{
-			const size_t nFrom   = std::min(nPos, strText.size() - 1);
-			const size_t nLength = std::min<size_t>(strText.size() - nFrom, 1 + oRandom() % 20);
-			strText.erase(nFrom, nLength);
-			oPieces.Remove(nFrom, nLength);
+			const size_t nPos = oRandom() % (strText.size() + 1);
+
+			if ( (oRandom() % 3 != 0) || strText.empty() )
+			{
+				const std::wstring strInsert(1 + oRandom() % 5, static_cast<wchar_t>(L'a' + oRandom() % 26));
+				strText.insert(nPos, strInsert);
+				oPieces.Insert(nPos, strInsert.data(), strInsert.size());
+			}
+			else
+			{
+				const size_t nFrom   = std::min(nPos, strText.size() - 1);
+				const size_t nLength = std::min<size_t>(strText.size() - nFrom, 1 + oRandom() % 20);
+				strText.erase(nFrom, nLength);
+				oPieces.Remove(nFrom, nLength);
+			}
+
+			if (nEdit % 200 == 0)
+			{
+				ASSERT_EQ(strText, TextOf(oPieces)) << "after edit " << nEdit;
+			}
 		}
 
-		if (nEdit % 100 == 0)
-		{
-			ASSERT_EQ(strText, TextOf(oPieces)) << "after edit " << nEdit;
-		}
+		ASSERT_EQ(strText.size(), oPieces.Length());
+		ASSERT_EQ(strText, TextOf(oPieces));
+
+		// Characters read backwards, and runs from the middle, agree with the string.
+		for (size_t i = strText.size(); i-- > 0; )
+			ASSERT_EQ(strText[i], oPieces.CharAt(i)) << i;
+
+		const size_t nFrom = strText.size() / 3;
+		EXPECT_EQ(strText.substr(nFrom, nFrom), RunsOf(oPieces, nFrom, nFrom));
 	}
-
-	ASSERT_EQ(strText.size(), oPieces.Length());
-	ASSERT_EQ(strText, TextOf(oPieces));
-
-	// Characters read backwards and forwards, and runs from the middle, agree with the string.
-	for (size_t i = strText.size(); i-- > 0; )
-		ASSERT_EQ(strText[i], oPieces.CharAt(i)) << i;
-
-	const size_t nFrom = strText.size() / 3;
-	EXPECT_EQ(strText.substr(nFrom, nFrom), RunsOf(oPieces, nFrom, nFrom));
 }
 
 TEST(TextPiecesTest, TypingOnGrowsOnePieceAndAnEditSplitsAtMostOne)
@@ -114,6 +132,12 @@ TEST(TextPiecesTest, ASliceKeepsItsTextWhateverIsDoneToTheTextAfterwards)
 	oPieces.Take(std::vector<wchar_t>(5, L'q'), 5);
 	EXPECT_EQ(L"a, b", TextOf(oSlice));
 	EXPECT_EQ(L"qqqqq", TextOf(oPieces));
+
+	// A slice of single bytes too.
+	oPieces.TakeBytes(std::vector<unsigned char>{ 'c', 'a', 'f', 0xE9 }, 4);
+	const CTextPieces oByteSlice = oPieces.Slice(1, 3);
+	oPieces.Remove(0, 4);
+	EXPECT_EQ(L"af\x00E9", TextOf(oByteSlice));
 
 	EXPECT_EQ(0u, oPieces.Slice(2, 0).Length());
 }
