@@ -530,6 +530,132 @@ TEST_F(CTextEditorTest, MouseClicksDragsAndDoubleClicksSelect)
 	EXPECT_EQ(std::make_pair(DWORD(0), DWORD(0)), Sel());
 }
 
+namespace
+{
+
+// The first line as the editor paints it in a large fixed font: which pixels are ink, cell by cell.
+class CFirstLine
+{
+public:
+	CFirstLine(CTextEditor& rEditor, const wchar_t* pszText)
+	{
+		LOGFONTW oFont = {};
+		::GetObjectW(::GetStockObject(ANSI_FIXED_FONT), sizeof(oFont), &oFont);
+		oFont.lfHeight = 40;
+		oFont.lfWidth  = 0;
+		HFONT hFont = ::CreateFontIndirectW(&oFont);
+
+		rEditor.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(hFont), FALSE);
+		rEditor.LineNumbers(false);
+		rEditor.Text(pszText);
+
+		HDC hDC = ::CreateCompatibleDC(NULL);
+		const HGDIOBJ hOldFont = ::SelectObject(hDC, hFont);
+		TEXTMETRICW oMetrics = {};
+		::GetTextMetricsW(hDC, &oMetrics);
+		SIZE oSize = {};
+		::GetTextExtentPoint32W(hDC, L"x", 1, &oSize);
+		::SelectObject(hDC, hOldFont);
+		m_nCell   = oSize.cx;
+		m_nHeight = oMetrics.tmHeight;
+
+		const CRect rcClient = rEditor.ClientRect();
+		HDC hScreen = ::GetDC(NULL);
+		HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, rcClient.right, rcClient.bottom);
+		::ReleaseDC(NULL, hScreen);
+		const HGDIOBJ hOld = ::SelectObject(hDC, hBitmap);
+
+		rEditor.SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(hDC), PRF_CLIENT);
+
+		for (int y = 0; y < m_nHeight; ++y)
+		{
+			std::string strRow;
+
+			for (int x = 2; x < 2 + 12 * m_nCell; ++x)
+			{
+				const COLORREF cr = ::GetPixel(hDC, x, y);
+				strRow += (GetRValue(cr) + GetGValue(cr) + GetBValue(cr) < 3 * 128) ? '#' : '.';
+			}
+
+			m_vRows.push_back(strRow);
+		}
+
+		::SelectObject(hDC, hOld);
+		::DeleteObject(hBitmap);
+		::DeleteDC(hDC);
+		rEditor.SendMessage(WM_SETFONT, 0, FALSE);
+		::DeleteObject(hFont);
+	}
+
+	// The rows of one cell, from the top of the line.
+	std::vector<std::string> Cell(int nCell) const
+	{
+		std::vector<std::string> vCell;
+
+		for (const std::string& strRow : m_vRows)
+			vCell.push_back(strRow.substr(static_cast<size_t>(nCell * m_nCell), static_cast<size_t>(m_nCell)));
+
+		return vCell;
+	}
+
+	// The first and the last row with ink in a cell (-1 when it has none).
+	std::pair<int, int> InkRows(int nCell) const
+	{
+		const std::vector<std::string> vCell = Cell(nCell);
+		std::pair<int, int> oRows(-1, -1);
+
+		for (int y = 0; y < static_cast<int>(vCell.size()); ++y)
+		{
+			if (vCell[static_cast<size_t>(y)].find('#') != std::string::npos)
+			{
+				oRows.first  = (oRows.first < 0) ? y : oRows.first;
+				oRows.second = y;
+			}
+		}
+
+		return oRows;
+	}
+
+private:
+	int m_nCell;
+	int m_nHeight;
+	std::vector<std::string> m_vRows;
+};
+
+} // namespace
+
+TEST_F(CTextEditorTest, ABaseWithItsMarksIsDrawnAsOneGlyphInItsCell)
+{
+	// Bases alone, then with marks: a composed one (e and acute), one above a capital, one below.
+	const CFirstLine oPlain(m_oEditor, L"xexQxaxgx");
+	const CFirstLine oMarks(m_oEditor, L"xe\x0301xQ\x0301xa\x0323xg\x0323x");
+
+	// Each cluster takes one cell: every x after one is drawn where it was, and as it was.
+	for (int nCell = 0; nCell < 9; nCell += 2)
+		EXPECT_EQ(oPlain.Cell(nCell), oMarks.Cell(nCell)) << "cell " << nCell;
+
+	// The marks have ink where the bases alone have none: above, or below.
+	for (int nCell = 1; nCell < 7; nCell += 2)
+	{
+		SCOPED_TRACE(nCell);
+		const std::pair<int, int> oBase  = oPlain.InkRows(nCell);
+		const std::pair<int, int> oJoint = oMarks.InkRows(nCell);
+
+		ASSERT_GE(oBase.first, 0);
+		EXPECT_TRUE( (oJoint.first < oBase.first) || (oJoint.second > oBase.second) )
+			<< "ink rows " << oJoint.first << "-" << oJoint.second << " against the base's " << oBase.first << "-" << oBase.second;
+	}
+
+	// The acute stands clear over the capital: the capital's own rows are drawn as without it.
+	const std::vector<std::string> vQ = oPlain.Cell(3);
+	const std::vector<std::string> vQMarked = oMarks.Cell(3);
+	const std::pair<int, int> oQ = oPlain.InkRows(3);
+	EXPECT_EQ(std::vector<std::string>(vQ.begin() + oQ.first, vQ.end()), std::vector<std::string>(vQMarked.begin() + oQ.first, vQMarked.end()));
+
+	// Under a descender the line has no room left: the dot still shows, within the line.
+	EXPECT_NE(oPlain.Cell(7), oMarks.Cell(7));
+}
+
 TEST_F(CTextEditorTest, PaintsTokensInTheirColoursAndFollowsAnEditThatOpensAComment)
 {
 	m_oEditor.Text(L"select 'x'\r\nfrom t\r\nwhere 1 = 2");
