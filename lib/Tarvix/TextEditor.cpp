@@ -20,6 +20,9 @@ namespace
 const size_t PAINT_LEX_BUDGET = 32 * 1024;
 const size_t EDIT_LEX_BUDGET  = 256 * 1024;
 const size_t IDLE_LEX_STEP    = 32 * 1024;
+
+// Characters past a place that a cluster reaching it could take.
+const size_t CLUSTER_LOOKAHEAD = 64;
 const double IDLE_LEX_SECONDS = 0.006;
 
 double Seconds()
@@ -872,12 +875,14 @@ int CTextEditor::XOfPos(size_t nPos)
 	const size_t nStart = m_oText.LineStart(nLine);
 	const size_t nEnd   = m_oText.LineEnd(nLine);
 	const size_t nUpTo  = std::min(nPos, nEnd) - nStart;
-	const wchar_t* p    = m_oText.RangePointer(nStart, nEnd - nStart);
+	// The line up to the position and a cluster's worth after it: a long line is not widened whole.
+	const size_t nLength = std::min(nEnd - nStart, nUpTo + CLUSTER_LOOKAHEAD);
+	const wchar_t* p     = m_oText.RangePointer(nStart, nLength);
 
 	int x = 0;
 
 	for (size_t i = 0; i < nUpTo; )
-		x += Advance(p, nEnd - nStart, i, x, i);
+		x += Advance(p, nLength, i, x, i);
 
 	return x;
 }
@@ -1297,8 +1302,7 @@ void CTextEditor::PaintMargin(HDC hDC, size_t nLine, int y)
 void CTextEditor::PaintLine(HDC hDC, size_t nLine, int y, int nWidth)
 {
 	const size_t nStart   = m_oText.LineStart(nLine);
-	const size_t nLength  = m_oText.LineEnd(nLine) - nStart;
-	const wchar_t* p      = m_oText.RangePointer(nStart, nLength);
+	const size_t nFull    = m_oText.LineEnd(nLine) - nStart;
 	const int    nLeft    = TextLeft();
 	const int    xOrigin  = nLeft - m_nScrollX;
 	const bool   bHigh    = IsHighContrast();
@@ -1309,13 +1313,27 @@ void CTextEditor::PaintLine(HDC hDC, size_t nLine, int y, int nWidth)
 	const size_t nSelStart = SelStart();
 	const size_t nSelEnd   = SelEnd();
 
-	// Where the part on view ends: only that much is lexed for its colours.
+	// Where the part on view ends: only that much is lexed for its colours. Of a long line only
+	// what can reach the right edge is asked for (every cluster takes a cell, but for the odd
+	// character of no width: when those use it up, the whole line).
+	const size_t nCells  = static_cast<size_t>(std::max(0, m_nScrollX + nWidth)) / static_cast<size_t>(m_nCharWidth);
+	size_t       nLength = std::min(nFull, 2 * nCells + 2 * CLUSTER_LOOKAHEAD);
+	const wchar_t* p     = m_oText.RangePointer(nStart, nLength);
 	size_t nShownEnd = 0;
+
+	for (;;)
 	{
 		int x = xOrigin;
+		nShownEnd = 0;
 
 		while ( (nShownEnd < nLength) && (x < nWidth) )
 			x += Advance(p, nLength, nShownEnd, x - xOrigin, nShownEnd);
+
+		if ( (x >= nWidth) || (nLength == nFull) )
+			break;
+
+		nLength = nFull;
+		p       = m_oText.RangePointer(nStart, nLength);
 	}
 
 	std::vector<CSqlLexer::Token> vTokens;
@@ -1402,7 +1420,7 @@ void CTextEditor::PaintLine(HDC hDC, size_t nLine, int y, int nWidth)
 	flushRun();
 
 	// A selected line break shows as a selected space after the line.
-	if ( (nLine + 1 < m_oText.LineCount()) && (nStart + nLength >= nSelStart) && (nStart + nLength < nSelEnd) && (nShownEnd == nLength) )
+	if ( (nLine + 1 < m_oText.LineCount()) && (nStart + nFull >= nSelStart) && (nStart + nFull < nSelEnd) && (nShownEnd == nFull) )
 	{
 		const RECT rc = { x, y, x + m_nCharWidth, y + m_nLineHeight };
 		FillSolid(hDC, rc, crSelBack);
