@@ -133,6 +133,12 @@ void CAppDlg::TakeQueryText(std::vector<wchar_t>&& vText, size_t nLength)
 	m_oEditor.TakeText(std::move(vText), nLength);
 }
 
+void CAppDlg::TakeQueryBytes(std::vector<unsigned char>&& vBytes)
+{
+	const size_t nLength = vBytes.size();
+	m_oEditor.TakeBytes(std::move(vBytes), nLength);
+}
+
 void CAppDlg::QuerySelection(int& nStart, int& nEnd) const
 {
 	DWORD nFrom = 0;

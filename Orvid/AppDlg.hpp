@@ -28,9 +28,13 @@ public:
 
 	// The query text and its selection (start, end) in characters.
 	CString QueryText() const;
+	// The same without a copy, for writing it out.
+	const CTextPieces& QueryPieces() const { return m_oEditor.Pieces(); }
 	void SetQueryText(const tchar* pszText);
 	// The same with a block the editor takes over (the text is its first nLength characters).
 	void TakeQueryText(std::vector<wchar_t>&& vText, size_t nLength);
+	// The same with single-byte text, which the editor keeps as bytes.
+	void TakeQueryBytes(std::vector<unsigned char>&& vBytes);
 	void QuerySelection(int& nStart, int& nEnd) const;
 	// The query's text as it is now counts as saved (undoing back to it clears the modified mark).
 	void MarkQuerySaved();

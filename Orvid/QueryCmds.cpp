@@ -124,6 +124,7 @@ bool CAppCmds::LoadQuery(const tchar* pszPath)
 {
 	ASSERT(pszPath != nullptr);
 
+	std::vector<unsigned char> vBytes;
 	std::vector<wchar_t> vText;
 	size_t        nLength = 0;
 	QueryEncoding eEncoding = QUERY_SINGLE_BYTE;
@@ -133,7 +134,6 @@ bool CAppCmds::LoadQuery(const tchar* pszPath)
 	try
 	{
 		CBusyCursor oBusy;
-		std::vector<unsigned char> vBytes;
 
 		CFile::ReadFile(pszPath, vBytes);
 
@@ -141,9 +141,17 @@ bool CAppCmds::LoadQuery(const tchar* pszPath)
 		nBytes = vBytes.size();
 		nNul   = FindNulCharacter(vBytes);
 
-		// Decoded with room for the editor's gap, so the editor takes the text without a copy.
-		if (nNul == Core::npos)
-			vText = DecodeQuery(vBytes, eEncoding, 64 * 1024 + vBytes.size() / 16, nLength);
+		// Single-byte text, the usual case, goes to the editor as the very bytes read (with its line
+		// ends made CR LF); other encodings are decoded into a block the editor takes over.
+		if ( (nNul == Core::npos) && IsSingleByteQuery(vBytes) )
+		{
+			vBytes = NormaliseByteLineEnds(std::move(vBytes));
+		}
+		else if (nNul == Core::npos)
+		{
+			vText = DecodeQuery(vBytes, eEncoding, 0, nLength);
+			std::vector<unsigned char>().swap(vBytes);
+		}
 	}
 	catch (const CFileException& e)
 	{
@@ -157,7 +165,10 @@ bool CAppCmds::LoadQuery(const tchar* pszPath)
 		return false;
 	}
 
-	App.m_AppWnd.AppDlg().TakeQueryText(std::move(vText), nLength);
+	if (eEncoding == QUERY_SINGLE_BYTE)
+		App.m_AppWnd.AppDlg().TakeQueryBytes(std::move(vBytes));
+	else
+		App.m_AppWnd.AppDlg().TakeQueryText(std::move(vText), nLength);
 
 	App.m_strQueryFile   = pszPath;
 	App.m_eQueryEncoding = eEncoding;
@@ -206,7 +217,11 @@ bool CAppCmds::SaveQuery(const tchar* pszPath)
 	{
 		CBusyCursor oBusy;
 
-		CSafeFile::WriteFile(pszPath, EncodeQuery(App.m_AppWnd.AppDlg().QueryText(), eEncoding));
+		// Written a block at a time from the editor's own text: a large query is never copied whole.
+		CSafeFile oFile;
+		oFile.Create(pszPath);
+		WriteQuery(oFile, App.m_AppWnd.AppDlg().QueryPieces(), eEncoding);
+		oFile.Commit();
 	}
 	catch (const CFileException& e)
 	{

@@ -1,6 +1,7 @@
 #include <Orvid/QueryText.hpp>
 #include <Core/Debug.hpp>
 #include <Core/Types.hpp>
+#include <functional>
 #include <string>
 
 namespace
@@ -126,69 +127,196 @@ std::wstring WidenBytes(const unsigned char* p, size_t nBytes)
 	return strText;
 }
 
-bool FitsInBytes(const CString& strText)
+// The text to write, as runs of characters one after another: a string, or the editor's pieces.
+class TextRuns
 {
-	for (const tchar* p = strText; *p != L'\0'; ++p)
-		if (*p > 0xFF)
-			return false;
+public:
+	explicit TextRuns(const CString& strText) : m_pszText(strText), m_nLength(strText.Length()), m_pPieces(nullptr) {}
+	explicit TextRuns(const CTextPieces& rPieces) : m_pszText(nullptr), m_nLength(rPieces.Length()), m_pPieces(&rPieces) {}
 
-	return true;
+	size_t Length() const { return m_nLength; }
+	wchar_t At(size_t nPos) const { return (m_pPieces != nullptr) ? m_pPieces->CharAt(nPos) : m_pszText[nPos]; }
+
+	template<typename Run>
+	void ForEach(Run fnRun) const
+	{
+		if (m_pPieces != nullptr)
+			m_pPieces->ForEachRun(0, m_nLength, fnRun);
+		else if (m_nLength > 0)
+			fnRun(m_pszText, m_nLength);
+	}
+
+private:
+	const tchar*       m_pszText;
+	size_t             m_nLength;
+	const CTextPieces* m_pPieces;
+};
+
+bool FitsInBytes(const TextRuns& oText)
+{
+	bool bFits = true;
+
+	oText.ForEach([&bFits](const wchar_t* p, size_t n)
+	{
+		for (size_t i = 0; bFits && (i < n); ++i)
+			bFits = (p[i] <= 0xFF);
+	});
+
+	return bFits;
 }
 
 // Single-byte text whose first characters are the bytes of a mark would be read back in that
 // mark's encoding.
-bool StartsLikeAMark(const CString& strText)
+bool StartsLikeAMark(const TextRuns& oText)
 {
-	const tchar* p = strText;
+	auto startsWith = [&oText](const unsigned char* pMark, size_t nMark)
+	{
+		if (oText.Length() < nMark)
+			return false;
 
-	return ( (p[0] == UTF16_MARK[0]) && (p[1] == UTF16_MARK[1]) )
-	    || ( (p[0] == UTF8_MARK[0]) && (p[1] == UTF8_MARK[1]) && (p[2] == UTF8_MARK[2]) );
+		for (size_t i = 0; i < nMark; ++i)
+			if (oText.At(i) != pMark[i])
+				return false;
+
+		return true;
+	};
+
+	return startsWith(UTF16_MARK, sizeof(UTF16_MARK)) || startsWith(UTF8_MARK, sizeof(UTF8_MARK));
 }
 
-void AppendUtf8(std::vector<unsigned char>& vBytes, unsigned long nCode)
+// Bytes gathered into blocks and handed on a block at a time.
+class ByteSink
+{
+public:
+	explicit ByteSink(const std::function<void(const unsigned char*, size_t)>& fnWrite)
+		: m_fnWrite(fnWrite), m_vBlock(BLOCK), m_nUsed(0) {}
+
+	void Put(unsigned char c)
+	{
+		m_vBlock[m_nUsed++] = c;
+
+		if (m_nUsed == BLOCK)
+			Flush();
+	}
+
+	void Put(const unsigned char* p, size_t n)
+	{
+		for (size_t i = 0; i < n; ++i)
+			Put(p[i]);
+	}
+
+	void Flush()
+	{
+		if (m_nUsed > 0)
+			m_fnWrite(m_vBlock.data(), m_nUsed);
+
+		m_nUsed = 0;
+	}
+
+private:
+	enum { BLOCK = 1024 * 1024 };
+
+	const std::function<void(const unsigned char*, size_t)>& m_fnWrite;
+	std::vector<unsigned char> m_vBlock;
+	size_t                     m_nUsed;
+};
+
+void PutUtf8(ByteSink& rSink, unsigned long nCode)
 {
 	if (nCode < 0x80)
 	{
-		vBytes.push_back(static_cast<unsigned char>(nCode));
+		rSink.Put(static_cast<unsigned char>(nCode));
 	}
 	else if (nCode < 0x800)
 	{
-		vBytes.push_back(static_cast<unsigned char>(0xC0 | (nCode >> 6)));
-		vBytes.push_back(static_cast<unsigned char>(0x80 | (nCode & 0x3F)));
+		rSink.Put(static_cast<unsigned char>(0xC0 | (nCode >> 6)));
+		rSink.Put(static_cast<unsigned char>(0x80 | (nCode & 0x3F)));
 	}
 	else if (nCode < 0x10000)
 	{
-		vBytes.push_back(static_cast<unsigned char>(0xE0 | (nCode >> 12)));
-		vBytes.push_back(static_cast<unsigned char>(0x80 | ((nCode >> 6) & 0x3F)));
-		vBytes.push_back(static_cast<unsigned char>(0x80 | (nCode & 0x3F)));
+		rSink.Put(static_cast<unsigned char>(0xE0 | (nCode >> 12)));
+		rSink.Put(static_cast<unsigned char>(0x80 | ((nCode >> 6) & 0x3F)));
+		rSink.Put(static_cast<unsigned char>(0x80 | (nCode & 0x3F)));
 	}
 	else
 	{
-		vBytes.push_back(static_cast<unsigned char>(0xF0 | (nCode >> 18)));
-		vBytes.push_back(static_cast<unsigned char>(0x80 | ((nCode >> 12) & 0x3F)));
-		vBytes.push_back(static_cast<unsigned char>(0x80 | ((nCode >> 6) & 0x3F)));
-		vBytes.push_back(static_cast<unsigned char>(0x80 | (nCode & 0x3F)));
+		rSink.Put(static_cast<unsigned char>(0xF0 | (nCode >> 18)));
+		rSink.Put(static_cast<unsigned char>(0x80 | ((nCode >> 12) & 0x3F)));
+		rSink.Put(static_cast<unsigned char>(0x80 | ((nCode >> 6) & 0x3F)));
+		rSink.Put(static_cast<unsigned char>(0x80 | (nCode & 0x3F)));
 	}
 }
 
-void EncodeUtf8(const CString& strText, std::vector<unsigned char>& vBytes)
+void EncodeUtf8(const TextRuns& oText, ByteSink& rSink)
 {
-	const tchar* p = strText;
+	// A pair may be split between two runs: its high half waits for the next character.
+	unsigned long nHigh = 0;
 
-	for (size_t i = 0; p[i] != L'\0'; ++i)
+	oText.ForEach([&rSink, &nHigh](const wchar_t* p, size_t n)
 	{
-		unsigned long nCode = p[i];
-		const bool bHigh = (nCode >= 0xD800) && (nCode <= 0xDBFF);
-
-		if ( bHigh && (p[i + 1] >= 0xDC00) && (p[i + 1] <= 0xDFFF) )
+		for (size_t i = 0; i < n; ++i)
 		{
-			nCode = 0x10000 + ((nCode - 0xD800) << 10) + (p[i + 1] - 0xDC00);
-			++i;
-		}
+			const unsigned long nCode = p[i];
 
-		// A lone surrogate is written as its own three bytes, so it survives a reload.
-		AppendUtf8(vBytes, nCode);
+			if (nHigh != 0)
+			{
+				if ( (nCode >= 0xDC00) && (nCode <= 0xDFFF) )
+				{
+					PutUtf8(rSink, 0x10000 + ((nHigh - 0xD800) << 10) + (nCode - 0xDC00));
+					nHigh = 0;
+					continue;
+				}
+
+				// A lone surrogate is written as its own three bytes, so it survives a reload.
+				PutUtf8(rSink, nHigh);
+				nHigh = 0;
+			}
+
+			if ( (nCode >= 0xD800) && (nCode <= 0xDBFF) )
+				nHigh = nCode;
+			else
+				PutUtf8(rSink, nCode);
+		}
+	});
+
+	if (nHigh != 0)
+		PutUtf8(rSink, nHigh);
+}
+
+void Encode(const TextRuns& oText, QueryEncoding& eEncoding, ByteSink& rSink)
+{
+	if ( (eEncoding == QUERY_SINGLE_BYTE) && (!FitsInBytes(oText) || StartsLikeAMark(oText)) )
+		eEncoding = QUERY_UTF8;
+
+	switch (eEncoding)
+	{
+		case QUERY_UTF16:
+			rSink.Put(UTF16_MARK, sizeof(UTF16_MARK));
+			oText.ForEach([&rSink](const wchar_t* p, size_t n)
+			{
+				for (size_t i = 0; i < n; ++i)
+				{
+					rSink.Put(static_cast<unsigned char>(p[i] & 0xFF));
+					rSink.Put(static_cast<unsigned char>(p[i] >> 8));
+				}
+			});
+			break;
+
+		case QUERY_UTF8:
+			rSink.Put(UTF8_MARK, sizeof(UTF8_MARK));
+			EncodeUtf8(oText, rSink);
+			break;
+
+		default:
+			oText.ForEach([&rSink](const wchar_t* p, size_t n)
+			{
+				for (size_t i = 0; i < n; ++i)
+					rSink.Put(static_cast<unsigned char>(p[i]));
+			});
+			break;
 	}
+
+	rSink.Flush();
 }
 
 } // namespace
@@ -245,6 +373,58 @@ CString NormaliseLineEnds(const tchar* pszText, size_t nLength)
 
 	*pszOut = L'\0';
 	return strText;
+}
+
+bool IsSingleByteQuery(const std::vector<unsigned char>& vBytes)
+{
+	return !StartsWith(vBytes, UTF16_MARK, sizeof(UTF16_MARK)) && !StartsWith(vBytes, UTF8_MARK, sizeof(UTF8_MARK));
+}
+
+std::vector<unsigned char> NormaliseByteLineEnds(std::vector<unsigned char>&& vBytes)
+{
+	const size_t nBytes = vBytes.size();
+	size_t       nAdded = 0;
+
+	for (size_t i = 0; i < nBytes; ++i)
+	{
+		if (vBytes[i] == '\r')
+		{
+			if ( (i + 1 < nBytes) && (vBytes[i + 1] == '\n') )
+				++i;
+			else
+				++nAdded;
+		}
+		else if (vBytes[i] == '\n')
+		{
+			++nAdded;
+		}
+	}
+
+	if (nAdded == 0)
+		return std::move(vBytes);
+
+	std::vector<unsigned char> vText(nBytes + nAdded);
+	unsigned char* pOut = vText.data();
+
+	for (size_t i = 0; i < nBytes; ++i)
+	{
+		const unsigned char c = vBytes[i];
+
+		if ( (c == '\r') || (c == '\n') )
+		{
+			*pOut++ = '\r';
+			*pOut++ = '\n';
+
+			if ( (c == '\r') && (i + 1 < nBytes) && (vBytes[i + 1] == '\n') )
+				++i;
+		}
+		else
+		{
+			*pOut++ = c;
+		}
+	}
+
+	return vText;
 }
 
 size_t FindNulCharacter(const std::vector<unsigned char>& vBytes)
@@ -359,37 +539,23 @@ std::vector<wchar_t> DecodeQuery(const std::vector<unsigned char>& vBytes, Query
 std::vector<unsigned char> EncodeQuery(const CString& strText, QueryEncoding& eEncoding)
 {
 	std::vector<unsigned char> vBytes;
-	const tchar* const pszText = strText;
-	const size_t nLength = strText.Length();
-
-	if ( (eEncoding == QUERY_SINGLE_BYTE) && (!FitsInBytes(strText) || StartsLikeAMark(strText)) )
-		eEncoding = QUERY_UTF8;
-
-	switch (eEncoding)
+	const std::function<void(const unsigned char*, size_t)> fnWrite = [&vBytes](const unsigned char* p, size_t n)
 	{
-		case QUERY_UTF16:
-			vBytes.resize(sizeof(UTF16_MARK) + 2 * nLength);
-			vBytes[0] = UTF16_MARK[0];
-			vBytes[1] = UTF16_MARK[1];
-			for (size_t i = 0; i < nLength; ++i)
-			{
-				vBytes[sizeof(UTF16_MARK) + 2 * i]     = static_cast<unsigned char>(pszText[i] & 0xFF);
-				vBytes[sizeof(UTF16_MARK) + 2 * i + 1] = static_cast<unsigned char>(pszText[i] >> 8);
-			}
-			break;
+		vBytes.insert(vBytes.end(), p, p + n);
+	};
+	ByteSink oSink(fnWrite);
 
-		case QUERY_UTF8:
-			vBytes.reserve(sizeof(UTF8_MARK) + nLength + nLength / 2);
-			vBytes.assign(UTF8_MARK, UTF8_MARK + sizeof(UTF8_MARK));
-			EncodeUtf8(strText, vBytes);
-			break;
-
-		default:
-			vBytes.resize(nLength);
-			for (size_t i = 0; i < nLength; ++i)
-				vBytes[i] = static_cast<unsigned char>(pszText[i]);
-			break;
-	}
-
+	Encode(TextRuns(strText), eEncoding, oSink);
 	return vBytes;
+}
+
+void WriteQuery(CStream& rStream, const CTextPieces& rText, QueryEncoding& eEncoding)
+{
+	const std::function<void(const unsigned char*, size_t)> fnWrite = [&rStream](const unsigned char* p, size_t n)
+	{
+		rStream.Write(p, n);
+	};
+	ByteSink oSink(fnWrite);
+
+	Encode(TextRuns(rText), eEncoding, oSink);
 }

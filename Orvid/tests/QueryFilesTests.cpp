@@ -3,6 +3,7 @@
 // change nothing, and Execute -> File.
 #include "OrvidTestSupport.hpp"
 #include <Orvid/QueryText.hpp>
+#include <Tarvix/File.hpp>
 
 using namespace OrvidTest;
 
@@ -511,6 +512,83 @@ TEST(QueryTextTest, TextsThatLookLikeAnotherEncodingReadBackAsTheyWere)
 		QueryEncoding eRead = QUERY_UTF16;
 		EXPECT_EQ(rCase.strText, std::wstring(DecodeQuery(vBytes, eRead).c_str()));
 		EXPECT_EQ(rCase.eWritten, eRead);
+	}
+}
+
+// The bytes a text written straight from its pieces is saved as.
+TEST(QueryTextTest, WritingFromThePiecesGivesTheBytesOfEachEncoding)
+{
+	struct Case
+	{
+		const char*   pszName;
+		std::wstring  strText;
+		size_t        nCut;         // an insert there splits the text into pieces
+		QueryEncoding eEncoding;
+		std::string   strBytes;
+		QueryEncoding eWritten;
+	};
+
+	const Case aCases[] =
+	{
+		{ "single bytes with CR LF",       L"SELECT 'caf\x00E9'\r\nFROM t\r\n", 5,  QUERY_SINGLE_BYTE, "SELECT 'caf\xE9'\r\nFROM t\r\n", QUERY_SINGLE_BYTE },
+		{ "single bytes widened",          L"SELECT '\x20AC'",                  9,  QUERY_SINGLE_BYTE, std::string(UTF8_MARK) + "SELECT '\xE2\x82\xAC'", QUERY_UTF8 },
+		{ "a mark's characters",           L"\x00FF\x00FE 1",                   1,  QUERY_SINGLE_BYTE, std::string(UTF8_MARK) + "\xC3\xBF\xC3\xBE 1", QUERY_UTF8 },
+		{ "UTF-8, a pair split by a cut",  L"x\xD83D\xDE00y\r\n",               2,  QUERY_UTF8,        std::string(UTF8_MARK) + "x\xF0\x9F\x98\x80y\r\n", QUERY_UTF8 },
+		{ "UTF-8, a lone surrogate last",  L"ab\xD83D",                         3,  QUERY_UTF8,        std::string(UTF8_MARK) + "ab\xED\xA0\xBD", QUERY_UTF8 },
+		{ "UTF-16 with a pair",            L"a\xD83D\xDE00\r\n",                2,  QUERY_UTF16,       Utf16(L"a\xD83D\xDE00\r\n"), QUERY_UTF16 },
+		{ "an empty text",                 L"",                                 0,  QUERY_UTF16,       "\xFF\xFE", QUERY_UTF16 },
+	};
+
+	const std::wstring strPath = ScratchDir() + L"\\pieces-written.sql";
+
+	for (const Case& rCase : aCases)
+	{
+		SCOPED_TRACE(rCase.pszName);
+
+		// The text with its tail inserted again after the cut: the first run ends at the cut.
+		CTextPieces oText;
+		const std::wstring strHead = rCase.strText.substr(0, rCase.nCut);
+		const std::wstring strTail = rCase.strText.substr(rCase.nCut);
+		oText.Take(std::vector<wchar_t>(strHead.begin(), strHead.end()), strHead.size());
+		oText.Insert(strHead.size(), strTail.data(), strTail.size());
+
+		QueryEncoding eEncoding = rCase.eEncoding;
+		{
+			CFile oFile;
+			oFile.Create(strPath.c_str());
+			WriteQuery(oFile, oText, eEncoding);
+		}
+
+		EXPECT_EQ(rCase.strBytes, FileBytes(strPath));
+		EXPECT_EQ(rCase.eWritten, eEncoding);
+	}
+
+	// Megabytes of text in many pieces, each encoding: the same bytes as the text encoded whole.
+	std::wstring strLong;
+	for (int i = 0; strLong.size() < 1500000; ++i)
+		strLong += L"INSERT INTO t VALUES (" + std::to_wstring(i) + L", '\x00E9\xD83D\xDE00');\r\n";
+
+	CTextPieces oLong;
+	oLong.Take(std::vector<wchar_t>(strLong.begin(), strLong.end()), strLong.size());
+	for (size_t nPos = 7; nPos < strLong.size(); nPos += 99991)
+	{
+		oLong.Remove(nPos, 1);
+		oLong.Insert(nPos, strLong.data() + nPos, 1);
+	}
+
+	for (QueryEncoding eEncoding : { QUERY_UTF8, QUERY_UTF16 })
+	{
+		QueryEncoding eWhole = eEncoding;
+		const std::vector<unsigned char> vWhole = EncodeQuery(CString(strLong.c_str()), eWhole);
+
+		QueryEncoding eWritten = eEncoding;
+		{
+			CFile oFile;
+			oFile.Create(strPath.c_str());
+			WriteQuery(oFile, oLong, eWritten);
+		}
+
+		EXPECT_TRUE(std::string(vWhole.begin(), vWhole.end()) == FileBytes(strPath)) << "encoding " << eEncoding;
 	}
 }
 

@@ -207,13 +207,8 @@ namespace
 // Replaces the clipboard's contents with nChars characters (and a terminator) that fnFill writes
 // into the clipboard's block.
 template<typename Fill>
-bool CopyUnicode(HWND hOwner, size_t nChars, Fill fnFill)
+bool SetUnicode(size_t nChars, Fill fnFill)
 {
-	ClipboardLock oLock(hOwner);
-
-	if (!oLock.IsOpen() || !::EmptyClipboard())
-		return false;
-
 	if (nChars >= (SIZE_MAX / sizeof(wchar_t)) - 1)
 		return false;
 
@@ -241,6 +236,17 @@ bool CopyUnicode(HWND hOwner, size_t nChars, Fill fnFill)
 	}
 
 	return true;
+}
+
+template<typename Fill>
+bool CopyUnicode(HWND hOwner, size_t nChars, Fill fnFill)
+{
+	ClipboardLock oLock(hOwner);
+
+	if (!oLock.IsOpen() || !::EmptyClipboard())
+		return false;
+
+	return SetUnicode(nChars, fnFill);
 }
 
 } // namespace
@@ -285,6 +291,39 @@ bool CClipboard::CopyText(HWND hOwner, size_t nChars, const std::function<void(w
 	ASSERT(hOwner != NULL);
 
 	return CopyUnicode(hOwner, nChars, fnFill);
+}
+
+bool CClipboard::PromiseText(HWND hOwner)
+{
+	ASSERT(hOwner != NULL);
+
+	ClipboardLock oLock(hOwner);
+
+	if (!oLock.IsOpen() || !::EmptyClipboard())
+		return false;
+
+	::SetClipboardData(CF_UNICODETEXT, NULL);
+
+	// SetClipboardData gives null for a promise whether it took it or not: ask.
+	return ::IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE;
+}
+
+bool CClipboard::RenderText(size_t nChars, const std::function<void(wchar_t*)>& fnFill)
+{
+	return SetUnicode(nChars, fnFill);
+}
+
+bool CClipboard::RenderTextBeforeLeaving(HWND hOwner, size_t nChars, const std::function<void(wchar_t*)>& fnFill)
+{
+	ASSERT(hOwner != NULL);
+
+	ClipboardLock oLock(hOwner);
+
+	// Another program may have taken the clipboard since the promise.
+	if (!oLock.IsOpen() || (::GetClipboardOwner() != hOwner))
+		return false;
+
+	return SetUnicode(nChars, fnFill);
 }
 
 bool CClipboard::PasteText(CString& strText)

@@ -41,6 +41,14 @@ public:
 	// The same with nChars characters that fnFill writes straight into the clipboard's block (the
 	// terminator is added).
 	static bool CopyText(HWND hOwner, size_t nChars, const std::function<void(wchar_t*)>& fnFill);
+	// Makes hOwner the clipboard's owner with a text it renders only when one is asked for:
+	// GetClipboardData then sends it WM_RENDERFORMAT, and WM_RENDERALLFORMATS when it goes.
+	static bool PromiseText(HWND hOwner);
+	// Answers WM_RENDERFORMAT for CF_UNICODETEXT with nChars characters that fnFill writes (the
+	// clipboard is open already). False when the memory cannot be had.
+	static bool RenderText(size_t nChars, const std::function<void(wchar_t*)>& fnFill);
+	// Answers WM_RENDERALLFORMATS: renders the text while hOwner still owns the clipboard.
+	static bool RenderTextBeforeLeaving(HWND hOwner, size_t nChars, const std::function<void(wchar_t*)>& fnFill);
 	// Takes the clipboard's CF_UNICODETEXT; false when there is none.
 	static bool PasteText(CString& strText);
 

@@ -3,106 +3,69 @@
 #include <algorithm>
 #include <cwchar>
 
-namespace
-{
-
-// The smallest gap made when the gap has to grow.
-const size_t MIN_GAP = 64 * 1024;
-
-} // namespace
-
 CTextBuffer::CTextBuffer()
-	: m_nGapStart(0), m_nGapLength(0), m_vStarts(1, 0), m_nStepLine(0), m_nStepDelta(0), m_nLongestLine(0)
+	: m_nJoinedPos(0), m_bJoined(false), m_vStarts(1, 0), m_nStepLine(0), m_nStepDelta(0), m_nLongestLine(0)
 {
 }
 
 void CTextBuffer::SetText(const wchar_t* pszText, size_t nLength)
 {
-	std::vector<wchar_t> vChars;
-	vChars.reserve(nLength + MIN_GAP);
-	vChars.assign(pszText, pszText + nLength);
-	TakeText(std::move(vChars), nLength);
+	TakeText(std::vector<wchar_t>(pszText, pszText + nLength), nLength);
 }
 
 void CTextBuffer::TakeText(std::vector<wchar_t>&& vChars, size_t nLength)
 {
-	ASSERT(nLength <= vChars.size());
+	m_oPieces.Take(std::move(vChars), nLength);
+	IndexLines();
+}
 
-	if (vChars.size() < nLength + MIN_GAP)
-		vChars.resize(nLength + MIN_GAP);
+void CTextBuffer::TakeBytes(std::vector<unsigned char>&& vBytes, size_t nLength)
+{
+	m_oPieces.TakeBytes(std::move(vBytes), nLength);
+	IndexLines();
+}
 
-	m_vChars.swap(vChars);
-	vChars.clear();
-	vChars.shrink_to_fit();
-	m_nGapStart  = nLength;
-	m_nGapLength = m_vChars.size() - nLength;
-
-	const wchar_t* pszText = m_vChars.data();
+void CTextBuffer::IndexLines()
+{
+	m_bJoined = false;
 
 	std::vector<size_t> vStarts(1, 0);
-	size_t nLongest = 0;
-	const wchar_t* pEnd = pszText + nLength;
+	size_t nLineStart = 0;
+	size_t nLongest   = 0;
+	size_t nRunStart  = 0;
 
-	for (const wchar_t* p = pszText; p < pEnd; )
+	m_oPieces.ForEachRun(0, m_oPieces.Length(), [&](const wchar_t* pRun, size_t nRun)
 	{
-		const wchar_t* pFeed = std::wmemchr(p, L'\n', static_cast<size_t>(pEnd - p));
+		const wchar_t* const pEnd = pRun + nRun;
 
-		if (pFeed == nullptr)
+		for (const wchar_t* p = pRun; ; )
 		{
-			nLongest = std::max(nLongest, static_cast<size_t>(pEnd - p));
-			break;
+			const wchar_t* pFeed = std::wmemchr(p, L'\n', static_cast<size_t>(pEnd - p));
+
+			if (pFeed == nullptr)
+				break;
+
+			const size_t nNext = nRunStart + static_cast<size_t>(pFeed - pRun) + 1;
+			nLongest   = std::max(nLongest, nNext - 1 - nLineStart);
+			nLineStart = nNext;
+			vStarts.push_back(nNext);
+			p = pFeed + 1;
 		}
 
-		nLongest = std::max(nLongest, static_cast<size_t>(pFeed - p));
-		p = pFeed + 1;
-		vStarts.push_back(static_cast<size_t>(p - pszText));
-	}
+		nRunStart += nRun;
+	});
 
 	m_vStarts.swap(vStarts);
 	m_nStepLine    = 0;
 	m_nStepDelta   = 0;
-	m_nLongestLine = nLongest;
+	m_nLongestLine = std::max(nLongest, m_oPieces.Length() - nLineStart);
 }
 
 wchar_t CTextBuffer::CharAt(size_t nPos) const
 {
 	ASSERT(nPos < Length());
 
-	return (nPos < m_nGapStart) ? m_vChars[nPos] : m_vChars[nPos + m_nGapLength];
-}
-
-void CTextBuffer::MoveGap(size_t nPos)
-{
-	ASSERT(nPos <= Length());
-
-	if (nPos < m_nGapStart)
-	{
-		const size_t nMove = m_nGapStart - nPos;
-		std::wmemmove(&m_vChars[nPos + m_nGapLength], &m_vChars[nPos], nMove);
-	}
-	else if (nPos > m_nGapStart)
-	{
-		const size_t nMove = nPos - m_nGapStart;
-		std::wmemmove(&m_vChars[m_nGapStart], &m_vChars[m_nGapStart + m_nGapLength], nMove);
-	}
-
-	m_nGapStart = nPos;
-}
-
-void CTextBuffer::GrowGap(size_t nNeeded)
-{
-	if (m_nGapLength >= nNeeded)
-		return;
-
-	const size_t nLength = Length();
-	const size_t nGap    = nNeeded + std::max(MIN_GAP, nLength / 16);
-	std::vector<wchar_t> vChars(nLength + nGap);
-
-	std::copy(m_vChars.begin(), m_vChars.begin() + m_nGapStart, vChars.begin());
-	std::copy(m_vChars.begin() + m_nGapStart + m_nGapLength, m_vChars.end(), vChars.begin() + m_nGapStart + nGap);
-
-	m_vChars.swap(vChars);
-	m_nGapLength = nGap;
+	return m_oPieces.CharAt(nPos);
 }
 
 void CTextBuffer::Insert(size_t nPos, const wchar_t* pszText, size_t nLength)
@@ -112,11 +75,8 @@ void CTextBuffer::Insert(size_t nPos, const wchar_t* pszText, size_t nLength)
 	if (nLength == 0)
 		return;
 
-	GrowGap(nLength);
-	MoveGap(nPos);
-	std::wmemcpy(&m_vChars[m_nGapStart], pszText, nLength);
-	m_nGapStart  += nLength;
-	m_nGapLength -= nLength;
+	m_oPieces.Insert(nPos, pszText, nLength);
+	m_bJoined = false;
 
 	const size_t nLine = LineFromPos(nPos);
 	ShiftAfter(nLine, static_cast<ptrdiff_t>(nLength));
@@ -146,8 +106,8 @@ void CTextBuffer::Remove(size_t nPos, size_t nLength)
 	const size_t nFirst = LineFromPos(nPos);
 	const size_t nLast  = LineFromPos(nPos + nLength);
 
-	MoveGap(nPos);
-	m_nGapLength += nLength;
+	m_oPieces.Remove(nPos, nLength);
+	m_bJoined = false;
 
 	// The lines that started inside the removed run go; the rest move back.
 	if (nLast > nFirst)
@@ -161,18 +121,7 @@ void CTextBuffer::CopyText(size_t nPos, size_t nLength, wchar_t* pOut) const
 {
 	ASSERT(nPos + nLength <= Length());
 
-	const size_t nEnd = nPos + nLength;
-
-	if (nPos < m_nGapStart)
-	{
-		const size_t nBefore = std::min(nEnd, m_nGapStart) - nPos;
-		std::wmemcpy(pOut, &m_vChars[nPos], nBefore);
-		pOut += nBefore;
-		nPos += nBefore;
-	}
-
-	if (nPos < nEnd)
-		std::wmemcpy(pOut, &m_vChars[nPos + m_nGapLength], nEnd - nPos);
+	m_oPieces.CopyText(nPos, nLength, pOut);
 }
 
 std::wstring CTextBuffer::Text(size_t nPos, size_t nLength) const
@@ -189,13 +138,25 @@ const wchar_t* CTextBuffer::RangePointer(size_t nPos, size_t nLength)
 {
 	ASSERT(nPos + nLength <= Length());
 
-	if ( (nPos < m_nGapStart) && (nPos + nLength > m_nGapStart) )
-		MoveGap(nPos + nLength);
-
-	if (m_vChars.empty())
+	if (nLength == 0)
 		return L"";
 
-	return (nPos < m_nGapStart) ? &m_vChars[nPos] : &m_vChars[nPos + m_nGapLength];
+	const wchar_t* p = m_oPieces.InPlace(nPos, nLength);
+
+	if (p != nullptr)
+		return p;
+
+	// Asked again for the same range (a line is laid out, lexed and drawn in turn), the joined
+	// block is still right until an edit. Single-byte text is widened here a line at a time.
+	if ( !m_bJoined || (m_nJoinedPos != nPos) || (m_vJoined.size() != nLength) )
+	{
+		m_vJoined.resize(nLength);
+		m_oPieces.CopyText(nPos, nLength, m_vJoined.data());
+		m_nJoinedPos = nPos;
+		m_bJoined    = true;
+	}
+
+	return m_vJoined.data();
 }
 
 size_t CTextBuffer::StoredStart(size_t nLine) const

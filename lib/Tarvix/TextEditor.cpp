@@ -14,9 +14,25 @@ namespace
 {
 
 // Characters lexed at most while painting, and after an edit, before the rest waits for idle time.
-const size_t PAINT_LEX_BUDGET = 2000000;
+// A paint lexes little more than a screen's lines on the way (a jump far into a huge text paints at
+// once, in one colour until idle lexing gets there). Idle lexing goes in steps for a few
+// milliseconds at a time, so a key pressed meanwhile waits no longer than that.
+const size_t PAINT_LEX_BUDGET = 32 * 1024;
 const size_t EDIT_LEX_BUDGET  = 256 * 1024;
-const size_t IDLE_LEX_BUDGET  = 4000000;
+const size_t IDLE_LEX_STEP    = 32 * 1024;
+
+// Characters past a place that a cluster reaching it could take.
+const size_t CLUSTER_LOOKAHEAD = 64;
+const double IDLE_LEX_SECONDS = 0.006;
+
+double Seconds()
+{
+	LARGE_INTEGER nCount = {};
+	LARGE_INTEGER nFrequency = {};
+	::QueryPerformanceCounter(&nCount);
+	::QueryPerformanceFrequency(&nFrequency);
+	return static_cast<double>(nCount.QuadPart) / static_cast<double>(nFrequency.QuadPart);
+}
 
 enum MenuCommand { MENU_UNDO = 1, MENU_REDO, MENU_CUT, MENU_COPY, MENU_PASTE, MENU_DELETE, MENU_SELECT_ALL };
 
@@ -97,7 +113,8 @@ CTextEditor::CTextEditor()
 	  m_hMeasureDC(::CreateCompatibleDC(NULL)),
 	  m_hOldMeasureFont(NULL), m_nLineHeight(16), m_nAscent(12), m_nCharWidth(8), m_bColouring(true),
 	  m_bLineNumbers(true), m_bFocus(false), m_bDragging(false), m_bIdleTimer(false),
-	  m_vStates(1, CSqlLexer::START), m_nStatesKnown(1)
+	  m_vStates(1, CSqlLexer::START), m_nStatesKnown(1),
+	  m_oVertShown(ScrollRange::None()), m_oHorzShown(ScrollRange::None())
 {
 	m_hOldMeasureFont = ::SelectObject(m_hMeasureDC, m_hFont);
 	MeasureFont();
@@ -151,6 +168,12 @@ CString CTextEditor::Text() const
 void CTextEditor::TakeText(std::vector<wchar_t>&& vText, size_t nLength)
 {
 	m_oText.TakeText(std::move(vText), nLength);
+	AfterNewText();
+}
+
+void CTextEditor::TakeBytes(std::vector<unsigned char>&& vBytes, size_t nLength)
+{
+	m_oText.TakeBytes(std::move(vBytes), nLength);
 	AfterNewText();
 }
 
@@ -457,10 +480,20 @@ void CTextEditor::Copy()
 	if ( (nCount == 0) || (m_hWnd == NULL) )
 		return;
 
-	CClipboard::CopyText(m_hWnd, nCount, [this, nStart, nCount](wchar_t* pData)
-	{
-		m_oText.CopyText(nStart, nCount, pData);
-	});
+	// Promising empties the clipboard, which tells the owner before (this editor, maybe) to let go.
+	if (CClipboard::PromiseText(m_hWnd))
+		m_oClipText = m_oText.Pieces().Slice(nStart, nCount);
+}
+
+void CTextEditor::RenderClipboard(bool bLeaving)
+{
+	const CTextPieces& rText = m_oClipText;
+	auto fnFill = [&rText](wchar_t* pData) { rText.CopyText(0, rText.Length(), pData); };
+
+	if (bLeaving)
+		CClipboard::RenderTextBeforeLeaving(m_hWnd, rText.Length(), fnFill);
+	else
+		CClipboard::RenderText(rText.Length(), fnFill);
 }
 
 void CTextEditor::Cut()
@@ -560,7 +593,13 @@ void CTextEditor::LexIdle()
 {
 	const size_t nLast = std::min(m_oText.LineCount() - 1, m_nTopLine + static_cast<size_t>(VisibleLines()) + 1);
 
-	if (!m_bColouring || EnsureStates(nLast, IDLE_LEX_BUDGET))
+	const double dStart = Seconds();
+	bool bDone = !m_bColouring;
+
+	while (!bDone && (Seconds() - dStart < IDLE_LEX_SECONDS))
+		bDone = EnsureStates(nLast, IDLE_LEX_STEP);
+
+	if (bDone)
 	{
 		::KillTimer(m_hWnd, IDLE_LEX_TIMER);
 		m_bIdleTimer = false;
@@ -660,15 +699,9 @@ int CTextEditor::ShapedWidth(HDC hDC, const wchar_t* p, size_t nLength)
 
 void CTextEditor::DrawShaped(HDC hDC, int x, int y, const RECT& rc, const wchar_t* p, size_t nLength)
 {
-	// Under Wine neither GDI nor Uniscribe puts a mark on its base in the fixed font, whose marks
-	// take a cell of their own with the glyph in its middle: each is drawn over the base's cell.
 	if (!HasSurrogate(p, nLength))
 	{
-		::ExtTextOutW(hDC, x, y, ETO_OPAQUE | ETO_CLIPPED, &rc, p, 1, nullptr);
-
-		for (size_t i = 1; i < nLength; ++i)
-			::ExtTextOutW(hDC, x, y, ETO_CLIPPED, &rc, p + i, 1, nullptr);
-
+		DrawWithMarks(hDC, x, y, rc, p, nLength);
 		return;
 	}
 
@@ -685,6 +718,93 @@ void CTextEditor::DrawShaped(HDC hDC, int x, int y, const RECT& rc, const wchar_
 	}
 
 	::SelectObject(hDC, hOld);
+}
+
+namespace
+{
+
+// Where a glyph's ink lies, in pixels from the pen: left edge, width, top and bottom (up is plus).
+struct Ink
+{
+	int m_nLeft;
+	int m_nWidth;
+	int m_nTop;
+	int m_nBottom;
+};
+
+bool InkOf(HDC hDC, wchar_t ch, Ink& rInk)
+{
+	const MAT2   oIdentity = { { 0, 1 }, { 0, 0 }, { 0, 0 }, { 0, 1 } };
+	GLYPHMETRICS oMetrics  = {};
+
+	if (::GetGlyphOutlineW(hDC, ch, GGO_METRICS, &oMetrics, 0, nullptr, &oIdentity) == GDI_ERROR)
+		return false;
+
+	rInk.m_nLeft   = oMetrics.gmptGlyphOrigin.x;
+	rInk.m_nWidth  = static_cast<int>(oMetrics.gmBlackBoxX);
+	rInk.m_nTop    = oMetrics.gmptGlyphOrigin.y;
+	rInk.m_nBottom = oMetrics.gmptGlyphOrigin.y - static_cast<int>(oMetrics.gmBlackBoxY);
+	return true;
+}
+
+} // namespace
+
+void CTextEditor::DrawWithMarks(HDC hDC, int x, int y, const RECT& rc, const wchar_t* p, size_t nLength)
+{
+	// Composed where Unicode has the character ("e" and an acute: one glyph, as the font drew it).
+	wchar_t szComposed[32];
+	const int nComposed = (nLength < 32) ? ::FoldStringW(MAP_PRECOMPOSED, p, static_cast<int>(nLength), szComposed, 32) : 0;
+
+	if (nComposed > 0)
+	{
+		p       = szComposed;
+		nLength = static_cast<size_t>(nComposed);
+	}
+
+	::ExtTextOutW(hDC, x, y, ETO_OPAQUE | ETO_CLIPPED, &rc, p, 1, nullptr);
+
+	// The marks left: each centred on the cell, those above raised over a base taller than an x
+	// and over the marks above before them, those below lowered under a descender.
+	Ink oBase = {};
+	Ink oLow  = {};
+	const bool bInk = InkOf(hDC, p[0], oBase) && InkOf(hDC, L'x', oLow);
+	int nAbove = std::max(oBase.m_nTop, oLow.m_nTop);
+	int nBelow = std::min(oBase.m_nBottom, 0);
+	const int nOldMode = ::SetBkMode(hDC, TRANSPARENT);
+
+	for (size_t i = 1; i < nLength; ++i)
+	{
+		Ink oMark = {};
+
+		if (!bInk || !InkOf(hDC, p[i], oMark))
+		{
+			::ExtTextOutW(hDC, x, y, ETO_CLIPPED, &rc, p + i, 1, nullptr);
+			continue;
+		}
+
+		const int nCell = static_cast<int>(rc.right - rc.left);
+		const int xMark = x + (nCell - oMark.m_nWidth) / 2 - oMark.m_nLeft;
+		int       yMark = y;
+
+		// Never out of the line, where it would be cut off.
+		if (oMark.m_nBottom >= oLow.m_nTop / 2)
+		{
+			// Above: its foot one pixel over what is there already.
+			const int nRaise = std::min(std::max(0, nAbove + 1 - oMark.m_nBottom), std::max(0, m_nAscent - oMark.m_nTop));
+			yMark -= nRaise;
+			nAbove = std::max(nAbove, oMark.m_nTop + nRaise);
+		}
+		else if (oMark.m_nTop <= 0)
+		{
+			const int nLower = std::min(std::max(0, oMark.m_nTop - (nBelow - 1)), std::max(0, m_nLineHeight - m_nAscent + oMark.m_nBottom));
+			yMark += nLower;
+			nBelow = std::min(nBelow, oMark.m_nBottom - nLower);
+		}
+
+		::ExtTextOutW(hDC, xMark, yMark, ETO_CLIPPED, &rc, p + i, 1, nullptr);
+	}
+
+	::SetBkMode(hDC, nOldMode);
 }
 
 int CTextEditor::Advance(const wchar_t* p, size_t n, size_t i, int x, size_t& nNext)
@@ -755,12 +875,14 @@ int CTextEditor::XOfPos(size_t nPos)
 	const size_t nStart = m_oText.LineStart(nLine);
 	const size_t nEnd   = m_oText.LineEnd(nLine);
 	const size_t nUpTo  = std::min(nPos, nEnd) - nStart;
-	const wchar_t* p    = m_oText.RangePointer(nStart, nEnd - nStart);
+	// The line up to the position and a cluster's worth after it: a long line is not widened whole.
+	const size_t nLength = std::min(nEnd - nStart, nUpTo + CLUSTER_LOOKAHEAD);
+	const wchar_t* p     = m_oText.RangePointer(nStart, nLength);
 
 	int x = 0;
 
 	for (size_t i = 0; i < nUpTo; )
-		x += Advance(p, nEnd - nStart, i, x, i);
+		x += Advance(p, nLength, i, x, i);
 
 	return x;
 }
@@ -1015,26 +1137,42 @@ void CTextEditor::ScrollTo(size_t nTopLine, int nScrollX)
 void CTextEditor::UpdateScrollBars()
 {
 	const CRect rcClient = ClientRect();
-
-	SCROLLINFO oVert = {};
-	oVert.cbSize = sizeof(oVert);
-	oVert.fMask  = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
-	oVert.nMin  = 0;
-	oVert.nMax  = static_cast<int>(std::min<size_t>(m_oText.LineCount() - 1, INT_MAX));
-	oVert.nPage = static_cast<UINT>(VisibleLines());
-	oVert.nPos  = static_cast<int>(std::min<size_t>(m_nTopLine, INT_MAX));
-	::SetScrollInfo(m_hWnd, SB_VERT, &oVert, TRUE);
-
 	const size_t nWidest = std::min<size_t>(m_oText.LongestLine(), INT_MAX / 4 / m_nCharWidth);
 
-	SCROLLINFO oHorz = {};
-	oHorz.cbSize = sizeof(oHorz);
-	oHorz.fMask  = SIF_RANGE | SIF_PAGE | SIF_POS;
-	oHorz.nMin  = 0;
-	oHorz.nMax  = std::max<int>(static_cast<int>(nWidest + 1) * m_nCharWidth, m_nScrollX + 1);
-	oHorz.nPage = static_cast<UINT>(std::max(1, static_cast<int>(rcClient.right) - TextLeft()));
-	oHorz.nPos  = m_nScrollX;
-	::SetScrollInfo(m_hWnd, SB_HORZ, &oHorz, TRUE);
+	const ScrollRange oVert =
+	{
+		static_cast<int>(std::min<size_t>(m_oText.LineCount() - 1, INT_MAX)),
+		static_cast<UINT>(VisibleLines()),
+		static_cast<int>(std::min<size_t>(m_nTopLine, INT_MAX)),
+	};
+	const ScrollRange oHorz =
+	{
+		std::max<int>(static_cast<int>(nWidest + 1) * m_nCharWidth, m_nScrollX + 1),
+		static_cast<UINT>(std::max(1, static_cast<int>(rcClient.right) - TextLeft())),
+		m_nScrollX,
+	};
+
+	// Under Wine each scroll bar set is drawn again at once, which costs more than painting the
+	// text: a key that changes neither range leaves them be.
+	ShowScrollRange(SB_VERT, oVert, m_oVertShown, SIF_DISABLENOSCROLL);
+	ShowScrollRange(SB_HORZ, oHorz, m_oHorzShown, 0);
+}
+
+void CTextEditor::ShowScrollRange(int nBar, const ScrollRange& rRange, ScrollRange& rShown, UINT nFlags)
+{
+	if ( (rRange.m_nMax == rShown.m_nMax) && (rRange.m_nPage == rShown.m_nPage) && (rRange.m_nPos == rShown.m_nPos) )
+		return;
+
+	SCROLLINFO oInfo = {};
+	oInfo.cbSize = sizeof(oInfo);
+	oInfo.fMask  = SIF_RANGE | SIF_PAGE | SIF_POS | nFlags;
+	oInfo.nMin   = 0;
+	oInfo.nMax   = rRange.m_nMax;
+	oInfo.nPage  = rRange.m_nPage;
+	oInfo.nPos   = rRange.m_nPos;
+	::SetScrollInfo(m_hWnd, nBar, &oInfo, TRUE);
+
+	rShown = rRange;
 }
 
 void CTextEditor::UpdateCaret()
@@ -1164,8 +1302,7 @@ void CTextEditor::PaintMargin(HDC hDC, size_t nLine, int y)
 void CTextEditor::PaintLine(HDC hDC, size_t nLine, int y, int nWidth)
 {
 	const size_t nStart   = m_oText.LineStart(nLine);
-	const size_t nLength  = m_oText.LineEnd(nLine) - nStart;
-	const wchar_t* p      = m_oText.RangePointer(nStart, nLength);
+	const size_t nFull    = m_oText.LineEnd(nLine) - nStart;
 	const int    nLeft    = TextLeft();
 	const int    xOrigin  = nLeft - m_nScrollX;
 	const bool   bHigh    = IsHighContrast();
@@ -1176,13 +1313,27 @@ void CTextEditor::PaintLine(HDC hDC, size_t nLine, int y, int nWidth)
 	const size_t nSelStart = SelStart();
 	const size_t nSelEnd   = SelEnd();
 
-	// Where the part on view ends: only that much is lexed for its colours.
+	// Where the part on view ends: only that much is lexed for its colours. Of a long line only
+	// what can reach the right edge is asked for (every cluster takes a cell, but for the odd
+	// character of no width: when those use it up, the whole line).
+	const size_t nCells  = static_cast<size_t>(std::max(0, m_nScrollX + nWidth)) / static_cast<size_t>(m_nCharWidth);
+	size_t       nLength = std::min(nFull, 2 * nCells + 2 * CLUSTER_LOOKAHEAD);
+	const wchar_t* p     = m_oText.RangePointer(nStart, nLength);
 	size_t nShownEnd = 0;
+
+	for (;;)
 	{
 		int x = xOrigin;
+		nShownEnd = 0;
 
 		while ( (nShownEnd < nLength) && (x < nWidth) )
 			x += Advance(p, nLength, nShownEnd, x - xOrigin, nShownEnd);
+
+		if ( (x >= nWidth) || (nLength == nFull) )
+			break;
+
+		nLength = nFull;
+		p       = m_oText.RangePointer(nStart, nLength);
 	}
 
 	std::vector<CSqlLexer::Token> vTokens;
@@ -1269,7 +1420,7 @@ void CTextEditor::PaintLine(HDC hDC, size_t nLine, int y, int nWidth)
 	flushRun();
 
 	// A selected line break shows as a selected space after the line.
-	if ( (nLine + 1 < m_oText.LineCount()) && (nStart + nLength >= nSelStart) && (nStart + nLength < nSelEnd) && (nShownEnd == nLength) )
+	if ( (nLine + 1 < m_oText.LineCount()) && (nStart + nFull >= nSelStart) && (nStart + nFull < nSelEnd) && (nShownEnd == nFull) )
 	{
 		const RECT rc = { x, y, x + m_nCharWidth, y + m_nLineHeight };
 		FillSolid(hDC, rc, crSelBack);
@@ -1741,6 +1892,7 @@ LRESULT CTextEditor::WindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lPar
 		}
 
 		case WM_SIZE:
+			m_oVertShown = m_oHorzShown = ScrollRange::None();
 			UpdateScrollBars();
 			ScrollTo(m_nTopLine, m_nScrollX);
 			UpdateCaret();
@@ -1804,6 +1956,19 @@ LRESULT CTextEditor::WindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lPar
 		case WM_TIMER:
 			if (wParam == IDLE_LEX_TIMER)
 				LexIdle();
+			break;
+
+		case WM_RENDERFORMAT:
+			if (wParam == CF_UNICODETEXT)
+				RenderClipboard(false);
+			break;
+
+		case WM_RENDERALLFORMATS:
+			RenderClipboard(true);
+			break;
+
+		case WM_DESTROYCLIPBOARD:
+			m_oClipText = CTextPieces();
 			break;
 
 		case WM_IME_STARTCOMPOSITION:

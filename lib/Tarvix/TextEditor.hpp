@@ -35,7 +35,11 @@ public:
 	void Text(const tchar* pszText);
 	// The same, taking over a block whose first nLength characters are the text (see CTextBuffer).
 	void TakeText(std::vector<wchar_t>&& vText, size_t nLength);
+	// The same with single-byte characters (U+0000 to U+00FF), kept as bytes: half the memory.
+	void TakeBytes(std::vector<unsigned char>&& vBytes, size_t nLength);
 	size_t Length() const { return m_oText.Length(); }
+	// The characters without a copy, valid until the next edit.
+	const CTextPieces& Pieces() const { return m_oText.Pieces(); }
 
 	// The selection, anchor and caret in characters.
 	size_t SelStart() const;
@@ -56,6 +60,8 @@ public:
 	// Marks the text as it is now saved (false) or as changed whatever the history says (true).
 	void SetModified(bool bModified);
 
+	// Puts the selection on the clipboard. Its characters are written there only when a program
+	// asks for them (or when the editor goes), from a snapshot that edits made since leave alone.
 	void Copy();
 	void Cut();
 	void Paste();
@@ -114,17 +120,35 @@ private:
 
 	std::unordered_map<std::wstring, int> m_mapWidths;   // clusters other than ASCII
 
+	CTextPieces m_oClipText;      // what the clipboard was promised, while the editor owns it
+
+	// What a scroll bar was last set to.
+	struct ScrollRange
+	{
+		int  m_nMax;
+		UINT m_nPage;
+		int  m_nPos;
+
+		static ScrollRange None() { const ScrollRange oNone = { -1, 0, -1 }; return oNone; }
+	};
+
+	ScrollRange m_oVertShown;
+	ScrollRange m_oHorzShown;
+
 	// Layout.
 	void MeasureFont();
 	int  ClusterWidth(const wchar_t* p, size_t nLength);
-	// Clusters of more than one character go through Uniscribe, which puts marks on their base:
-	// GDI draws them side by side, and characters beyond the BMP as boxes under Wine even from a
-	// font that has them (Uniscribe with a font of symbols selected draws those). Width, or 0 when
-	// Uniscribe fails.
+	// A base with combining marks takes its base's cell and is drawn as one glyph: composed into
+	// one character where Unicode has it, else each mark placed on the base by the glyphs' ink
+	// (GDI draws marks side by side, and Uniscribe under Wine drops them from the fixed font).
+	// Other clusters of more than one character go through Uniscribe: GDI draws characters beyond
+	// the BMP as boxes under Wine even from a font that has them (Uniscribe with a font of symbols
+	// selected draws those). Width, or 0 when Uniscribe fails.
 	int  ShapedWidth(HDC hDC, const wchar_t* p, size_t nLength);
 	void DrawShaped(HDC hDC, int x, int y, const RECT& rc, const wchar_t* p, size_t nLength);
 	HFONT ShapingFont(const wchar_t* p, size_t nLength);
 	HFONT SymbolFont();
+	void DrawWithMarks(HDC hDC, int x, int y, const RECT& rc, const wchar_t* p, size_t nLength);
 	static bool HasSurrogate(const wchar_t* p, size_t nLength);
 	// Width of the cluster at i of the line and where the next starts; x is where it starts (tabs).
 	int  Advance(const wchar_t* p, size_t n, size_t i, int x, size_t& nNext);
@@ -176,6 +200,7 @@ private:
 	void EnsureCaretVisible();
 	void ScrollTo(size_t nTopLine, int nScrollX);
 	void UpdateScrollBars();
+	void ShowScrollRange(int nBar, const ScrollRange& rRange, ScrollRange& rShown, UINT nFlags);
 	void UpdateCaret();
 	void OnVScroll(int nCode);
 	void OnHScroll(int nCode);
@@ -190,6 +215,7 @@ private:
 	void ShowContextMenu(CPoint ptScreen);
 	void OnImeStart();
 	void OnSetFont(HFONT hFont, bool bRedraw);
+	void RenderClipboard(bool bLeaving);
 	LRESULT OnEditMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
 
 	static bool IsKeyDown(int nKey) { return ::GetKeyState(nKey) < 0; }

@@ -20,6 +20,7 @@ set(TARVIX_TEXT_SOURCES
 	MemStream.cpp
 	MemStreamException.cpp
 	Clipboard.cpp
+	TextPieces.cpp
 	TextBuffer.cpp
 	UndoList.cpp
 	SqlLexer.cpp

@@ -118,6 +118,28 @@ TEST(TextBufferTest, ATakenBlockKeepsItsTextAndMakesTheRestTheGap)
 	ExpectSameAs(oBuffer, L"a\nbcd");
 }
 
+TEST(TextBufferTest, ATextOfBytesHasItsLinesAndItsLinesWidened)
+{
+	// Lines of every length, some of their line feeds at the ends of the runs widened at a time.
+	std::wstring strText;
+	for (size_t i = 0; strText.size() < 70000; ++i)
+		strText += std::wstring(i % 300, L'\x00E9') + ((i % 2 == 0) ? L"\r\n" : L"\n");
+
+	CTextBuffer oBuffer;
+	oBuffer.TakeBytes(std::vector<unsigned char>(strText.begin(), strText.end()), strText.size());
+	ExpectSameAs(oBuffer, strText);
+	EXPECT_EQ(299u, oBuffer.LongestLine());   // 299 characters before a LF, or 298 and a CR
+
+	const size_t nLine  = oBuffer.LineCount() / 2;
+	const size_t nStart = oBuffer.LineStart(nLine);
+	const size_t nEnd   = oBuffer.LineEnd(nLine);
+	EXPECT_EQ(strText.substr(nStart, nEnd - nStart), std::wstring(oBuffer.RangePointer(nStart, nEnd - nStart), nEnd - nStart));
+
+	oBuffer.Insert(nStart, L"\x20AC\n", 2);
+	strText.insert(nStart, L"\x20AC\n");
+	ExpectSameAs(oBuffer, strText);
+}
+
 TEST(TextBufferTest, RangePointerGivesOneBlockAcrossTheGap)
 {
 	CTextBuffer oBuffer;

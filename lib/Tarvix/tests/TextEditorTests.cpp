@@ -388,6 +388,113 @@ TEST_F(CTextEditorTest, ClipboardKeysCopyCutAndPaste)
 	EXPECT_EQ(L"two threetwo", Text());
 }
 
+TEST_F(CTextEditorTest, ACopyPastesAsItWasWhateverIsEditedAfterIt)
+{
+	m_oEditor.Text(L"SELECT a FROM t");
+	m_oEditor.SendMessage(EM_SETSEL, 7, 7);
+	Type(L"b, ");                                    // SELECT b, a FROM t
+	m_oEditor.SendMessage(EM_SETSEL, 7, 11);
+	Press(Ctrl('C'));                                // "b, a": typed text and loaded text
+
+	// Typed over, deleted around, undone and replaced whole: the copy was made before all that.
+	Type(L"zz");
+	m_oEditor.SendMessage(EM_SETSEL, 0, 3);
+	Press(Vk(VK_DELETE));
+	Press(Ctrl('Z'));
+	Press(Ctrl('Z'));
+	m_oEditor.Text(L"other text");
+
+	CString strClip;
+	ASSERT_TRUE(CClipboard::PasteText(strClip));
+	EXPECT_STREQ(L"b, a", strClip.c_str());
+
+	m_oEditor.SendMessage(EM_SETSEL, 0, 5);
+	Press(Ctrl('V'));
+	EXPECT_EQ(L"b, a text", Text());
+
+	// Copied again and cut: the clipboard follows the last copy.
+	m_oEditor.SendMessage(EM_SETSEL, 5, 9);
+	Press(Ctrl('X'));
+	ASSERT_TRUE(CClipboard::PasteText(strClip));
+	EXPECT_STREQ(L"text", strClip.c_str());
+}
+
+namespace
+{
+
+// What notepad.exe, another process, pastes from the clipboard ("" when it could not be driven).
+std::wstring PastedByNotepad()
+{
+	STARTUPINFOW oStart = {};
+	oStart.cb = sizeof(oStart);
+	PROCESS_INFORMATION oProcess = {};
+	wchar_t szCommand[] = L"notepad.exe";
+
+	if (!::CreateProcessW(nullptr, szCommand, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &oStart, &oProcess))
+		return L"";
+
+	::WaitForInputIdle(oProcess.hProcess, 10000);
+
+	HWND hNotepad = NULL;
+	for (int i = 0; (i < 200) && (hNotepad == NULL); ++i)
+	{
+		hNotepad = ::FindWindowW(L"Notepad", nullptr);
+		if (hNotepad == NULL)
+			::Sleep(50);
+	}
+
+	HWND hEdit = (hNotepad != NULL) ? ::FindWindowExW(hNotepad, NULL, L"Edit", nullptr) : NULL;
+	wchar_t szPasted[64] = L"";
+
+	// Its edit control asks for the text while this thread waits here, and so renders it.
+	if (hEdit != NULL)
+	{
+		::SendMessageW(hEdit, WM_PASTE, 0, 0);
+		::SendMessageW(hEdit, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(szPasted));
+	}
+
+	::TerminateProcess(oProcess.hProcess, 0);
+	::WaitForSingleObject(oProcess.hProcess, 10000);
+	::CloseHandle(oProcess.hThread);
+	::CloseHandle(oProcess.hProcess);
+
+	return szPasted;
+}
+
+} // namespace
+
+TEST_F(CTextEditorTest, ACopyOutlivesTheEditorAndAnotherProgramPastesIt)
+{
+	const std::wstring strCopied = L"'\x00E9\xD83D\xDE00'";
+	std::wstring strPasted;
+	std::wstring strAfter;
+	bool         bAlone = false;
+
+	// Tests run side by side share the clipboard: a try another test's copy came into is made again.
+	for (int nTry = 0; (nTry < 5) && !bAlone; ++nTry)
+	{
+		CTextEditor oEditor;
+		ASSERT_TRUE(oEditor.Create(m_oHost, EDITOR_ID + 1, CRect(0, 0, 300, 200)));
+		oEditor.Text(L"SELECT '\x00E9\xD83D\xDE00' FROM t");
+		oEditor.Select(7, 12);
+		oEditor.Copy();
+
+		strPasted = PastedByNotepad();
+		bAlone    = (::GetClipboardOwner() == oEditor.Handle());
+
+		// The editor gone, the text it promised is on the clipboard still.
+		oEditor.Destroy();
+
+		CString strClip;
+		strAfter = CClipboard::PasteText(strClip) ? strClip.c_str() : L"(nothing)";
+		bAlone   = bAlone && (::GetClipboardOwner() == NULL);
+	}
+
+	EXPECT_TRUE(bAlone);
+	EXPECT_EQ(strCopied, strPasted);
+	EXPECT_EQ(strCopied, strAfter);
+}
+
 TEST_F(CTextEditorTest, MouseClicksDragsAndDoubleClicksSelect)
 {
 	m_oEditor.Text(L"select name\r\nfrom orders");
@@ -421,6 +528,132 @@ TEST_F(CTextEditorTest, MouseClicksDragsAndDoubleClicksSelect)
 	m_oEditor.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
 	EXPECT_LT(0, m_oEditor.SendMessage(EM_GETFIRSTVISIBLELINE));
 	EXPECT_EQ(std::make_pair(DWORD(0), DWORD(0)), Sel());
+}
+
+namespace
+{
+
+// The first line as the editor paints it in a large fixed font: which pixels are ink, cell by cell.
+class CFirstLine
+{
+public:
+	CFirstLine(CTextEditor& rEditor, const wchar_t* pszText)
+	{
+		LOGFONTW oFont = {};
+		::GetObjectW(::GetStockObject(ANSI_FIXED_FONT), sizeof(oFont), &oFont);
+		oFont.lfHeight = 40;
+		oFont.lfWidth  = 0;
+		HFONT hFont = ::CreateFontIndirectW(&oFont);
+
+		rEditor.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(hFont), FALSE);
+		rEditor.LineNumbers(false);
+		rEditor.Text(pszText);
+
+		HDC hDC = ::CreateCompatibleDC(NULL);
+		const HGDIOBJ hOldFont = ::SelectObject(hDC, hFont);
+		TEXTMETRICW oMetrics = {};
+		::GetTextMetricsW(hDC, &oMetrics);
+		SIZE oSize = {};
+		::GetTextExtentPoint32W(hDC, L"x", 1, &oSize);
+		::SelectObject(hDC, hOldFont);
+		m_nCell   = oSize.cx;
+		m_nHeight = oMetrics.tmHeight;
+
+		const CRect rcClient = rEditor.ClientRect();
+		HDC hScreen = ::GetDC(NULL);
+		HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, rcClient.right, rcClient.bottom);
+		::ReleaseDC(NULL, hScreen);
+		const HGDIOBJ hOld = ::SelectObject(hDC, hBitmap);
+
+		rEditor.SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(hDC), PRF_CLIENT);
+
+		for (int y = 0; y < m_nHeight; ++y)
+		{
+			std::string strRow;
+
+			for (int x = 2; x < 2 + 12 * m_nCell; ++x)
+			{
+				const COLORREF cr = ::GetPixel(hDC, x, y);
+				strRow += (GetRValue(cr) + GetGValue(cr) + GetBValue(cr) < 3 * 128) ? '#' : '.';
+			}
+
+			m_vRows.push_back(strRow);
+		}
+
+		::SelectObject(hDC, hOld);
+		::DeleteObject(hBitmap);
+		::DeleteDC(hDC);
+		rEditor.SendMessage(WM_SETFONT, 0, FALSE);
+		::DeleteObject(hFont);
+	}
+
+	// The rows of one cell, from the top of the line.
+	std::vector<std::string> Cell(int nCell) const
+	{
+		std::vector<std::string> vCell;
+
+		for (const std::string& strRow : m_vRows)
+			vCell.push_back(strRow.substr(static_cast<size_t>(nCell * m_nCell), static_cast<size_t>(m_nCell)));
+
+		return vCell;
+	}
+
+	// The first and the last row with ink in a cell (-1 when it has none).
+	std::pair<int, int> InkRows(int nCell) const
+	{
+		const std::vector<std::string> vCell = Cell(nCell);
+		std::pair<int, int> oRows(-1, -1);
+
+		for (int y = 0; y < static_cast<int>(vCell.size()); ++y)
+		{
+			if (vCell[static_cast<size_t>(y)].find('#') != std::string::npos)
+			{
+				oRows.first  = (oRows.first < 0) ? y : oRows.first;
+				oRows.second = y;
+			}
+		}
+
+		return oRows;
+	}
+
+private:
+	int m_nCell;
+	int m_nHeight;
+	std::vector<std::string> m_vRows;
+};
+
+} // namespace
+
+TEST_F(CTextEditorTest, ABaseWithItsMarksIsDrawnAsOneGlyphInItsCell)
+{
+	// Bases alone, then with marks: a composed one (e and acute), one above a capital, one below.
+	const CFirstLine oPlain(m_oEditor, L"xexQxaxgx");
+	const CFirstLine oMarks(m_oEditor, L"xe\x0301xQ\x0301xa\x0323xg\x0323x");
+
+	// Each cluster takes one cell: every x after one is drawn where it was, and as it was.
+	for (int nCell = 0; nCell < 9; nCell += 2)
+		EXPECT_EQ(oPlain.Cell(nCell), oMarks.Cell(nCell)) << "cell " << nCell;
+
+	// The marks have ink where the bases alone have none: above, or below.
+	for (int nCell = 1; nCell < 7; nCell += 2)
+	{
+		SCOPED_TRACE(nCell);
+		const std::pair<int, int> oBase  = oPlain.InkRows(nCell);
+		const std::pair<int, int> oJoint = oMarks.InkRows(nCell);
+
+		ASSERT_GE(oBase.first, 0);
+		EXPECT_TRUE( (oJoint.first < oBase.first) || (oJoint.second > oBase.second) )
+			<< "ink rows " << oJoint.first << "-" << oJoint.second << " against the base's " << oBase.first << "-" << oBase.second;
+	}
+
+	// The acute stands clear over the capital: the capital's own rows are drawn as without it.
+	const std::vector<std::string> vQ = oPlain.Cell(3);
+	const std::vector<std::string> vQMarked = oMarks.Cell(3);
+	const std::pair<int, int> oQ = oPlain.InkRows(3);
+	EXPECT_EQ(std::vector<std::string>(vQ.begin() + oQ.first, vQ.end()), std::vector<std::string>(vQMarked.begin() + oQ.first, vQMarked.end()));
+
+	// Under a descender the line has no room left: the dot still shows, within the line.
+	EXPECT_NE(oPlain.Cell(7), oMarks.Cell(7));
 }
 
 TEST_F(CTextEditorTest, PaintsTokensInTheirColoursAndFollowsAnEditThatOpensAComment)
