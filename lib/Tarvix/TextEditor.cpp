@@ -15,9 +15,13 @@ namespace
 
 // Characters lexed at most while painting, and after an edit, before the rest waits for idle time.
 // A paint lexes little more than a screen's lines on the way (a jump far into a huge text paints at
-// once, in one colour until idle lexing gets there). Idle lexing goes in steps for a few
-// milliseconds at a time, so a key pressed meanwhile waits no longer than that.
+// once, its lines coloured from a guess until idle lexing gets there and paints them again). Idle
+// lexing goes in steps for a few milliseconds at a time, so a key pressed meanwhile waits no
+// longer than that.
 const size_t PAINT_LEX_BUDGET = 32 * 1024;
+// Of a line on view that idle lexing has not reached, the characters lexed to guess the next one's
+// start state; past them the guess starts afresh.
+const size_t GUESS_LEX_LINE = 64 * 1024;
 const size_t EDIT_LEX_BUDGET  = 256 * 1024;
 const size_t IDLE_LEX_STEP    = 32 * 1024;
 
@@ -1299,7 +1303,28 @@ void CTextEditor::PaintMargin(HDC hDC, size_t nLine, int y)
 	::SetTextAlign(hDC, TA_LEFT | TA_TOP);
 }
 
-void CTextEditor::PaintLine(HDC hDC, size_t nLine, int y, int nWidth)
+// The start states of the lines nFrom to nEnd (not yet reached by the lexer) as the lexer would
+// find them if nFrom started outside any string or comment: most lines of a long script do.
+std::vector<CSqlLexer::State> CTextEditor::GuessedStates(size_t nFrom, size_t nEnd)
+{
+	std::vector<CSqlLexer::State> vStates;
+	CSqlLexer::State eState = CSqlLexer::START;
+
+	for (size_t nLine = nFrom; nLine < nEnd; ++nLine)
+	{
+		vStates.push_back(eState);
+
+		const size_t nStart  = m_oText.LineStart(nLine);
+		const size_t nLength = m_oText.LineEnd(nLine) - nStart;
+
+		eState = (nLength > GUESS_LEX_LINE) ? CSqlLexer::START
+			: m_oLexer.Lex(m_oText.RangePointer(nStart, nLength), nLength, eState, nullptr);
+	}
+
+	return vStates;
+}
+
+void CTextEditor::PaintLine(HDC hDC, size_t nLine, int y, int nWidth, const CSqlLexer::State* pState)
 {
 	const size_t nStart   = m_oText.LineStart(nLine);
 	const size_t nFull    = m_oText.LineEnd(nLine) - nStart;
@@ -1338,8 +1363,8 @@ void CTextEditor::PaintLine(HDC hDC, size_t nLine, int y, int nWidth)
 
 	std::vector<CSqlLexer::Token> vTokens;
 
-	if ( m_bColouring && (nLine < m_nStatesKnown) )
-		m_oLexer.Lex(p, std::min(nLength, nShownEnd + 1), m_vStates[nLine], &vTokens);
+	if (pState != nullptr)
+		m_oLexer.Lex(p, std::min(nLength, nShownEnd + 1), *pState, &vTokens);
 
 	size_t       nToken = 0;
 	std::wstring strRun;
@@ -1438,6 +1463,10 @@ void CTextEditor::Paint(HDC hDC, const RECT& rcPaint)
 	if ( m_bColouring && (nLast > 0) && !EnsureStates(nLast - 1, PAINT_LEX_BUDGET) )
 		StartIdleLexing();
 
+	const size_t nGuessFrom = std::max(nFirst, m_nStatesKnown);
+	const std::vector<CSqlLexer::State> vGuessed = (m_bColouring && (nGuessFrom < nLast))
+		? GuessedStates(nGuessFrom, nLast) : std::vector<CSqlLexer::State>();
+
 	// All the lines to repaint go into one bitmap that is copied to the window at once: under Wine
 	// each copy to a window is a request to the display, and one per line cost more than the drawing.
 	const int nTop    = static_cast<int>(nFirst - m_nTopLine) * m_nLineHeight;
@@ -1453,7 +1482,12 @@ void CTextEditor::Paint(HDC hDC, const RECT& rcPaint)
 		const int y = static_cast<int>(nLine - m_nTopLine) * m_nLineHeight - nTop;
 
 		if (nLine < nLast)
-			PaintLine(oLine.DC(), nLine, y, nWidth);
+		{
+			const CSqlLexer::State* pState = !m_bColouring ? nullptr
+				: (nLine < m_nStatesKnown) ? &m_vStates[nLine] : &vGuessed[nLine - nGuessFrom];
+
+			PaintLine(oLine.DC(), nLine, y, nWidth, pState);
+		}
 
 		PaintMargin(oLine.DC(), nLine, y);
 	}

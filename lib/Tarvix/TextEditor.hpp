@@ -163,7 +163,8 @@ private:
 
 	// Painting.
 	void Paint(HDC hDC, const RECT& rcPaint);
-	void PaintLine(HDC hDC, size_t nLine, int y, int nWidth);
+	void PaintLine(HDC hDC, size_t nLine, int y, int nWidth, const CSqlLexer::State* pState);
+	std::vector<CSqlLexer::State> GuessedStates(size_t nFrom, size_t nEnd);
 	void PaintMargin(HDC hDC, size_t nLine, int y);
 	COLORREF KindColour(CSqlLexer::TokenKind eKind, bool bHighContrast, bool bDark) const;
 

@@ -686,6 +686,32 @@ TEST_F(CTextEditorTest, PaintsTokensInTheirColoursAndFollowsAnEditThatOpensAComm
 	EXPECT_LT(0, PixelsOfColour(0, ::GetSysColor(COLOR_WINDOWTEXT)));
 }
 
+// A jump far into a text the lexer has not reached is coloured at once from a guess, and idle
+// lexing paints it again with what it finds: here the whole text lies in a comment opened above.
+TEST_F(CTextEditorTest, AJumpFarAheadOfTheLexerIsColouredAtOnceAndCorrectedWhenItArrives)
+{
+	std::wstring strRows;
+	for (int i = 0; i < 100000; ++i)
+		strRows += L"insert into t values (" + std::to_wstring(i) + L", 'row');\r\n";
+
+	const COLORREF crKeyword = m_oEditor.TokenColour(CSqlLexer::KEYWORD);
+	const COLORREF crComment = m_oEditor.TokenColour(CSqlLexer::COMMENT);
+
+	m_oEditor.Text(strRows.c_str());
+	Press(Ctrl(VK_END));
+	EXPECT_LT(0, PixelsOfColour(99999 - m_oEditor.TopLine(), crKeyword));
+
+	m_oEditor.Text((L"/*\r\n" + strRows).c_str());
+	Press(Ctrl(VK_END));
+	ASSERT_LT(0, PixelsOfColour(100000 - m_oEditor.TopLine(), crKeyword)) << "the guess: outside the comment";
+
+	for (int nWait = 0; (nWait < 600) && (PixelsOfColour(100000 - m_oEditor.TopLine(), crComment) == 0); ++nWait)
+		Pump(m_oApp, 50);
+
+	EXPECT_LT(0, PixelsOfColour(100000 - m_oEditor.TopLine(), crComment));
+	EXPECT_EQ(0, PixelsOfColour(100000 - m_oEditor.TopLine(), crKeyword));
+}
+
 TEST_F(CTextEditorTest, LargeTextsKeepTheirLinesAcrossEditsAtBothEnds)
 {
 	std::wstring strText;
