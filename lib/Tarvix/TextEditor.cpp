@@ -21,7 +21,7 @@ namespace
 const size_t PAINT_LEX_BUDGET = 32 * 1024;
 // Of a line on view that idle lexing has not reached, the characters lexed to guess the next one's
 // start state; past them the guess starts afresh.
-const size_t GUESS_LEX_LINE = 64 * 1024;
+const size_t GUESS_LEX_LINE = 8 * 1024;
 const size_t EDIT_LEX_BUDGET  = 256 * 1024;
 const size_t IDLE_LEX_STEP    = 32 * 1024;
 
