@@ -16,7 +16,9 @@ namespace
 {
 
 // Drives the next system dialog that activates: once it has settled (a timer inside its own
-// loop), the action runs on it.
+// loop), the action runs on it. A dialog that is still there, and takes input, two seconds after
+// an action gets it again (a dialog busy filling itself may drop a click); after 30 s it is
+// cancelled, so that the test fails on what it finds instead of waiting for ever.
 class DialogDriver
 {
 public:
@@ -33,35 +35,65 @@ public:
 			if ( (s_pThis->m_hDialog == NULL) && (wcscmp(szClass, L"#32770") == 0) )
 			{
 				s_pThis->m_hDialog = hWnd;
-				SetTimer(NULL, 0, 100, &DialogDriver::Act);
+				s_pThis->m_nTimer = SetTimer(NULL, 0, 100, &DialogDriver::Act);
 			}
 		});
 	}
 
-	~DialogDriver() { s_pThis = nullptr; }
+	~DialogDriver()
+	{
+		if (m_nTimer != 0)
+			KillTimer(NULL, m_nTimer);
+		s_pThis = nullptr;
+	}
 
 	HWND m_hDialog = NULL;
 
 private:
+	static const int READY_TICKS  = 200;  // 20 s for the dialog to be ready
+	static const int REPEAT_TICKS = 20;   // 2 s from an action to the next
+	static const int CANCEL_TICKS = 300;  // 30 s of actions before the dialog is cancelled
+
 	BoxCatcher                m_oCatcher;
 	std::function<void(HWND)> m_fnAction;
 	std::function<bool(HWND)> m_fnReady;
+	UINT_PTR                  m_nTimer = 0;
 	int                       m_nTicks = 0;
+	int                       m_nActedTicks = -1;  // ticks since the first action
 
 	static DialogDriver* s_pThis;
 
 	static void CALLBACK Act(HWND, UINT, UINT_PTR nTimerID, DWORD)
 	{
-		if ( (s_pThis != nullptr) && IsWindow(s_pThis->m_hDialog) )
+		DialogDriver* pThis = s_pThis;
+
+		if ( (pThis == nullptr) || !IsWindow(pThis->m_hDialog) )
 		{
-			bool bReady = !s_pThis->m_fnReady || s_pThis->m_fnReady(s_pThis->m_hDialog);
-			if ( !bReady && (++s_pThis->m_nTicks < 200) )
-				return;
 			KillTimer(NULL, nTimerID);
-			s_pThis->m_fnAction(s_pThis->m_hDialog);
+			if (pThis != nullptr)
+				pThis->m_nTimer = 0;
 			return;
 		}
-		KillTimer(NULL, nTimerID);
+
+		if (pThis->m_nActedTicks < 0)
+		{
+			const bool bReady = !pThis->m_fnReady || pThis->m_fnReady(pThis->m_hDialog);
+			if ( !bReady && (++pThis->m_nTicks < READY_TICKS) )
+				return;
+			pThis->m_nActedTicks = 0;
+			pThis->m_fnAction(pThis->m_hDialog);
+			return;
+		}
+
+		// A dialog that shows a box of its own waits for the box's answer.
+		if (!IsWindowEnabled(pThis->m_hDialog))
+			return;
+
+		++pThis->m_nActedTicks;
+		if (pThis->m_nActedTicks >= CANCEL_TICKS)
+			PostMessageW(pThis->m_hDialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+		else if ((pThis->m_nActedTicks % REPEAT_TICKS) == 0)
+			pThis->m_fnAction(pThis->m_hDialog);
 	}
 };
 
