@@ -32,13 +32,34 @@ struct RoundFigures
 	double     m_dPrivateMB;
 };
 
-// What the program holds once a round is over (its probe runs as a thread of its own there).
+bool SameObjects(const SoakCounts& a, const SoakCounts& b)
+{
+	return (a.m_nHandles == b.m_nHandles) && (a.m_nGdi == b.m_nGdi) && (a.m_nWindows == b.m_nWindows) &&
+		(a.m_nMenus == b.m_nMenus) && (a.m_nAccels == b.m_nAccels) && (a.m_nIcons == b.m_nIcons);
+}
+
+// What the program holds once a round is over. Its probe runs as a thread of its own there, beside
+// the program's thread, which may be in the middle of a paint with its bitmap and DC at that
+// moment: the objects are counted again, 200 ms apart, until two counts in a row agree (at most
+// five times). What a round leaves behind stays in every count.
 RoundFigures Measure(CRemoteProcess& rProcess, void* pBlock, int nRound, double dSeconds)
 {
 	RoundFigures oFigures = { nRound, dSeconds, {}, 0, 0 };
+	SoakCounts oLast = {};
 
-	rProcess.RunExport(SOAK_PROBE_ENTRY, pBlock, 120000);
-	rProcess.Read(pBlock, &oFigures.m_oCounts, sizeof(SoakCounts));
+	for (int nCount = 0; nCount < 5; ++nCount)
+	{
+		if (nCount > 0)
+			::Sleep(200);
+
+		oLast = oFigures.m_oCounts;
+		rProcess.RunExport(SOAK_PROBE_ENTRY, pBlock, 120000);
+		rProcess.Read(pBlock, &oFigures.m_oCounts, sizeof(SoakCounts));
+
+		if ( (nCount > 0) && SameObjects(oLast, oFigures.m_oCounts) )
+			break;
+	}
+
 	rProcess.Memory(oFigures.m_dWorkingSetMB, oFigures.m_dPrivateMB);
 
 	return oFigures;
