@@ -375,12 +375,12 @@ CString NormaliseLineEnds(const tchar* pszText, size_t nLength)
 	return strText;
 }
 
-bool IsSingleByteQuery(const std::vector<unsigned char>& vBytes)
+namespace
 {
-	return !StartsWith(vBytes, UTF16_MARK, sizeof(UTF16_MARK)) && !StartsWith(vBytes, UTF8_MARK, sizeof(UTF8_MARK));
-}
 
-std::vector<unsigned char> NormaliseByteLineEnds(std::vector<unsigned char>&& vBytes)
+// The characters that making every line end of single-byte text CR LF adds: one for each bare CR
+// or LF.
+size_t BareLineEnds(const std::vector<unsigned char>& vBytes)
 {
 	const size_t nBytes = vBytes.size();
 	size_t       nAdded = 0;
@@ -400,11 +400,15 @@ std::vector<unsigned char> NormaliseByteLineEnds(std::vector<unsigned char>&& vB
 		}
 	}
 
-	if (nAdded == 0)
-		return std::move(vBytes);
+	return nAdded;
+}
 
-	std::vector<unsigned char> vText(nBytes + nAdded);
-	unsigned char* pOut = vText.data();
+// Copies single-byte text to pOut (bytes, or widened to UTF-16) with every line end CR LF; pOut
+// has room for its bytes and BareLineEnds() more.
+template<typename TChar>
+void CopyWithCrLf(const std::vector<unsigned char>& vBytes, TChar* pOut)
+{
+	const size_t nBytes = vBytes.size();
 
 	for (size_t i = 0; i < nBytes; ++i)
 	{
@@ -412,18 +416,35 @@ std::vector<unsigned char> NormaliseByteLineEnds(std::vector<unsigned char>&& vB
 
 		if ( (c == '\r') || (c == '\n') )
 		{
-			*pOut++ = '\r';
-			*pOut++ = '\n';
+			*pOut++ = static_cast<TChar>('\r');
+			*pOut++ = static_cast<TChar>('\n');
 
 			if ( (c == '\r') && (i + 1 < nBytes) && (vBytes[i + 1] == '\n') )
 				++i;
 		}
 		else
 		{
-			*pOut++ = c;
+			*pOut++ = static_cast<TChar>(c);
 		}
 	}
+}
 
+} // namespace
+
+bool IsSingleByteQuery(const std::vector<unsigned char>& vBytes)
+{
+	return !StartsWith(vBytes, UTF16_MARK, sizeof(UTF16_MARK)) && !StartsWith(vBytes, UTF8_MARK, sizeof(UTF8_MARK));
+}
+
+std::vector<unsigned char> NormaliseByteLineEnds(std::vector<unsigned char>&& vBytes)
+{
+	const size_t nAdded = BareLineEnds(vBytes);
+
+	if (nAdded == 0)
+		return std::move(vBytes);
+
+	std::vector<unsigned char> vText(vBytes.size() + nAdded);
+	CopyWithCrLf(vBytes, vText.data());
 	return vText;
 }
 
@@ -492,47 +513,9 @@ std::vector<wchar_t> DecodeQuery(const std::vector<unsigned char>& vBytes, Query
 	// Single-byte text: widened and its line ends made CR LF in one pass, into the block itself.
 	eEncoding = QUERY_SINGLE_BYTE;
 
-	const size_t nBytes = vBytes.size();
-	size_t       nAdded = 0;
-
-	for (size_t i = 0; i < nBytes; ++i)
-	{
-		if (vBytes[i] == '\r')
-		{
-			if ( (i + 1 < nBytes) && (vBytes[i + 1] == '\n') )
-				++i;
-			else
-				++nAdded;
-		}
-		else if (vBytes[i] == '\n')
-		{
-			++nAdded;
-		}
-	}
-
-	nLength = nBytes + nAdded;
+	nLength = vBytes.size() + BareLineEnds(vBytes);
 	vText.resize(nLength + nSpare);
-
-	wchar_t* pOut = vText.data();
-
-	for (size_t i = 0; i < nBytes; ++i)
-	{
-		const unsigned char c = vBytes[i];
-
-		if ( (c == '\r') || (c == '\n') )
-		{
-			*pOut++ = L'\r';
-			*pOut++ = L'\n';
-
-			if ( (c == '\r') && (i + 1 < nBytes) && (vBytes[i + 1] == '\n') )
-				++i;
-		}
-		else
-		{
-			*pOut++ = static_cast<wchar_t>(c);
-		}
-	}
-
+	CopyWithCrLf(vBytes, vText.data());
 	return vText;
 }
 
