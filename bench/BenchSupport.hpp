@@ -325,4 +325,18 @@ inline void WriteResult(const wchar_t* pszFile, const char* pszFormat, double d1
 	}
 }
 
+// A benchmark's main: runs fnRun and reports a database's refusal as its message.
+inline int RunReportingSqlErrors(int (*fnRun)())
+{
+	try
+	{
+		return fnRun();
+	}
+	catch (const CSQLException& e)
+	{
+		printf("%ls\n", static_cast<const tchar*>(e.m_strError));
+		return 1;
+	}
+}
+
 } // namespace Bench

@@ -133,13 +133,5 @@ int Run()
 
 int main()
 {
-	try
-	{
-		return Run();
-	}
-	catch (const CSQLException& e)
-	{
-		printf("%ls\n", static_cast<const tchar*>(e.m_strError));
-		return 1;
-	}
+	return Bench::RunReportingSqlErrors(Run);
 }
